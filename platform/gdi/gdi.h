@@ -69,6 +69,6 @@ BOOL UnionRect(LPRECT result, const RECT* a, const RECT* b);
 void OffsetRect(LPRECT rect, int dx, int dy);
 BOOL PtInRect(const RECT* rect, POINT point);
 
-// From the GUI's system font when a QGuiApplication runs, else the fixed metrics
-// of a classic 640 x 480 system font (16 high, 7 wide), so headless layout repeats.
+// The fixed metrics of a classic 640 x 480 system font (16 high, 7 wide, no
+// external leading), so layouts repeat on every machine, with or without a display.
 BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics);

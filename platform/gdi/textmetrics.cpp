@@ -1,23 +1,10 @@
-#include <QFontDatabase>
-#include <QFontMetrics>
-#include <QGuiApplication>
-#include <algorithm>
-
 #include "gdi/gdi.h"
 
+// The metrics of a classic 640 x 480 system font, whatever the machine: layouts
+// built from them are the same headless and on every desktop, and the widget
+// layer picks a font that fits these cells.
 BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics) {
   if (!dc || !metrics) return FALSE;
-  if (!QGuiApplication::instance()) {
-    *metrics = TEXTMETRIC{16, 13, 3, 3, 0, 7, 14};
-    return TRUE;
-  }
-  const QFontMetrics font(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
-  metrics->tmAscent = font.ascent();
-  metrics->tmDescent = font.descent();
-  metrics->tmHeight = font.height();
-  metrics->tmInternalLeading = 0;
-  metrics->tmExternalLeading = std::max(0, font.lineSpacing() - font.height());
-  metrics->tmAveCharWidth = font.averageCharWidth();
-  metrics->tmMaxCharWidth = font.maxWidth();
+  *metrics = TEXTMETRIC{16, 13, 3, 3, 0, 7, 14};
   return TRUE;
 }

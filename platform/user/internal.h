@@ -1,0 +1,30 @@
+#pragma once
+// Shared inner workings of the window stand-in.
+
+#include <QSize>
+#include <vector>
+
+#include "user/window.h"
+
+namespace user::detail {
+
+// Every live window, in creation order.
+[[nodiscard]] const std::vector<Window*>& AllWindows();
+
+[[nodiscard]] QSize ClientSizeFor(const Window& window, QSize windowSize);
+// Gives the surface a new size, keeps what still fits and asks for the new area
+// to be painted; answers whether the size changed.
+bool ResizeSurface(Window& window, QSize size);
+
+void KillTimersOf(HWND window);
+void DropPostedMessagesFor(HWND window);
+void NotifyWorkPending();
+void DestroyMenuTree(HMENU menu);
+[[nodiscard]] HMENU NewSystemMenu(HWND owner);
+
+LRESULT StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT MdiClientProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+}  // namespace user::detail

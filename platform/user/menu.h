@@ -1,0 +1,29 @@
+#pragma once
+// The objects behind menu and icon handles.
+
+#include <QImage>
+#include <string>
+#include <vector>
+
+#include "user/types.h"
+
+namespace user {
+
+class Menu {
+ public:
+  struct Item {
+    std::string text;
+    UINT id = 0;
+    UINT state = 0;  // MF_GRAYED, MF_DISABLED, MF_CHECKED, MF_SEPARATOR
+    HMENU popup = nullptr;  // owned
+  };
+  std::vector<Item> items;
+  HWND owner = nullptr;  // the window whose system menu this is, told of changes
+};
+
+class Icon {
+ public:
+  QImage picture;
+};
+
+}  // namespace user
