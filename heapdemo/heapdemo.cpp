@@ -39,7 +39,7 @@ int main(int argc, char* argv[])
     Test();
     // Block 0 of Test is still held, so the balance is minus its size: this
     // assertion fails and ends the program with exit code 3. No spaces in the
-    // condition, whose text is part of the message.
+    // condition: its text goes into the message as written.
     DOS_ASSERT(_heapdbg_membalance==0L);
     return 0;
 }
