@@ -12,6 +12,7 @@ namespace {
 
 [[nodiscard]] std::int32_t sizeOf(void* block) { return block ? static_cast<std::int32_t>(_nmsize(block)) : 0; }
 
+// No spaces in the condition: its text goes into the message as written.
 void assertHeapIsConsistent(const std::source_location& caller)
 {
     DOS_ASSERT_AT(_heapchk()==_HEAPOK, caller.file_name(), caller.line());
