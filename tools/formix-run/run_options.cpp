@@ -4,21 +4,48 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <regex>
 #include <string_view>
 
 namespace {
 
 constexpr double realLimit = 1e6;
 
-bool isInteger(std::string_view text) {
-  static const std::regex pattern("[+-]?[0-9]+");
-  return std::regex_match(text.begin(), text.end(), pattern);
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Skips a run of digits; returns how many there were.
+std::size_t skipDigits(std::string_view text, std::size_t& at) {
+  const std::size_t start = at;
+  while (at < text.size() && isDigit(text[at])) ++at;
+  return at - start;
 }
 
+void skipSign(std::string_view text, std::size_t& at) {
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+}
+
+// [+-]digits
+bool isInteger(std::string_view text) {
+  std::size_t at = 0;
+  skipSign(text, at);
+  return skipDigits(text, at) > 0 && at == text.size();
+}
+
+// [+-](digits[.digits] | .digits)[(e|E)[+-]digits]
 bool isDecimal(std::string_view text) {
-  static const std::regex pattern(R"([+-]?([0-9]+(\.[0-9]*)?|\.[0-9]+)([eE][+-]?[0-9]+)?)");
-  return std::regex_match(text.begin(), text.end(), pattern);
+  std::size_t at = 0;
+  skipSign(text, at);
+  std::size_t mantissaDigits = skipDigits(text, at);
+  if (at < text.size() && text[at] == '.') {
+    ++at;
+    mantissaDigits += skipDigits(text, at);
+  }
+  if (mantissaDigits == 0) return false;
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    ++at;
+    skipSign(text, at);
+    if (skipDigits(text, at) == 0) return false;
+  }
+  return at == text.size();
 }
 
 // Digits with an optional sign, within [low, high].
