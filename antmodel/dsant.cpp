@@ -63,8 +63,18 @@ DSAnt& DSAnt::releaseFood() {
 
 DSPoint* DSAnt::firstWithin(const classlib::Array& list, double radius) const {
   const double radius2 = radius * radius;
+  // The distance goes through the point arithmetic (polar form, atan2, sqrt,
+  // sin, cos), which is costly; its result differs from the plain cartesian
+  // one by a few units in the last place, so an item plainly out of reach by
+  // the cartesian reckoning cannot be in reach by the exact one.
+  const double plainlyOutOfReach = radius2 * (1.0 + 1e-9);
+  const double ax = position->x();
+  const double ay = position->y();
   for (classlib::Object& item : list) {
     DSPoint& p = asPoint(&item);
+    const double dx = p.x() - ax;
+    const double dy = p.y() - ay;
+    if (dx * dx + dy * dy > plainlyOutOfReach) continue;
     if ((p - *position)->squaredLength() < radius2) return &p;
   }
   return nullptr;

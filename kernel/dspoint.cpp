@@ -90,13 +90,11 @@ std::unique_ptr<DSPoint> DSPolarPoint::copy() const {
   return std::make_unique<DSPolarPoint>(angle_, radius_);
 }
 
-double DSPolarPoint::x() const { return radius_ * std::cos(angle_); }
-
-double DSPolarPoint::y() const { return radius_ * std::sin(angle_); }
-
 DSPoint& DSPolarPoint::setPolar(double anAngle, double aRadius) {
   angle_ = std::fmod(anAngle, twoPi);
   radius_ = aRadius;
+  x_ = radius_ * std::cos(angle_);
+  y_ = radius_ * std::sin(angle_);
   return *this;
 }
 

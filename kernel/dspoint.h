@@ -88,8 +88,8 @@ class DSPolarPoint : public DSPoint {
   [[nodiscard]] std::unique_ptr<DSPoint> copy() const override;
   [[nodiscard]] double angle() const override { return angle_; }
   [[nodiscard]] double radius() const override { return radius_; }
-  [[nodiscard]] double x() const override;
-  [[nodiscard]] double y() const override;
+  [[nodiscard]] double x() const override { return x_; }
+  [[nodiscard]] double y() const override { return y_; }
   // Keeps the remainder of the angle after division by 2pi, with its sign.
   DSPoint& setPolar(double anAngle, double aRadius) override;
   DSPoint& setXY(double anX, double aY) override;
@@ -97,6 +97,10 @@ class DSPolarPoint : public DSPoint {
  private:
   double angle_ = 0.0;
   double radius_ = 0.0;
+  // Food is smelled at every step of every ant: its cartesian form is
+  // computed once per change, with the very expressions x() and y() answer.
+  double x_ = 0.0;
+  double y_ = 0.0;
 };
 
 // The result of point arithmetic; owns its point and answers as that point.
