@@ -1,0 +1,130 @@
+#include "gdi/raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+
+namespace gdi {
+
+SpanWriter::SpanWriter(DeviceContext& dc)
+    : surface_(dc.surface()),
+      rects_(dc.drawableRects()),
+      bits_(surface_.image.isNull() ? nullptr : surface_.image.bits()),
+      bytesPerLine_(surface_.image.bytesPerLine()) {
+  for (const QRect& r : rects_) bounds_ |= r;
+}
+
+SpanWriter::~SpanWriter() { surface_.notifyChanged(changed_); }
+
+void SpanWriter::span(int y, int x0, int x1, QRgb colour) {
+  if (x0 >= x1) return;
+  for (const QRect& r : rects_) {
+    if (y < r.top() || y > r.bottom()) continue;
+    const int from = std::max(x0, r.left());
+    const int to = std::min(x1, r.right() + 1);
+    if (from >= to) continue;
+    auto* row = reinterpret_cast<QRgb*>(bits_ + y * bytesPerLine_);
+    std::fill(row + from, row + to, colour);
+    changed_ |= QRect(from, y, to - from, 1);
+  }
+}
+
+namespace {
+
+void stamp(SpanWriter& out, int x, int y, int width, QRgb colour) {
+  if (width == 1) {
+    out.span(y, x, x + 1, colour);
+    return;
+  }
+  const int offset = (width - 1) / 2;
+  for (int row = y - offset; row < y - offset + width; ++row)
+    out.span(row, x - offset, x - offset + width, colour);
+}
+
+// Columns of row y inside the ellipse inscribed in box, as a closed range.
+// A pixel belongs to the ellipse when its centre does:
+// (2x + 1 - (l + r))^2 * H^2 + (2y + 1 - (t + b))^2 * W^2 <= W^2 * H^2.
+std::optional<std::pair<int, int>> ellipseRow(const QRect& box, int y) {
+  const std::int64_t w = box.width();
+  const std::int64_t h = box.height();
+  if (w <= 0 || h <= 0 || y < box.top() || y > box.bottom()) return std::nullopt;
+  const std::int64_t sumX = std::int64_t{box.left()} + box.right() + 1;
+  const std::int64_t dy = 2 * std::int64_t{y} + 1 - (std::int64_t{box.top()} + box.bottom() + 1);
+  const std::int64_t room = w * w * h * h - dy * dy * w * w;
+  if (room < 0) return std::nullopt;
+  auto fits = [&](std::int64_t d) { return d * d * h * h <= room; };
+  auto d = static_cast<std::int64_t>(std::sqrt(static_cast<double>(room) / static_cast<double>(h * h)));
+  while (fits(d + 1)) ++d;
+  while (d > 0 && !fits(d)) --d;
+  // d = 2x + 1 - sumX has the parity of sumX + 1.
+  if (((d + sumX + 1) & 1) != 0) --d;
+  if (d < 0) return std::nullopt;
+  return std::pair{static_cast<int>((sumX - 1 - d) / 2), static_cast<int>((sumX - 1 + d) / 2)};
+}
+
+std::optional<std::pair<int, int>> rectangleRow(const QRect& box, int y) {
+  if (box.isEmpty() || y < box.top() || y > box.bottom()) return std::nullopt;
+  return std::pair{box.left(), box.right()};
+}
+
+template <class RowOf>
+void drawFigure(SpanWriter& out, const QRect& box, const FigureColours& colours, RowOf rowOf) {
+  const int inset = colours.pen ? colours.penWidth : 0;
+  const QRect inner = box.adjusted(inset, inset, -inset, -inset);
+  const int top = std::max(box.top(), out.bounds().top());
+  const int bottom = std::min(box.bottom(), out.bounds().bottom());
+  for (int y = top; y <= bottom; ++y) {
+    const auto outer = rowOf(box, y);
+    if (!outer) continue;
+    const auto [x0, x1] = *outer;
+    const auto in = inset > 0 ? rowOf(inner, y) : outer;
+    if (!in) {
+      if (colours.pen) out.span(y, x0, x1 + 1, *colours.pen);
+      continue;
+    }
+    const auto [i0, i1] = *in;
+    if (colours.pen) {
+      out.span(y, x0, i0, *colours.pen);
+      out.span(y, i1 + 1, x1 + 1, *colours.pen);
+    }
+    if (colours.brush) out.span(y, i0, i1 + 1, *colours.brush);
+  }
+}
+
+}  // namespace
+
+void drawLine(SpanWriter& out, QPoint from, QPoint to, const Pen& pen) {
+  if (pen.isNull()) return;
+  const QRgb colour = toQRgb(pen.colour);
+  int x = from.x();
+  int y = from.y();
+  const int dx = std::abs(to.x() - x);
+  const int dy = -std::abs(to.y() - y);
+  const int stepX = x < to.x() ? 1 : -1;
+  const int stepY = y < to.y() ? 1 : -1;
+  int error = dx + dy;
+  while (x != to.x() || y != to.y()) {
+    stamp(out, x, y, pen.width, colour);
+    const int twice = 2 * error;
+    if (twice >= dy) {
+      error += dy;
+      x += stepX;
+    }
+    if (twice <= dx) {
+      error += dx;
+      y += stepY;
+    }
+  }
+}
+
+void drawRectangle(SpanWriter& out, const QRect& box, const FigureColours& colours) {
+  drawFigure(out, box, colours, rectangleRow);
+}
+
+void drawEllipse(SpanWriter& out, const QRect& box, const FigureColours& colours) {
+  drawFigure(out, box, colours, ellipseRow);
+}
+
+}  // namespace gdi

@@ -1,0 +1,45 @@
+#pragma once
+// Scan conversion of the GDI figures into clipped horizontal spans.
+
+#include "gdi/objects.h"
+
+namespace gdi {
+
+// Writes spans into a context's surface, limited to its drawable rectangles, and
+// tells the surface once, at the end, which pixels may have changed.
+class SpanWriter {
+ public:
+  explicit SpanWriter(DeviceContext& dc);
+  ~SpanWriter();
+  SpanWriter(const SpanWriter&) = delete;
+  SpanWriter& operator=(const SpanWriter&) = delete;
+
+  // Paints columns x0 .. x1-1 of row y.
+  void span(int y, int x0, int x1, QRgb colour);
+  // The union of the rectangles that can change; rows outside it need no work.
+  [[nodiscard]] const QRect& bounds() const { return bounds_; }
+
+ private:
+  Surface& surface_;
+  const std::vector<QRect>& rects_;
+  uchar* bits_;
+  qsizetype bytesPerLine_;
+  QRect bounds_;
+  QRect changed_;
+};
+
+// The path of a line without its end point; a pen wider than one pixel stamps a
+// square at every point.
+void drawLine(SpanWriter& out, QPoint from, QPoint to, const Pen& pen);
+
+// A box figure: the outer `penWidth` pixels in the pen colour, the inside in the
+// brush colour; a null colour leaves that part untouched.
+struct FigureColours {
+  const QRgb* pen;
+  const QRgb* brush;
+  int penWidth;
+};
+void drawRectangle(SpanWriter& out, const QRect& box, const FigureColours& colours);
+void drawEllipse(SpanWriter& out, const QRect& box, const FigureColours& colours);
+
+}  // namespace gdi

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include "canvas.h"
+
+namespace {
+
+TEST(Lines, PaintTheirPathWithoutTheEndPoint) {
+  Canvas c(6, 4);
+  MoveTo(c.dc, 0, 0);
+  LineTo(c.dc, 4, 0);
+  MoveTo(c.dc, 5, 0);
+  LineTo(c.dc, 5, 3);
+  MoveTo(c.dc, 0, 1);
+  LineTo(c.dc, 2, 3);
+  EXPECT_EQ(c.picture(), rows({"####.#",
+                               "#....#",
+                               ".#...#",
+                               "......"}));
+}
+
+TEST(Lines, JoinedSegmentsPaintEveryPixelOnce) {
+  Canvas c(5, 5);
+  MoveTo(c.dc, 0, 0);
+  LineTo(c.dc, 4, 0);
+  LineTo(c.dc, 4, 4);
+  LineTo(c.dc, 0, 4);
+  LineTo(c.dc, 0, 0);
+  EXPECT_EQ(c.picture(), rows({"#####",
+                               "#...#",
+                               "#...#",
+                               "#...#",
+                               "#####"}));
+  EXPECT_EQ(MoveTo(c.dc, 1, 1), MAKELONG(0, 0));  // LineTo leaves the end as position
+}
+
+TEST(Lines, WidePenStampsASquareAndNullPenDrawsNothing) {
+  Canvas c(6, 4);
+  HPEN wide = CreatePen(PS_SOLID, 2, RGB(0, 0, 0));
+  HPEN old = SelectObject(c.dc, wide);
+  MoveTo(c.dc, 1, 1);
+  LineTo(c.dc, 4, 1);
+  SelectObject(c.dc, static_cast<HPEN>(GetStockObject(NULL_PEN)));
+  LineTo(c.dc, 4, 3);
+  SelectObject(c.dc, old);
+  DeleteObject(wide);
+  EXPECT_EQ(c.picture(), rows({"......",
+                               ".####.",
+                               ".####.",
+                               "......"}));
+}
+
+TEST(Figures, RectangleOutlinesInsideItsBoxWithoutRightAndBottomEdges) {
+  Canvas c(7, 6, RGB(255, 0, 0));
+  Rectangle(c.dc, 1, 1, 6, 5);  // default black pen, white brush
+  EXPECT_EQ(c.picture({{RGB(255, 0, 0), 'r'}}), rows({"rrrrrrr",
+                                                      "r#####r",
+                                                      "r#...#r",
+                                                      "r#...#r",
+                                                      "r#####r",
+                                                      "rrrrrrr"}));
+}
+
+TEST(Figures, EllipseFillsItsBoxSymmetrically) {
+  Canvas c(10, 8, RGB(255, 0, 0));
+  HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+  HBRUSH old = SelectObject(c.dc, green);
+  Ellipse(c.dc, 1, 1, 9, 7);
+  SelectObject(c.dc, old);
+  DeleteObject(green);
+  EXPECT_EQ(c.picture({{RGB(255, 0, 0), 'r'}, {RGB(0, 255, 0), 'g'}}),
+            rows({"rrrrrrrrrr",
+                  "rrr####rrr",
+                  "rr#gggg#rr",
+                  "r#gggggg#r",
+                  "r#gggggg#r",
+                  "rr#gggg#rr",
+                  "rrr####rrr",
+                  "rrrrrrrrrr"}));
+}
+
+TEST(Figures, NullPenLeavesTheWholeFigureToTheBrushAndNullBrushKeepsTheInside) {
+  Canvas c(6, 6, RGB(255, 0, 0));
+  SelectObject(c.dc, static_cast<HPEN>(GetStockObject(NULL_PEN)));
+  SelectObject(c.dc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  Ellipse(c.dc, 0, 0, 4, 4);
+  SelectObject(c.dc, static_cast<HPEN>(GetStockObject(BLACK_PEN)));
+  SelectObject(c.dc, static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)));
+  Rectangle(c.dc, 2, 2, 6, 6);
+  EXPECT_EQ(c.picture({{RGB(255, 0, 0), 'r'}}), rows({"r##rrr",
+                                                      "####rr",
+                                                      "######",
+                                                      "r##rr#",
+                                                      "rr#rr#",
+                                                      "rr####"}));
+}
+
+TEST(Figures, CircleAreaGrowsLikeTheDisc) {
+  // Property check: a filled circle of radius r covers about pi r^2 pixels.
+  for (int r : {4, 7, 20, 50}) {
+    Canvas c(2 * r + 2, 2 * r + 2);
+    SelectObject(c.dc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    Ellipse(c.dc, 1, 1, 2 * r + 1, 2 * r + 1);
+    const double disc = 3.141592653589793 * r * r;
+    EXPECT_NEAR(c.count(RGB(0, 0, 0)), disc, 2.0 * 3.2 * r) << "radius " << r;
+  }
+}
+
+TEST(Figures, FillRectIgnoresThePenAndExcludesRightAndBottom) {
+  Canvas c(4, 3);
+  const RECT box{1, 0, 3, 2};
+  FillRect(c.dc, &box, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  EXPECT_EQ(c.picture(), rows({".##.", ".##.", "...."}));
+}
+
+TEST(Clipping, DrawingStaysInsideTheClipRegionAndTheBitmap) {
+  Canvas c(6, 4);
+  HRGN left = CreateRectRgn(0, 0, 2, 4);
+  HRGN corner = CreateRectRgn(4, 3, 6, 4);
+  CombineRgn(left, left, corner, RGN_OR);
+  EXPECT_EQ(SelectObject(c.dc, left), COMPLEXREGION);
+  DeleteObject(left);  // the context keeps its own copy
+  DeleteObject(corner);
+  SelectObject(c.dc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  Rectangle(c.dc, -100, -100, 100, 100);
+  MoveTo(c.dc, -50, 2);
+  LineTo(c.dc, 50, 2);
+  EXPECT_EQ(c.picture(), rows({"##....", "##....", "##....", "##..##"}));
+  RECT box;
+  EXPECT_EQ(GetClipBox(c.dc, &box), COMPLEXREGION);
+  EXPECT_EQ(box.left, 0);
+  EXPECT_EQ(box.top, 0);
+  EXPECT_EQ(box.right, 6);
+  EXPECT_EQ(box.bottom, 4);
+}
+
+TEST(Clipping, ClipBoxOfAContextWithoutClipIsTheWholeBitmap) {
+  Canvas c(5, 3);
+  RECT box;
+  EXPECT_EQ(GetClipBox(c.dc, &box), SIMPLEREGION);
+  EXPECT_EQ(box.right, 5);
+  EXPECT_EQ(box.bottom, 3);
+  HRGN empty = CreateRectRgn(0, 0, 0, 0);
+  SelectObject(c.dc, empty);
+  DeleteObject(empty);
+  EXPECT_EQ(GetClipBox(c.dc, &box), NULLREGION);
+  EXPECT_TRUE(IsRectEmpty(&box));
+}
+
+TEST(BitBlt, CopiesThroughTheTargetClipRegionOnly) {
+  Canvas source(4, 4, RGB(0, 0, 0));
+  Canvas target(6, 4);
+  HRGN clip = CreateRectRgn(2, 1, 4, 3);
+  SelectObject(target.dc, clip);
+  DeleteObject(clip);
+  EXPECT_TRUE(BitBlt(target.dc, 1, 0, 4, 4, source.dc, 0, 0, SRCCOPY));
+  EXPECT_EQ(target.picture(), rows({"......", "..##..", "..##..", "......"}));
+  EXPECT_FALSE(BitBlt(target.dc, 0, 0, 4, 4, source.dc, 0, 0, 0x00EE0086));
+}
+
+TEST(BitBlt, CopiesOnlyWhatTheSourceHasAndHandlesOverlap) {
+  Canvas c(5, 1);
+  SetPixel(c.dc, 0, 0, RGB(0, 0, 0));
+  SetPixel(c.dc, 1, 0, RGB(255, 0, 0));
+  EXPECT_TRUE(BitBlt(c.dc, 1, 0, 10, 1, c.dc, 0, 0, SRCCOPY));
+  EXPECT_EQ(c.picture({{RGB(255, 0, 0), 'r'}}), rows({"##r.."}));
+}
+
+}  // namespace
