@@ -15,7 +15,22 @@ bool Dictionary::add(Association* pair) {
   }
   index_.emplace(pair->key().hash(), pairs_.size());
   pairs_.push_back(pair);
+  ++items_;
   return true;
+}
+
+bool Dictionary::detach(const Object& key) {
+  auto [first, last] = index_.equal_range(key.hash());
+  for (auto entry = first; entry != last; ++entry) {
+    Association*& pair = pairs_[entry->second];
+    if (!pair->key().equals(key)) continue;
+    delete pair;
+    pair = nullptr;
+    index_.erase(entry);
+    --items_;
+    return true;
+  }
+  return false;
 }
 
 Association* Dictionary::lookup(const Object& key) const {
@@ -31,30 +46,31 @@ Dictionary& Dictionary::flush() {
   for (Association* pair : pairs_) delete pair;
   pairs_.clear();
   index_.clear();
+  items_ = 0;
   return *this;
 }
 
 void Dictionary::forEach(Action action, void* parameters) {
-  for (Association* pair : pairs_) action(*pair, parameters);
+  for (Association& pair : *this) action(pair, parameters);
 }
 
 Object* Dictionary::firstThat(Condition condition, void* parameters) {
-  for (Association* pair : pairs_)
-    if (condition(*pair, parameters)) return pair;
+  for (Association& pair : *this)
+    if (condition(pair, parameters)) return &pair;
   return nullptr;
 }
 
 Object* Dictionary::lastThat(Condition condition, void* parameters) {
   for (auto pair = pairs_.rbegin(); pair != pairs_.rend(); ++pair)
-    if (condition(**pair, parameters)) return *pair;
+    if (*pair != nullptr && condition(**pair, parameters)) return *pair;
   return nullptr;
 }
 
 void Dictionary::print(std::ostream& stream) const {
   stream << className() << " {";
   const char* separator = " ";
-  for (const Association* pair : pairs_) {
-    stream << separator << *pair;
+  for (const Association& pair : *this) {
+    stream << separator << pair;
     separator = ",\n    ";
   }
   stream << " }";

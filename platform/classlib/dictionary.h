@@ -31,30 +31,40 @@ class Dictionary : public Object {
   // with an equal key is already present.
   bool add(Association* pair);
   [[nodiscard]] Association* lookup(const Object& key) const;
+  // Takes out and destroys the pair whose key equals `key`; the key and the
+  // value it referred to stay. Returns false when there is no such pair.
+  bool detach(const Object& key);
   // Destroys every pair.
   Dictionary& flush();
 
-  [[nodiscard]] std::size_t itemsInContainer() const { return pairs_.size(); }
-  [[nodiscard]] bool isEmpty() const { return pairs_.empty(); }
+  [[nodiscard]] std::size_t itemsInContainer() const { return items_; }
+  [[nodiscard]] bool isEmpty() const { return items_ == 0; }
 
   class Iterator {
    public:
-    explicit Iterator(std::vector<Association*>::const_iterator at) : at_(at) {}
+    using Slot = std::vector<Association*>::const_iterator;
+    Iterator(Slot at, Slot end) : at_(at), end_(end) { skipDetached(); }
     Association& operator*() const { return **at_; }
     Iterator& operator++() {
       ++at_;
+      skipDetached();
       return *this;
     }
     bool operator==(const Iterator& other) const { return at_ == other.at_; }
 
    private:
-    std::vector<Association*>::const_iterator at_;
+    void skipDetached() {
+      while (at_ != end_ && *at_ == nullptr) ++at_;
+    }
+    Slot at_;
+    Slot end_;
   };
-  [[nodiscard]] Iterator begin() const { return Iterator(pairs_.begin()); }
-  [[nodiscard]] Iterator end() const { return Iterator(pairs_.end()); }
+  [[nodiscard]] Iterator begin() const { return Iterator(pairs_.begin(), pairs_.end()); }
+  [[nodiscard]] Iterator end() const { return Iterator(pairs_.end(), pairs_.end()); }
 
  private:
-  std::vector<Association*> pairs_;                   // in entry order
+  std::vector<Association*> pairs_;  // in entry order; null where a pair was detached
+  std::size_t items_ = 0;
   std::unordered_multimap<HashValue, std::size_t> index_;  // key hash -> position
 };
 

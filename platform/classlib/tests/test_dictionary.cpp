@@ -38,5 +38,23 @@ TEST(Dictionary, YieldsPairsInEntryOrderWhateverTheirHashes) {
   EXPECT_EQ(dictionary.lookup(*keys.front()), nullptr);
 }
 
+TEST(Dictionary, DetachTakesOutOnlyThePairAndKeepsTheOrderOfTheRest) {
+  Dictionary dictionary;
+  String a("a"), b("b"), c("c"), value("value");
+  for (String* key : {&a, &b, &c}) dictionary.add(new Association(*key, value));
+  EXPECT_TRUE(dictionary.detach(String("b")));
+  EXPECT_FALSE(dictionary.detach(String("b")));
+  EXPECT_EQ(dictionary.lookup(b), nullptr);
+  EXPECT_EQ(dictionary.itemsInContainer(), 2u);
+  std::string order;
+  for (const Association& pair : dictionary) order += static_cast<const String&>(pair.key()).view();
+  EXPECT_EQ(order, "ac");
+  EXPECT_EQ(b.view(), "b");  // the key itself stays
+  EXPECT_TRUE(dictionary.add(new Association(b, value)));
+  order.clear();
+  for (const Association& pair : dictionary) order += static_cast<const String&>(pair.key()).view();
+  EXPECT_EQ(order, "acb");
+}
+
 }  // namespace
 }  // namespace classlib
