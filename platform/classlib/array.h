@@ -52,7 +52,8 @@ class Array : public Object {
     using pointer = Object*;
     using reference = Object&;
 
-    Iterator(const std::vector<Object*>& slots, std::size_t index) : slots_(&slots), index_(index) {
+    Iterator(const std::vector<Object*>& slotList, std::size_t index)
+        : slots_(&slotList), index_(index) {
       skipEmpty();
     }
     Object& operator*() const { return *(*slots_)[index_]; }
