@@ -1,0 +1,27 @@
+#include "heapdemo/arguments.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr const char* usage =
+    "usage: heapdemo\n"
+    "\n"
+    "Runs twelve near-heap blocks through a heap-checking layer: every allocation,\n"
+    "reallocation and release first checks the heap and keeps a balance of the\n"
+    "bytes held. The program ends by asserting that the balance is zero. Block 0\n"
+    "is never released, so it ends with that failed assertion and exit code 3.\n";
+
+}  // namespace
+
+int answerArguments(int argc, char* argv[])
+{
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    std::fprintf(stderr, "heapdemo: takes no arguments, but was given '%s'\n", argv[1]);
+    std::fputs("Try 'heapdemo --help'.\n", stderr);
+    return 2;
+}

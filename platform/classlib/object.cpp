@@ -1,0 +1,29 @@
+#include "classlib/object.h"
+
+#include <ostream>
+
+namespace classlib {
+
+void Object::forEach(Action action, void* parameters) { action(*this, parameters); }
+
+Object* Object::firstThat(Condition condition, void* parameters) {
+  return condition(*this, parameters) ? this : nullptr;
+}
+
+Object* Object::lastThat(Condition condition, void* parameters) {
+  return firstThat(condition, parameters);
+}
+
+std::ostream& operator<<(std::ostream& stream, const Object& object) {
+  object.print(stream);
+  return stream;
+}
+
+void EndOfIteration::print(std::ostream& stream) const { stream << "EndOfIteration"; }
+
+Object& endOfIteration() {
+  static EndOfIteration marker;
+  return marker;
+}
+
+}  // namespace classlib

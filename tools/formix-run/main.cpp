@@ -1,0 +1,29 @@
+// formix-run: the ant colony without a window.
+#include <cstdio>
+#include <cstring>
+
+#include "formix-run/headless_run.h"
+#include "formix-run/run_options.h"
+
+int main(int argc, char** argv) {
+  const ParsedOptions parsed = parseRunOptions(argc, argv);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "formix-run: %s\n", parsed.error.c_str());
+    return 2;
+  }
+  if (parsed.options.help) {
+    std::fputs(runUsage(), stdout);
+    return 0;
+  }
+  static char buffer[1 << 16];
+  std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+
+  applyParameters(parsed.options);
+  const RunSummary summary = runColony(parsed.options.events, parsed.options.trace ? stdout : nullptr);
+  printSummary(stdout, summary);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "formix-run: cannot write the output: %s\n", std::strerror(errno));
+    return 2;
+  }
+  return 0;
+}

@@ -1,0 +1,166 @@
+#include "formix-run/run_options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string_view>
+
+namespace {
+
+constexpr double realLimit = 1e6;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Skips a run of digits; returns how many there were.
+std::size_t skipDigits(std::string_view text, std::size_t& at) {
+  const std::size_t start = at;
+  while (at < text.size() && isDigit(text[at])) ++at;
+  return at - start;
+}
+
+void skipSign(std::string_view text, std::size_t& at) {
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+}
+
+// [+-]digits
+bool isInteger(std::string_view text) {
+  std::size_t at = 0;
+  skipSign(text, at);
+  return skipDigits(text, at) > 0 && at == text.size();
+}
+
+// [+-](digits[.digits] | .digits)[(e|E)[+-]digits]
+bool isDecimal(std::string_view text) {
+  std::size_t at = 0;
+  skipSign(text, at);
+  std::size_t mantissaDigits = skipDigits(text, at);
+  if (at < text.size() && text[at] == '.') {
+    ++at;
+    mantissaDigits += skipDigits(text, at);
+  }
+  if (mantissaDigits == 0) return false;
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    ++at;
+    skipSign(text, at);
+    if (skipDigits(text, at) == 0) return false;
+  }
+  return at == text.size();
+}
+
+// Digits with an optional sign, within [low, high].
+std::optional<long long> integerIn(const std::string& text, long long low, long long high) {
+  if (!isInteger(text)) return std::nullopt;
+  errno = 0;
+  const long long value = std::strtoll(text.c_str(), nullptr, 10);
+  if (errno == ERANGE || value < low || value > high) return std::nullopt;
+  return value;
+}
+
+std::optional<double> decimal(const std::string& text) {
+  if (!isDecimal(text)) return std::nullopt;
+  const double value = std::strtod(text.c_str(), nullptr);
+  if (!std::isfinite(value) || std::fabs(value) > realLimit) return std::nullopt;
+  return value;
+}
+
+struct Parser {
+  int argc;
+  const char* const* argv;
+  int at = 1;
+  ParsedOptions result;
+
+  bool fail(const std::string& message) {
+    result.error = message;
+    return false;
+  }
+
+  bool valueOf(const std::string& option, std::string& value) {
+    if (at + 1 >= argc) return fail(option + ": missing value");
+    value = argv[++at];
+    return true;
+  }
+
+  bool count(const std::string& option, std::optional<std::int16_t>& target) {
+    std::string value;
+    if (!valueOf(option, value)) return false;
+    const auto parsed = integerIn(value, std::numeric_limits<std::int16_t>::min(),
+                                  std::numeric_limits<std::int16_t>::max());
+    if (!parsed) return fail(option + ": '" + value + "' is not an integer from -32768 to 32767");
+    target = static_cast<std::int16_t>(*parsed);
+    return true;
+  }
+
+  bool real(const std::string& option, std::optional<double>& target) {
+    std::string value;
+    if (!valueOf(option, value)) return false;
+    target = decimal(value);
+    if (!target) return fail(option + ": '" + value + "' is not a decimal number from -1e6 to 1e6");
+    return true;
+  }
+
+  bool events(const std::string& option) {
+    std::string value;
+    if (!valueOf(option, value)) return false;
+    const auto parsed =
+        value.front() == '-' ? std::nullopt : integerIn(value, 0, std::numeric_limits<long long>::max());
+    if (!parsed) return fail(option + ": '" + value + "' is not a non-negative integer");
+    result.options.events = static_cast<std::uint64_t>(*parsed);
+    return true;
+  }
+
+  bool option(const std::string& name) {
+    RunOptions& o = result.options;
+    if (name == "--help") return o.help = true;
+    if (name == "--trace") return o.trace = true;
+    if (name == "--events") return events(name);
+    if (name == "--ants") return count(name, o.ants);
+    if (name == "--good") return count(name, o.good);
+    if (name == "--bad") return count(name, o.bad);
+    if (name == "--delay") return real(name, o.delay);
+    if (name == "--bad-smell") return real(name, o.badSmell);
+    if (name == "--good-smell") return real(name, o.goodSmell);
+    if (name == "--max-turn") return real(name, o.maxTurn);
+    if (name == "--walk-width") return real(name, o.walkWidth);
+    if (name == "--turn-chance") return real(name, o.turnChance);
+    if (name == "--search") return real(name, o.search);
+    return fail(name + ": unknown option (see --help)");
+  }
+
+  ParsedOptions parse() {
+    for (; at < argc; ++at)
+      if (!option(argv[at])) break;
+    return result;
+  }
+};
+
+}  // namespace
+
+ParsedOptions parseRunOptions(int argc, const char* const* argv) { 
+  Parser parser{argc, argv, 1, {}};
+  return parser.parse();
+}
+
+const char* runUsage() {
+  return "Usage: formix-run [options]\n"
+         "Runs the ant colony without a window, one event at a time.\n"
+         "\n"
+         "  --events N        events to dispatch (default 1000); stops early when none is pending\n"
+         "  --ants N          number of ants (default 2)\n"
+         "  --delay S         simulated seconds between the ants' first steps (default 1)\n"
+         "  --good N          good food items (default 10)\n"
+         "  --bad N           bad food items (default 20)\n"
+         "  --bad-smell R     smell radius for bad food (default 0.08)\n"
+         "  --good-smell R    smell radius for good food (default 0.12)\n"
+         "  --max-turn RAD    largest course deviation of a walk (default 0.5235987755982988)\n"
+         "  --walk-width W    homing radius and corridor half width (default 0.0125)\n"
+         "  --turn-chance P   chance per walk step of a course change (default 0.37)\n"
+         "  --search P        chance per search step of a new heading (default 0.14)\n"
+         "  --trace           print one line per dispatched event:\n"
+         "                    time kind receiver x y direction state active\n"
+         "  --help            show this text\n"
+         "\n"
+         "Counts range over -32768..32767 (negative counts lay out nothing); reals are\n"
+         "decimal numbers of magnitude at most 1e6. The run ends with the line\n"
+         "  # end <events dispatched> good=<good food left> bad=<bad food left>\n";
+}

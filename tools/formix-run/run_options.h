@@ -1,0 +1,24 @@
+// Command line of the headless driver.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct RunOptions {
+  std::uint64_t events = 1000;
+  bool trace = false;
+  bool help = false;
+  // Unset values keep the model's own defaults.
+  std::optional<std::int16_t> ants, good, bad;
+  std::optional<double> delay, badSmell, goodSmell, maxTurn, walkWidth, turnChance, search;
+};
+
+struct ParsedOptions {
+  RunOptions options;
+  std::string error;  // empty when the command line was valid
+};
+
+[[nodiscard]] ParsedOptions parseRunOptions(int argc, const char* const* argv);
+
+[[nodiscard]] const char* runUsage();

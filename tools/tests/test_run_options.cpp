@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "formix-run/run_options.h"
+
+namespace {
+
+ParsedOptions parse(std::vector<const char*> words) {
+  words.insert(words.begin(), "formix-run");
+  return parseRunOptions(static_cast<int>(words.size()), words.data());
+}
+
+TEST(RunOptions, DefaultsAndEveryOption) {
+  const ParsedOptions none = parse({});
+  EXPECT_TRUE(none.error.empty());
+  EXPECT_EQ(none.options.events, 1000u);
+  EXPECT_FALSE(none.options.trace);
+  EXPECT_FALSE(none.options.ants);
+
+  const ParsedOptions all = parse({"--events", "0", "--ants", "-32768", "--good", "+7", "--bad", "32767",
+                                   "--delay", "-.5", "--bad-smell", "1e-2", "--good-smell", "0.",
+                                   "--max-turn", "1E6", "--walk-width", "3", "--turn-chance", "0.37",
+                                   "--search", "-1e+0", "--trace"});
+  ASSERT_TRUE(all.error.empty()) << all.error;
+  const RunOptions& o = all.options;
+  EXPECT_EQ(o.events, 0u);
+  EXPECT_EQ(*o.ants, -32768);
+  EXPECT_EQ(*o.good, 7);
+  EXPECT_EQ(*o.bad, 32767);
+  EXPECT_EQ(*o.delay, -0.5);
+  EXPECT_EQ(*o.badSmell, 0.01);
+  EXPECT_EQ(*o.goodSmell, 0.0);
+  EXPECT_EQ(*o.maxTurn, 1e6);
+  EXPECT_EQ(*o.walkWidth, 3.0);
+  EXPECT_EQ(*o.turnChance, 0.37);
+  EXPECT_EQ(*o.search, -1.0);
+  EXPECT_TRUE(o.trace);
+}
+
+TEST(RunOptions, BadWordsAreRejectedNamingTheOption) {
+  const struct {
+    std::vector<const char*> words;
+    const char* option;
+  } cases[] = {
+      {{"--ant", "3"}, "--ant"},          // no abbreviations
+      {{"--ants"}, "--ants"},             // missing value
+      {{"--ants", "32768"}, "--ants"},    // out of range
+      {{"--good", "-32769"}, "--good"},
+      {{"--bad", "1.5"}, "--bad"},
+      {{"--bad", " 3"}, "--bad"},
+      {{"--events", "-1"}, "--events"},
+      {{"--events", "99999999999999999999"}, "--events"},
+      {{"--delay", "inf"}, "--delay"},
+      {{"--delay", "nan"}, "--delay"},
+      {{"--delay", "0x10"}, "--delay"},
+      {{"--delay", "1e7"}, "--delay"},
+      {{"--delay", "1000000.5"}, "--delay"},
+      {{"--search", "."}, "--search"},
+      {{"--search", "1e"}, "--search"},
+      {{"--search", ""}, "--search"},
+      {{"--walk-width", "1,5"}, "--walk-width"},
+      {{"--trace", "extra"}, "extra"},
+  };
+  for (const auto& c : cases) {
+    const ParsedOptions parsed = parse(c.words);
+    EXPECT_NE(parsed.error.find(c.option), std::string::npos) << c.option << ": " << parsed.error;
+    EXPECT_EQ(parsed.error.find('\n'), std::string::npos);
+  }
+}
+
+}  // namespace
