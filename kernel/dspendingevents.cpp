@@ -2,7 +2,18 @@
 
 #include <algorithm>
 
+#include "kernel/dsaction.h"
 #include "kernel/dsevent.h"
+
+namespace {
+
+// An undelivered AMC event still holds its action: nobody else will destroy it.
+void discard(DSEvent* event) {
+  if (event->kind == AMC) delete event->argument;
+  delete event;
+}
+
+}  // namespace
 
 DSPendingEvents::~DSPendingEvents() { flush(); }
 
@@ -19,7 +30,7 @@ DSEvent* DSPendingEvents::takeFirst() {
 }
 
 void DSPendingEvents::flush() {
-  for (const Entry& entry : heap_) delete entry.event;
+  for (const Entry& entry : heap_) discard(entry.event);
   heap_.clear();
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/dspendingevents.h"
 #include "kernel/dssimwld.h"
 #include "test_support.h"
 
@@ -124,6 +125,23 @@ TEST_F(QueueTest, ResetEmptiesStopsRewindsAndNotifiesOnce) {
   EXPECT_EQ(notifications, 1);
   EXPECT_EXIT((void)queue.nextEvent(), testing::ExitedWithCode(3),
               "Precondition violated: !pendingEvents->isEmpty\\(\\), file DSEQUEUE, line 70");
+}
+
+TEST_F(QueueTest, ActionsOfUndeliveredEventsAreDestroyedWithThem) {
+  std::vector<const DSEvent*> evaluations;
+  int destroyed = 0;
+  queue.schedule(new DSEvent(AMC, recorder, nullptr,
+                             new kerneltest::RecordingAction(evaluations, destroyed)),
+                 1.0);
+  queue.reset();
+  EXPECT_EQ(destroyed, 1);
+  {
+    DSPendingEvents pending;
+    pending.add(new DSEvent(AMC, recorder, nullptr,
+                            new kerneltest::RecordingAction(evaluations, destroyed)));
+  }
+  EXPECT_EQ(destroyed, 2);
+  EXPECT_TRUE(evaluations.empty());
 }
 
 TEST_F(QueueTest, StartPopulatesTheWorldThenRuns) {
