@@ -6,6 +6,8 @@
 
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -132,6 +134,44 @@ TEST(ChipcardRun, FailsWithOneLineWhenNoCardCanBeRead)
         EXPECT_EQ(run.exitCode, 1) << device;
         EXPECT_EQ(run.output, "") << device;
         EXPECT_EQ(run.errors, message + hint);
+    }
+}
+
+TEST(ChipcardRun, AnswersHelpWithoutTouchingThePortAndIgnoresOtherWords)
+{
+    const TemporaryFolder folder;
+    const std::string card = "CHIPCARD_DEVICE=sim:" + folder.write("card", std::string(128, '0'));
+    const ProgramRun help = dos::testing::runProgram(CHIPCARD_PROGRAM, {"--help"}, {"CHIPCARD_DEVICE=sim:/nonexistent"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.output.rfind("usage: chipcard\n", 0), 0u) << help.output;
+    EXPECT_EQ(help.errors, "");
+
+    const ProgramRun plain = dos::testing::runProgram(CHIPCARD_PROGRAM, {}, {card});
+    const ProgramRun withWords = dos::testing::runProgram(CHIPCARD_PROGRAM, {"l2", "--help"}, {card});
+    EXPECT_EQ(withWords.exitCode, 0);
+    EXPECT_EQ(withWords.output, plain.output);
+}
+
+// Every sample card shows what its name says.
+TEST(ChipcardRun, SampleCards)
+{
+    const std::pair<const char*, std::vector<std::string>> samples[] = {
+        {"12-dm-card-3-dm-40-left.txt",
+         {"Restbetrag: 3 DM 40 Pfennige (nicht gerundet)", "Preis-Code: 5 (12,00 DM)"}},
+        {"12-dm-card-used-up.txt",
+         {"Restbetrag: 0 DM  0 Pfennige (nicht gerundet)", "Preis-Code: 5 (12,00 DM)"}},
+        {"6-dm-card-giesecke-devrient.txt",
+         {"Restbetrag: 6 DM  0 Pfennige (nicht gerundet)", "Preis-Code: 4 (06,00 DM)",
+          "Hersteller-Code: 1 (Giesecke & Devrient)"}},
+        {"50-dm-card-gemplus.txt",
+         {"Restbetrag: 50 DM  0 Pfennige (nicht gerundet)", "Preis-Code: 7 (50,00 DM)",
+          "Hersteller-Code: 3 (Gemplus)"}},
+    };
+    for (const auto& [file, lines] : samples) {
+        const ProgramRun run = dos::testing::runProgram(
+            CHIPCARD_PROGRAM, {}, {std::string("CHIPCARD_DEVICE=sim:") + SAMPLES_DIR + "/chipcard/" + file});
+        EXPECT_EQ(run.exitCode, 0) << file;
+        for (const auto& line : lines) EXPECT_NE(run.output.find("\n" + line + "\n"), std::string::npos) << file << ": " << line;
     }
 }
 

@@ -100,6 +100,7 @@ TEST_F(DecodingProperties, ExtremeStreams)
         checkStream(zeros);
         checkStream(tail(zeros, start));                  // start sentinel in the very last bits
         checkStream(tail(zeros, start.substr(0, 2)));     // its first bits only, the rest beyond the buffer
+        checkStream(tail(zeros, start.substr(0, start.find_last_of('1') + 1)));  // its trailing zeros beyond the buffer
         checkStream(tail(zeros, start + end));            // a whole track at the very end
         checkStream(tail(ones, start + end));
         checkStream(start + zeros.substr(0, 3000 - 2 * start.size()) + end);  // from the first to the last bit

@@ -111,4 +111,22 @@ TEST_F(Decoding, TheLongestDecodableSwipeStaysInsideTheBuffers)
     }
 }
 
+TEST_F(Decoding, AnEndSentinelReachingPastTheBufferStillEndsTheTrack)
+{
+    // In the 7-bit set the end sentinel's last two bits are zeros, so the
+    // buffer may end after its first five: start at bit 7, end at bit 2996.
+    useSet(7);
+    const int characters = 428;
+    const std::string track = "%" + std::string(characters - 2, 'A') + "?";
+    const std::string bits = encoded(track).substr(20, static_cast<std::size_t>((characters - 1) * 7 + 5));
+    captured(std::string(6, '0') + bits);
+    ASSERT_EQ(magcard::sampleCount, 3001);
+    decode();
+    EXPECT_EQ(startPosition, 7);
+    EXPECT_EQ(endPosition, 3003);
+    EXPECT_EQ(charCount, characters);
+    EXPECT_EQ(parityErrors, 0);
+    EXPECT_EQ(text(characters + 1), track + " ");
+}
+
 }  // namespace

@@ -135,6 +135,14 @@ TEST_F(Session, RecordedSwipesPlayBackTheSame)
     EXPECT_EQ(replay.output, original.output);
 }
 
+TEST_F(Session, RecordingAppendsToWhatTheFileHolds)
+{
+    const std::string record = folder.write("record", "raw:101\n");
+    EXPECT_EQ(run(";1?\n", "\n\n\ne", {}, {"MAGCARD_SAVE=" + record}).exitCode, 0);
+    EXPECT_EQ(run("\n", "e", {}, {"MAGCARD_SAVE=" + record}).exitCode, 0);
+    EXPECT_EQ(folder.read("record"), "raw:101\nraw:" + bitsOf(";1?") + "\nraw:\n");
+}
+
 TEST_F(Session, FailsWithOneLineWhenThereIsNoReader)
 {
     const std::string hint =
