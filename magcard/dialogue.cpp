@@ -80,8 +80,11 @@ void decodeAndAnalyse()
 
 void runDialogue()
 {
+    supplyOn();
     while (cycle()) {
     }
+    supplyOff();
+    dos::clearScreen();
 }
 
 }  // namespace magcard

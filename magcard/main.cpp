@@ -1,9 +1,7 @@
 // magcard: analyses magnetic stripe cards swiped through a reader on the
 // parallel port, card after card.
 
-#include "capture.h"
 #include "configuration.h"
-#include "console.h"
 #include "dialogue.h"
 #include "keyboard_gate.h"
 #include "reader_device.h"
@@ -23,10 +21,7 @@ int main(int argc, char** argv)
     }
     dos::usePortDevice(device.get());
 
-    magcard::supplyOn();
     magcard::runDialogue();
-    magcard::supplyOff();
-    dos::clearScreen();
     std::fflush(stdout);
 
     magcard::stopRecording();
