@@ -5,7 +5,10 @@
 #include "analysis.h"
 #include "console.h"
 #include "decoding_fixture.h"
+#include "port_device.h"
+#include "sim_stripe_reader.h"
 
+#include <cstdio>
 #include <random>
 
 namespace {
@@ -38,8 +41,14 @@ protected:
     // Decodes and analyses `bits`, then checks the results against them.
     void checkStream(const std::string& bits)
     {
-        SCOPED_TRACE(std::to_string(magcard::bitsPerChar) + "-bit set, " + std::to_string(bits.size()) + " bits");
         captured(bits);
+        checkDecoding(bits);
+    }
+
+    // Decodes and analyses the captured `bits`, then checks the results against them.
+    void checkDecoding(const std::string& bits)
+    {
+        SCOPED_TRACE(std::to_string(magcard::bitsPerChar) + "-bit set, " + std::to_string(bits.size()) + " bits");
         decode();
         if (startPosition >= 1) magcard::analyseCard();
 
@@ -108,6 +117,38 @@ TEST_F(DecodingProperties, ExtremeStreams)
         std::string repeated;
         while (repeated.size() + start.size() <= 3000) repeated += start;
         checkStream(repeated);                            // only start sentinels
+    }
+}
+
+TEST_F(DecodingProperties, SwipesLongerThanTheBufferThroughTheCapture)
+{
+    std::mt19937 random(7811);
+    for (const int set : {5, 7}) {
+        useSet(set);
+        for (const std::size_t length : {3001u, 3500u, 6000u, 20000u}) {
+            std::string bits;
+            dos::StripeBits swipe;
+            for (std::size_t i = 0; i < length; ++i) {
+                swipe.push_back(static_cast<std::uint8_t>(random() % 2));
+                bits += static_cast<char>('0' + swipe.back());
+            }
+            dos::SimStripeReader reader({swipe}, magcard::dataPort);
+            reader.outByte(magcard::dataPort, 0x0F);
+            dos::usePortDevice(&reader);
+            dos::setKeyboardGate(&reader);
+            std::FILE* keys = std::tmpfile();
+            std::fputs("\n", keys);
+            std::rewind(keys);
+            dos::redirectInput(::fileno(keys));
+            EXPECT_TRUE(magcard::capture());
+            dos::redirectInput(0);
+            std::fclose(keys);
+            dos::setKeyboardGate(nullptr);
+            dos::usePortDevice(nullptr);
+
+            ASSERT_EQ(sampleCount, magcard::captureCapacity + 1);
+            checkDecoding(bits.substr(0, magcard::captureCapacity));
+        }
     }
 }
 
