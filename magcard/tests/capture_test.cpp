@@ -96,7 +96,7 @@ TEST_F(Capture, AClockLowAtTheFirstPollIsAnEdge)
 
 TEST_F(Capture, AClockThatNeverFallsStoresNothingAndClearsTheLastSwipe)
 {
-    EXPECT_TRUE(capture({0xC0, 0x00, 0xC0, 0x00}));
+    EXPECT_TRUE(capture({0xC0, 0x80, 0xC0, 0x80}));
     EXPECT_EQ(magcard::sampleCount, 3);
     EXPECT_TRUE(capture({0xC0, 0xC0, 0x40}));
     EXPECT_EQ(magcard::sampleCount, 1);
