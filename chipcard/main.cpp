@@ -1,0 +1,58 @@
+// chipcard: reads a memory chip card once and prints what it holds.
+
+#include "card_device.h"
+#include "console.h"
+#include "readout.h"
+#include "report.h"
+
+#include <cstdio>
+#include <string_view>
+
+namespace {
+
+constexpr const char* usage =
+    "usage: chipcard\n"
+    "\n"
+    "Reads the 128-bit memory chip card in the contact unit on the first parallel\n"
+    "port (378h/379h) once and prints its raw bits, remaining value, serial number,\n"
+    "month, year, price code, check value and manufacturer.\n"
+    "\n"
+    "CHIPCARD_DEVICE chooses what stands behind the port:\n"
+    "  unset or port        the port itself through /dev/port (x86, needs root)\n"
+    "  ppdev:/dev/parportN  the port through the Linux ppdev driver\n"
+    "  sim:FILE             a simulated card holding FILE: 128 binary or 32\n"
+    "                       hexadecimal digits in the order the card sends them\n";
+
+// The program takes no words; --help alone is answered, anything else ignored.
+bool asksForHelp(int argc, char** argv)
+{
+    if (argc != 2) return false;
+    const std::string_view word = argv[1];
+    return word == "--help" || word == "-h";
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (asksForHelp(argc, argv)) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+
+    std::string error;
+    const auto device = chipcard::openCardDevice(error);
+    if (!device) {
+        std::fprintf(stderr, "chipcard: %s\n", error.c_str());
+        return 1;
+    }
+    dos::usePortDevice(device.get());
+
+    chipcard::fillTables();
+    chipcard::readCard();
+    chipcard::decodeCard();
+    chipcard::printReport();
+    std::fflush(stdout);
+    dos::usePortDevice(nullptr);
+    return 0;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+// The console dialogue: the reader's supply on, one cycle per card (swipe,
+// bits, decoding, analysis) until the user chooses to end or the input ends,
+// then the supply off and a clear screen.
+namespace magcard {
+
+void runDialogue();
+
+}  // namespace magcard

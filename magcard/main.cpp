@@ -1,0 +1,31 @@
+// magcard: analyses magnetic stripe cards swiped through a reader on the
+// parallel port, card after card.
+
+#include "configuration.h"
+#include "dialogue.h"
+#include "keyboard_gate.h"
+#include "reader_device.h"
+#include "recording.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    magcard::configure(argc, argv);
+
+    std::string error;
+    const auto device = magcard::openReaderDevice(error);
+    if (!device || !magcard::startRecording(error)) {
+        std::fprintf(stderr, "magcard: %s\n", error.c_str());
+        return 1;
+    }
+    dos::usePortDevice(device.get());
+
+    magcard::runDialogue();
+    std::fflush(stdout);
+
+    magcard::stopRecording();
+    dos::setKeyboardGate(nullptr);
+    dos::usePortDevice(nullptr);
+    return 0;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "port_device.h"
+
+#include <memory>
+#include <string>
+
+namespace magcard {
+
+// The device behind the ports as MAGCARD_DEVICE selects it: unset or "port"
+// for /dev/port, "ppdev:/dev/parportN", or "sim:FILE" for a simulated reader
+// that plays the swipes of FILE in the configured character set and holds the
+// keyboard while a swipe plays. Call after configure(). Returns nullptr with a
+// one-line `error` that also tells how to use the simulated reader.
+[[nodiscard]] std::unique_ptr<dos::PortDevice> openReaderDevice(std::string& error);
+
+}  // namespace magcard

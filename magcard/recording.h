@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+// Recording of every capture, so that a swipe read on real hardware can be
+// played again with a simulated reader.
+namespace magcard {
+
+// When MAGCARD_SAVE names a file, opens it for appending. Returns false and
+// sets `error` when it cannot be opened; true also when nothing is recorded.
+[[nodiscard]] bool startRecording(std::string& error);
+
+// Appends the data bits of the last capture as one "raw:" line.
+void recordCapture();
+
+void stopRecording();
+
+}  // namespace magcard

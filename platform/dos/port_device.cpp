@@ -1,0 +1,28 @@
+#include "port_device.h"
+
+#include <cassert>
+
+namespace dos {
+
+namespace {
+PortDevice* attachedDevice = nullptr;
+}
+
+void usePortDevice(PortDevice* device) { attachedDevice = device; }
+
+std::uint8_t portIn(std::uint16_t address)
+{
+    assert(attachedDevice != nullptr);
+    return attachedDevice->inByte(address);
+}
+
+void portOut(std::uint16_t address, std::uint8_t value)
+{
+    assert(attachedDevice != nullptr);
+    attachedDevice->outByte(address, value);
+}
+
+void interruptsOff() {}
+void interruptsOn() {}
+
+}  // namespace dos
