@@ -17,7 +17,7 @@ namespace {
 std::vector<HWND> mdiChildren(const Window& client) {
   std::vector<HWND> list;
   for (HWND child : client.children)
-    if (!child->destroying) list.push_back(child);
+    if (!child->destroying && (child->style & WS_CHILD)) list.push_back(child);
   return list;
 }
 

@@ -40,8 +40,10 @@ LRESULT CallWindowProc(WNDPROC procedure, HWND window, UINT message, WPARAM wPar
 // and of an MDI child.
 LRESULT DefFrameProc(HWND frame, HWND client, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DefMDIChildProc(HWND child, UINT message, WPARAM wParam, LPARAM lParam);
-LPARAM GetWindowLongPtr(HWND window, int index);  // GWLP_USERDATA only
+// GWLP_USERDATA, and GWLP_WNDPROC to subclass a window.
+LPARAM GetWindowLongPtr(HWND window, int index);
 LPARAM SetWindowLongPtr(HWND window, int index, LPARAM value);
+inline constexpr int GWLP_WNDPROC = -4;
 inline constexpr int GWLP_USERDATA = -21;
 
 [[nodiscard]] HWND GetParent(HWND window);

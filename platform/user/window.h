@@ -100,6 +100,8 @@ class Presentation {
                              UINT style) = 0;
   // Runs a modal loop until EndDialog ends the dialog.
   virtual void runModal(HWND dialog) = 0;
+  // Runs the application's event loop until PostQuitMessage.
+  virtual void runLoop() = 0;
 };
 
 // The presentation in use, or null; not owned.

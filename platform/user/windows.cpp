@@ -175,7 +175,7 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y
               static_cast<LPARAM>(MAKELONG(static_cast<WORD>(area.width()),
                                            static_cast<WORD>(area.height()))));
   if (user::presentation) window->presenter = user::presentation->present(window);
-  if (Window* client = Find(parent); client && client->mdi)
+  if (Window* client = Find(parent); client && client->mdi && (style & WS_CHILD))
     user::detail::MdiChildCreated(*client, window);
   if (window->hasSurface()) InvalidateRect(window, nullptr, TRUE);
   return window;
@@ -292,13 +292,18 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
 
 LPARAM GetWindowLongPtr(HWND handle, int index) {
   Window* window = Find(handle);
-  return window && index == GWLP_USERDATA ? window->userData : 0;
+  if (!window) return 0;
+  if (index == GWLP_WNDPROC) return reinterpret_cast<LPARAM>(window->procedure);
+  return index == GWLP_USERDATA ? window->userData : 0;
 }
 
 LPARAM SetWindowLongPtr(HWND handle, int index, LPARAM value) {
   Window* window = Find(handle);
-  if (!window || index != GWLP_USERDATA) return 0;
-  return std::exchange(window->userData, value);
+  if (!window) return 0;
+  if (index == GWLP_WNDPROC)
+    return reinterpret_cast<LPARAM>(
+        std::exchange(window->procedure, reinterpret_cast<WNDPROC>(value)));
+  return index == GWLP_USERDATA ? std::exchange(window->userData, value) : 0;
 }
 
 HWND GetParent(HWND handle) {
