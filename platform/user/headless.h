@@ -27,6 +27,9 @@ void ClearQuitRequest();
 // Advances the manual clock by ms and delivers one WM_TIMER (or timer procedure
 // call) to every timer whose period has elapsed; answers how many were delivered.
 int AdvanceClock(unsigned ms);
+// Advances the manual clock to the next timer that is due and delivers what is
+// due then; answers false, leaving the clock, when no timer is armed.
+bool AdvanceToNextTimer();
 // Delivers one tick of a timer now (the GUI's timers call this).
 void DeliverTimer(HWND window, UINT id);
 [[nodiscard]] int ActiveTimerCount();
@@ -41,8 +44,10 @@ void SetTimerLimit(int limit);
 
 // The minimum tracking size the window asks for through WM_GETMINMAXINFO.
 [[nodiscard]] POINT MinTrackSize(HWND window);
-// The presentation's news that a window's client area got a new size.
+// The presentation's news that a window's client area got a new size, or that
+// the window itself was moved or sized (outer rectangle, parent's coordinates).
 void ClientResized(HWND window, QSize size);
+void WindowPlaced(HWND window, const QRect& placement);
 
 // Replace the dialogs with a script: tests answer message boxes and modal
 // dialogs without a human. Both apply headless and under a GUI.

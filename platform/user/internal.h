@@ -22,6 +22,10 @@ void NotifyWorkPending();
 void DestroyMenuTree(HMENU menu);
 [[nodiscard]] HMENU NewSystemMenu(HWND owner);
 
+void MdiChildCreated(Window& client, HWND child);
+void MdiChildDestroyed(Window& client, HWND child);
+void UpdateWindowMenu(Window& client);
+
 LRESULT StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -43,4 +43,8 @@ void ClientResized(HWND handle, QSize size) {
   if (Window* window = Find(handle)) detail::ResizeSurface(*window, size);
 }
 
+void WindowPlaced(HWND handle, const QRect& placement) {
+  if (Window* window = Find(handle)) window->placement = placement;
+}
+
 }  // namespace user

@@ -94,6 +94,14 @@ int AdvanceClock(unsigned ms) {
   return static_cast<int>(due.size());
 }
 
+bool AdvanceToNextTimer() {
+  if (timers().empty()) return false;
+  std::uint64_t next = timers().front().due;
+  for (const Timer& t : timers()) next = std::min(next, t.due);
+  AdvanceClock(static_cast<unsigned>(next > now ? next - now : 0));
+  return true;
+}
+
 int ActiveTimerCount() { return static_cast<int>(timers().size()); }
 
 void SetTimerLimit(int newLimit) { limit = std::max(0, newLimit); }

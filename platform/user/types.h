@@ -50,6 +50,13 @@ inline constexpr UINT WM_NCDESTROY = 0x0082;
 inline constexpr UINT WM_COMMAND = 0x0111;
 inline constexpr UINT WM_SYSCOMMAND = 0x0112;
 inline constexpr UINT WM_TIMER = 0x0113;
+inline constexpr UINT WM_MDICREATE = 0x0220;
+inline constexpr UINT WM_MDIDESTROY = 0x0221;
+inline constexpr UINT WM_MDIACTIVATE = 0x0222;
+inline constexpr UINT WM_MDITILE = 0x0226;
+inline constexpr UINT WM_MDICASCADE = 0x0227;
+inline constexpr UINT WM_MDIICONARRANGE = 0x0228;
+inline constexpr UINT WM_MDIGETACTIVE = 0x0229;
 inline constexpr UINT WM_USER = 0x0400;
 inline constexpr UINT EM_LIMITTEXT = WM_USER + 21;
 inline constexpr UINT BM_CLICK = 0x00F5;
@@ -166,6 +173,16 @@ struct CREATESTRUCT {
   LPCSTR lpszName;
   LPCSTR lpszClass;
 };
+
+// The creation parameter of an "MDICLIENT": the popup of the frame's menu bar
+// that lists the children, and the command id of the first child's entry.
+struct CLIENTCREATESTRUCT {
+  HMENU hWindowMenu = nullptr;
+  UINT idFirstChild = 0;
+};
+
+// The style every MDI child gets, whatever it asked for.
+inline constexpr DWORD WS_MDICHILD = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_OVERLAPPEDWINDOW;
 
 struct WNDCLASS {
   UINT style = 0;

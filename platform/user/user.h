@@ -36,8 +36,14 @@ void PostQuitMessage(int exitCode);
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CallWindowProc(WNDPROC procedure, HWND window, UINT message, WPARAM wParam,
                        LPARAM lParam);
-LPARAM GetWindowLongPtr(HWND window, int index);  // GWLP_USERDATA only
+// Default processing of an MDI frame (window-menu commands go to its client)
+// and of an MDI child.
+LRESULT DefFrameProc(HWND frame, HWND client, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DefMDIChildProc(HWND child, UINT message, WPARAM wParam, LPARAM lParam);
+// GWLP_USERDATA, and GWLP_WNDPROC to subclass a window.
+LPARAM GetWindowLongPtr(HWND window, int index);
 LPARAM SetWindowLongPtr(HWND window, int index, LPARAM value);
+inline constexpr int GWLP_WNDPROC = -4;
 inline constexpr int GWLP_USERDATA = -21;
 
 [[nodiscard]] HWND GetParent(HWND window);

@@ -24,11 +24,26 @@ class WindowPresenter {
   virtual void visibilityChanged() {}
   virtual void enabledChanged() {}
   virtual void systemMenuChanged() {}
+  // The menu bar of this top-level window changed (items, states, the window list).
+  virtual void menuChanged() {}
+  // Of an MDI client: arrange the children as WM_MDITILE, WM_MDICASCADE or
+  // WM_MDIICONARRANGE ask; answers false to leave it to the headless layout.
+  virtual bool arrange(UINT /*message*/) { return false; }
+  // Of an MDI child: it became the active one.
+  virtual void activated() {}
   // EndDialog ended the modal dialog this window shows.
   virtual void dialogEnded(int /*result*/) {}
 };
 
-enum class Control { none, staticText, edit, button, other };
+enum class Control { none, staticText, edit, button, mdiClient };
+
+// What an MDI client keeps: the popup that lists its children and the active one.
+struct MdiState {
+  HMENU windowMenu = nullptr;  // not owned; part of the frame's menu bar
+  int windowMenuBase = 0;  // items of its own, before the list of children
+  UINT firstChildId = 0;
+  HWND active = nullptr;
+};
 
 class Window {
  public:
@@ -37,6 +52,7 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   std::string className;
+  unsigned long serial = 0;  // creation order among all windows
   Control control = Control::none;
   WNDPROC procedure = nullptr;
   std::string text;
@@ -57,11 +73,14 @@ class Window {
   LPARAM userData = 0;
   bool destroying = false;
   std::optional<int> dialogResult;  // set by EndDialog
+  std::unique_ptr<MdiState> mdi;  // set for an MDI client
   std::unique_ptr<WindowPresenter> presenter;
 
   [[nodiscard]] bool visible() const { return (style & WS_VISIBLE) != 0; }
   [[nodiscard]] bool enabled() const { return (style & WS_DISABLED) == 0; }
   [[nodiscard]] QSize clientSize() const { return surface.image.size(); }
+  // Controls and the MDI client show widgets of their own and need no surface.
+  [[nodiscard]] bool hasSurface() const { return control == Control::none; }
 };
 
 // A GUI that shows windows installs one of these; without it everything runs
@@ -81,6 +100,8 @@ class Presentation {
                              UINT style) = 0;
   // Runs a modal loop until EndDialog ends the dialog.
   virtual void runModal(HWND dialog) = 0;
+  // Runs the application's event loop until PostQuitMessage.
+  virtual void runLoop() = 0;
 };
 
 // The presentation in use, or null; not owned.

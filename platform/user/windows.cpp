@@ -27,7 +27,7 @@ std::map<std::string, WindowClass>& classes() {
     add("STATIC", detail::StaticProc, Control::staticText);
     add("EDIT", detail::EditProc, Control::edit);
     add("BUTTON", detail::ButtonProc, Control::button);
-    add("MDICLIENT", detail::MdiClientProc, Control::other);
+    add("MDICLIENT", detail::MdiClientProc, Control::mdiClient);
     return builtIn;
   }();
   return table;
@@ -61,7 +61,6 @@ namespace detail {
 const std::vector<Window*>& AllWindows() { return windows(); }
 
 QSize ClientSizeFor(const Window& window, QSize windowSize) {
-  if (window.control != Control::none) return QSize(0, 0);
   const DWORD style = window.style;
   int frame = 0;
   if (style & WS_THICKFRAME)
@@ -77,7 +76,7 @@ QSize ClientSizeFor(const Window& window, QSize windowSize) {
 }
 
 bool ResizeSurface(Window& window, QSize size) {
-  if (window.control != Control::none || window.surface.image.size() == size) return false;
+  if (!window.hasSurface() || window.surface.image.size() == size) return false;
   const QImage old = window.surface.image;
   QImage image(size, QImage::Format_RGB32);
   image.fill(Qt::white);
@@ -124,7 +123,9 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y
   if ((style & WS_CHILD) && !parent) return nullptr;
   const user::WindowClass& windowClass = found->second;
 
+  static unsigned long created = 0;
   auto* window = new Window;
+  window->serial = ++created;
   window->className = windowClass.name;
   window->control = windowClass.control;
   window->procedure = windowClass.description.lpfnWndProc;
@@ -140,7 +141,7 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y
   window->placement = QRect(user::defaulted(x, 0), user::defaulted(y, 0),
                             user::defaulted(width, user::defaultSize.width()),
                             user::defaulted(height, user::defaultSize.height()));
-  if (window->control == Control::none) {
+  if (window->hasSurface()) {
     window->surface.image = QImage(user::detail::ClientSizeFor(*window, window->placement.size()),
                                    QImage::Format_RGB32);
     window->surface.image.fill(Qt::white);
@@ -169,12 +170,14 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y
     DestroyWindow(window);
     return nullptr;
   }
-  const QSize client = window->clientSize();
+  const QSize area = user::detail::ClientSizeFor(*window, window->placement.size());
   SendMessage(window, WM_SIZE, 0,
-              static_cast<LPARAM>(MAKELONG(static_cast<WORD>(client.width()),
-                                           static_cast<WORD>(client.height()))));
+              static_cast<LPARAM>(MAKELONG(static_cast<WORD>(area.width()),
+                                           static_cast<WORD>(area.height()))));
   if (user::presentation) window->presenter = user::presentation->present(window);
-  if (window->control == Control::none) InvalidateRect(window, nullptr, TRUE);
+  if (Window* client = Find(parent); client && client->mdi && (style & WS_CHILD))
+    user::detail::MdiChildCreated(*client, window);
+  if (window->hasSurface()) InvalidateRect(window, nullptr, TRUE);
   return window;
 }
 
@@ -200,7 +203,10 @@ void release(Window* window) {
     if (Find(child) && !child->destroying) DestroyWindow(child);
   SendMessage(window, WM_NCDESTROY, 0, 0);
   detail::DropPostedMessagesFor(window);
-  if (Window* parent = Find(window->parent)) std::erase(parent->children, window);
+  if (Window* parent = Find(window->parent)) {
+    std::erase(parent->children, window);
+    if (parent->mdi) detail::MdiChildDestroyed(*parent, window);
+  }
   window->presenter.reset();
   detail::DestroyMenuTree(window->menu);
   detail::DestroyMenuTree(window->systemMenu);
@@ -244,6 +250,8 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT:
       window->text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
       if (window->presenter) window->presenter->textChanged();
+      if (Window* client = Find(window->parent); client && client->mdi)
+        user::detail::UpdateWindowMenu(*client);
       return TRUE;
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(window->text.size());
     case WM_GETTEXT: {
@@ -284,13 +292,18 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
 
 LPARAM GetWindowLongPtr(HWND handle, int index) {
   Window* window = Find(handle);
-  return window && index == GWLP_USERDATA ? window->userData : 0;
+  if (!window) return 0;
+  if (index == GWLP_WNDPROC) return reinterpret_cast<LPARAM>(window->procedure);
+  return index == GWLP_USERDATA ? window->userData : 0;
 }
 
 LPARAM SetWindowLongPtr(HWND handle, int index, LPARAM value) {
   Window* window = Find(handle);
-  if (!window || index != GWLP_USERDATA) return 0;
-  return std::exchange(window->userData, value);
+  if (!window) return 0;
+  if (index == GWLP_WNDPROC)
+    return reinterpret_cast<LPARAM>(
+        std::exchange(window->procedure, reinterpret_cast<WNDPROC>(value)));
+  return index == GWLP_USERDATA ? std::exchange(window->userData, value) : 0;
 }
 
 HWND GetParent(HWND handle) {
@@ -351,7 +364,7 @@ BOOL MoveWindow(HWND handle, int x, int y, int width, int height, BOOL) {
 BOOL GetClientRect(HWND handle, LPRECT rect) {
   Window* window = Find(handle);
   if (!window || !rect) return FALSE;
-  const QSize size = window->control == Control::none
+  const QSize size = window->hasSurface()
                          ? window->clientSize()
                          : user::detail::ClientSizeFor(*window, window->placement.size());
   *rect = RECT{0, 0, size.width(), size.height()};

@@ -1,0 +1,12 @@
+#include "owl/button.h"
+
+TButton::TButton(TWindow* parent, int id, const char* text, int x, int y, int w, int h,
+                 bool isDefault, TModule* module)
+    : TWindow(parent, text, module) {
+  Attr.Style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+  Attr.Id = id;
+  Attr.X = x;
+  Attr.Y = y;
+  Attr.W = w;
+  Attr.H = h;
+}
