@@ -9,6 +9,7 @@
 namespace {
 
 constexpr double realLimit = 1e6;
+constexpr long long maxSide = 4096;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -109,11 +110,45 @@ struct Parser {
     return true;
   }
 
+  bool every(const std::string& option) {
+    std::string value;
+    if (!valueOf(option, value)) return false;
+    const auto parsed = integerIn(value, 1, std::numeric_limits<long long>::max());
+    if (!parsed || value.front() == '+') return fail(option + ": '" + value + "' is not a positive integer");
+    result.options.every = static_cast<std::uint64_t>(*parsed);
+    return true;
+  }
+
+  // WxH, each from 1 to 4096.
+  bool size(const std::string& option) {
+    std::string value;
+    if (!valueOf(option, value)) return false;
+    const std::size_t x = value.find('x');
+    const auto side = [&](const std::string& text) {
+      return text.empty() || !isDigit(text.front()) ? std::nullopt : integerIn(text, 1, maxSide);
+    };
+    const auto w = x == std::string::npos ? std::nullopt : side(value.substr(0, x));
+    const auto h = x == std::string::npos ? std::nullopt : side(value.substr(x + 1));
+    if (!w || !h) return fail(option + ": '" + value + "' is not WIDTHxHEIGHT, each from 1 to 4096");
+    result.options.width = static_cast<int>(*w);
+    result.options.height = static_cast<int>(*h);
+    return true;
+  }
+
+  bool frames(const std::string& option) {
+    if (!valueOf(option, result.options.framesDirectory)) return false;
+    if (result.options.framesDirectory.empty()) return fail(option + ": the directory name is empty");
+    return true;
+  }
+
   bool option(const std::string& name) {
     RunOptions& o = result.options;
     if (name == "--help") return o.help = true;
     if (name == "--trace") return o.trace = true;
     if (name == "--events") return events(name);
+    if (name == "--frames") return frames(name);
+    if (name == "--every") return every(name);
+    if (name == "--size") return size(name);
     if (name == "--ants") return count(name, o.ants);
     if (name == "--good") return count(name, o.good);
     if (name == "--bad") return count(name, o.bad);
@@ -136,14 +171,14 @@ struct Parser {
 
 }  // namespace
 
-ParsedOptions parseRunOptions(int argc, const char* const* argv) { 
+ParsedOptions parseRunOptions(int argc, const char* const* argv) {
   Parser parser{argc, argv, 1, {}};
   return parser.parse();
 }
 
 const char* runUsage() {
   return "Usage: formix-run [options]\n"
-         "Runs the ant colony without a window, one event at a time.\n"
+         "Runs the ant colony on headless windows, one event per tick as the run timer would.\n"
          "\n"
          "  --events N        events to dispatch (default 1000); stops early when none is pending\n"
          "  --ants N          number of ants (default 2)\n"
@@ -158,9 +193,15 @@ const char* runUsage() {
          "  --search P        chance per search step of a new heading (default 0.14)\n"
          "  --trace           print one line per dispatched event:\n"
          "                    time kind receiver x y direction state active\n"
+         "  --frames DIR      write the colony window as DIR/frame-000001.png, ... (DIR is made\n"
+         "                    if missing; existing frames of the same names are replaced)\n"
+         "  --every K         one frame after every K ticks (default 1)\n"
+         "  --size WxH        client size of the colony window, 1x1 to 4096x4096\n"
+         "                    (default: its client area at the initial 500 x 500 placement)\n"
          "  --help            show this text\n"
          "\n"
          "Counts range over -32768..32767 (negative counts lay out nothing); reals are\n"
          "decimal numbers of magnitude at most 1e6. The run ends with the line\n"
-         "  # end <events dispatched> good=<good food left> bad=<bad food left>\n";
+         "  # end <events dispatched> good=<good food left> bad=<bad food left>\n"
+         "followed by the time line of the control window (\" Zeit  \" and the time).\n";
 }

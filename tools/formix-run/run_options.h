@@ -8,6 +8,10 @@
 struct RunOptions {
   std::uint64_t events = 1000;
   bool trace = false;
+  std::string framesDirectory;  // empty: no frames
+  std::uint64_t every = 1;      // ticks between two frames
+  // Client size of the colony window; unset: its area at the initial placement.
+  std::optional<int> width, height;
   bool help = false;
   // Unset values keep the model's own defaults.
   std::optional<std::int16_t> ants, good, bad;

@@ -21,7 +21,8 @@ TEST(RunOptions, DefaultsAndEveryOption) {
   const ParsedOptions all = parse({"--events", "0", "--ants", "-32768", "--good", "+7", "--bad", "32767",
                                    "--delay", "-.5", "--bad-smell", "1e-2", "--good-smell", "0.",
                                    "--max-turn", "1E6", "--walk-width", "3", "--turn-chance", "0.37",
-                                   "--search", "-1e+0", "--trace"});
+                                   "--search", "-1e+0", "--trace", "--frames", "out", "--every",
+                                   "25", "--size", "4096x1"});
   ASSERT_TRUE(all.error.empty()) << all.error;
   const RunOptions& o = all.options;
   EXPECT_EQ(o.events, 0u);
@@ -36,6 +37,13 @@ TEST(RunOptions, DefaultsAndEveryOption) {
   EXPECT_EQ(*o.turnChance, 0.37);
   EXPECT_EQ(*o.search, -1.0);
   EXPECT_TRUE(o.trace);
+  EXPECT_EQ(o.framesDirectory, "out");
+  EXPECT_EQ(o.every, 25u);
+  EXPECT_EQ(*o.width, 4096);
+  EXPECT_EQ(*o.height, 1);
+  EXPECT_EQ(none.options.every, 1u);
+  EXPECT_FALSE(none.options.width);
+  EXPECT_TRUE(none.options.framesDirectory.empty());
 }
 
 TEST(RunOptions, BadWordsAreRejectedNamingTheOption) {
@@ -61,6 +69,18 @@ TEST(RunOptions, BadWordsAreRejectedNamingTheOption) {
       {{"--search", ""}, "--search"},
       {{"--walk-width", "1,5"}, "--walk-width"},
       {{"--trace", "extra"}, "extra"},
+      {{"--frames"}, "--frames"},
+      {{"--frames", ""}, "--frames"},
+      {{"--every", "0"}, "--every"},
+      {{"--every", "-3"}, "--every"},
+      {{"--every", "+3"}, "--every"},
+      {{"--size", "0x10"}, "--size"},
+      {{"--size", "4097x10"}, "--size"},
+      {{"--size", "10x"}, "--size"},
+      {{"--size", "x10"}, "--size"},
+      {{"--size", "10X10"}, "--size"},
+      {{"--size", "+10x10"}, "--size"},
+      {{"--size", "10x10x10"}, "--size"},
   };
   for (const auto& c : cases) {
     const ParsedOptions parsed = parse(c.words);

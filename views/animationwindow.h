@@ -1,0 +1,41 @@
+// TDSAnimationWindow: a child window that owns a list of animations and keeps
+// the screen in step with them. Damage boxes collect in a region that is
+// painted at once, or once when the outermost batch (beginUpdate ... endUpdate)
+// closes; a paint draws every animation meeting the clip box into a turtle
+// bitmap that reaches the screen in one block transfer.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "classlib/array.h"
+#include "owl/window.h"
+
+class TDSAnimation;
+
+class TDSAnimationWindow : public TWindow {
+ public:
+  TDSAnimationWindow(TWindow* parent, const char* caption);
+  ~TDSAnimationWindow() override;
+
+  void Paint(HDC dc, PAINTSTRUCT& paint) override;
+
+  virtual void beginUpdate();
+  virtual void endUpdate();
+  // The window takes the animation and damages its box.
+  virtual void addAnimation(TDSAnimation* animation);
+  // Deletes every animation; reports no damage and repaints nothing.
+  virtual void removeAllAnimations();
+  virtual void invalidateArea(const RECT& rect);
+  virtual void repaintInvalidArea();
+
+  [[nodiscard]] const classlib::Array& getAnimations() const { return *animations; }
+  [[nodiscard]] std::int16_t getUpdateDepth() const { return updateDepth; }
+
+ private:
+  void resetInvalidRegion();
+
+  std::unique_ptr<classlib::Array> animations;
+  std::int16_t updateDepth = 0;
+  HRGN invalidRegion;
+};

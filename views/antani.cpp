@@ -1,0 +1,174 @@
+#include "views/antani.h"
+
+#include <cmath>
+#include <cstdint>
+#include <ostream>
+
+#include "antmodel/dsant.h"
+#include "crt/fatal.h"
+#include "kernel/dspoint.h"
+#include "views/animationwindow.h"
+#include "views/turtle.h"
+
+namespace {
+
+constexpr const char* module = "ANTANI";
+
+std::int16_t truncated(double value) { return static_cast<std::int16_t>(static_cast<int>(value)); }
+
+constexpr COLORREF black = 0x000000;
+
+struct LegPair {
+  std::int16_t rootAngle, rootDistance, thighAngle, kneeTurn, footTurn;
+};
+
+// The three leg pairs of each walking phase.
+constexpr LegPair legPhases[3][3] = {
+    {{-30, 4, -40, 65, -70}, {-10, 4, -20, 70, -40}, {10, 4, 5, 80, -50}},
+    {{-30, 4, -40, 75, -60}, {-10, 4, -10, 50, -10}, {10, 4, 20, 70, -40}},
+    {{-30, 4, -40, 85, -40}, {-10, 4, -10, 60, -10}, {10, 4, 30, 60, -20}},
+};
+
+struct HoleRing {
+  COLORREF colour;
+  float factor;
+};
+
+// From the outside in; the factors are single precision on purpose.
+constexpr HoleRing holeRings[] = {
+    {0xC4C4C4, 1.0F}, {0x808080, 0.93F}, {0x404040, 0.82F}, {0x000000, 0.65F}};
+
+}  // namespace
+
+// TDSAnimation.
+
+TDSAnimation::TDSAnimation(TDSAnimationWindow& aWindow, std::int16_t anX, std::int16_t aY,
+                           std::int16_t aHalfWidth, std::int16_t aHalfHeight)
+    : x(anX), y(aY), halfWidth(aHalfWidth), halfHeight(aHalfHeight), window(aWindow) {
+  invalidate();
+}
+
+classlib::HashValue TDSAnimation::hash() const {
+  return static_cast<classlib::HashValue>(reinterpret_cast<std::uintptr_t>(this));
+}
+
+TDSAnimation& TDSAnimation::setPosition(std::int16_t anX, std::int16_t aY) {
+  window.beginUpdate();
+  invalidate();
+  x = anX;
+  y = aY;
+  invalidate();
+  window.endUpdate();
+  return *this;
+}
+
+RECT TDSAnimation::boundingRect() const {
+  return RECT{x - halfWidth, y - halfHeight, x + halfWidth, y + halfHeight};
+}
+
+TDSAnimation& TDSAnimation::invalidate() {
+  window.invalidateArea(boundingRect());
+  return *this;
+}
+
+// TDSFoodAnimation.
+
+TDSFoodAnimation::TDSFoodAnimation(TDSAnimationWindow& aWindow, bool isGoodFood, std::int16_t anX,
+                                   std::int16_t aY)
+    : TDSAnimation(aWindow, anX, aY, 4, 4), goodFood(isGoodFood) {}
+
+void TDSFoodAnimation::print(std::ostream& stream) const {
+  stream << className() << "{ GoodFood = " << (goodFood ? "true" : "false") << " }\n";
+}
+
+void TDSFoodAnimation::draw(TDSTurtle& t) {
+  t.setHome(x, y);
+  t.setBrush(goodFood ? 0x141464 : 0x00FF00);
+  t.drawEllipse(halfWidth, halfHeight);
+  t.releaseBrush();
+}
+
+// TDSHoleAnimation.
+
+TDSHoleAnimation::TDSHoleAnimation(TDSAnimationWindow& aWindow, std::int16_t anX, std::int16_t aY)
+    : TDSAnimation(aWindow, anX, aY, 100, 80) {}
+
+void TDSHoleAnimation::print(std::ostream& stream) const { stream << className(); }
+
+void TDSHoleAnimation::draw(TDSTurtle& t) {
+  const std::int16_t rx = static_cast<std::int16_t>(halfWidth / 2);
+  const std::int16_t ry = static_cast<std::int16_t>(halfHeight / 2);
+  t.setHome(x, y);
+  t.setPen(PS_NULL, 0, black);
+  for (const HoleRing& ring : holeRings) {
+    t.setBrush(ring.colour);
+    const double f = ring.factor;
+    t.drawEllipse(truncated(rx * f), truncated(ry * f));
+  }
+  t.releaseBrush();
+  t.releasePen();
+}
+
+// TDSAntAnimation.
+
+TDSAntAnimation::TDSAntAnimation(TDSAnimationWindow& aWindow, std::int16_t aDirection,
+                                 std::int16_t anX, std::int16_t aY)
+    : TDSAnimation(aWindow, anX, aY, 32, 32), direction(aDirection) {}
+
+void TDSAntAnimation::print(std::ostream& stream) const {
+  stream << className() << "{ Direction = " << direction << " }\n";
+}
+
+TDSAnimation& TDSAntAnimation::setPosition(std::int16_t anX, std::int16_t aY) {
+  phase = static_cast<std::int16_t>(phase == 3 ? 1 : phase + 1);
+  return TDSAnimation::setPosition(anX, aY);
+}
+
+TDSAntAnimation& TDSAntAnimation::setDirection(std::int16_t aDirection) {
+  direction = aDirection;
+  invalidate();
+  return *this;
+}
+
+void TDSAntAnimation::draw(TDSTurtle& t) {
+  const std::int16_t d = direction;
+  // Middle body.
+  t.setHome(x, y).setBrush(black).penDown().home().drawEllipse(4, 4);
+  // Rear body, behind the middle.
+  t.home().setHeading(d).turn(90).penDown().forward(12).drawEllipse(7, 7);
+  // Head, ahead of the middle.
+  t.home().setHeading(d).turn(270).forward(8).drawEllipse(5, 5);
+  // Feelers.
+  t.home().setHeading(d).turn(-85).forward(12).turn(20).forward(8).turn(40).forward(8);
+  t.home().setHeading(d).turn(-95).forward(12).turn(-20).forward(8).turn(-40).forward(8);
+  if (phase < 1 || phase > 3) return;
+  for (const LegPair& leg : legPhases[phase - 1])
+    drawLegPair(t, leg.rootAngle, leg.rootDistance, leg.thighAngle, leg.kneeTurn, leg.footTurn);
+}
+
+void TDSAntAnimation::drawLegPair(TDSTurtle& t, std::int16_t rootAngle, std::int16_t rootDistance,
+                                  std::int16_t thighAngle, std::int16_t kneeTurn,
+                                  std::int16_t footTurn) {
+  const std::int16_t d = direction;
+  const auto negated = [](std::int16_t v) { return static_cast<std::int16_t>(-v); };
+  // One leg: thigh and shin two pixels wide, the foot with the default pen.
+  t.penUp().home().setHeading(d).turn(rootAngle).forward(rootDistance);
+  t.penDown().setHeading(d).setPen(PS_SOLID, 2, black);
+  t.turn(thighAngle).forward(8).turn(kneeTurn).forward(10);
+  t.releasePen().turn(footTurn).forward(15);
+  // Its mirror image at the body axis.
+  t.penUp().home().setHeading(d).turn(static_cast<std::int16_t>(180 - rootAngle)).forward(rootDistance);
+  t.penDown().setHeading(static_cast<std::int16_t>(d + 180)).setPen(PS_SOLID, 2, black);
+  t.turn(negated(thighAngle)).forward(8).turn(negated(kneeTurn)).forward(10);
+  t.releasePen().turn(negated(footTurn)).forward(15);
+}
+
+TDSAntAnimation& TDSAntAnimation::updateCarriedFood() {
+  TDSFoodAnimation* const animatedFood = carriedFood;
+  PRECONDITION_AT(ant && animatedFood, module, 158);
+  const DSPolarPoint offset(ant->direction, 15.0);
+  const double r = offset.radius();
+  const double a = offset.angle();
+  animatedFood->setPosition(truncated(x + r * std::cos(a)), truncated(y + r * std::sin(a)));
+  return *this;
+}

@@ -1,0 +1,99 @@
+// The figures of the colony window: ants with moving legs that may carry food,
+// the ant hole and the food items. Each knows its centre and damage box in
+// client coordinates, draws itself with a turtle and reports its damage to the
+// window whenever it changes.
+#pragma once
+
+#include <cstdint>
+
+#include "classlib/object.h"
+#include "gdi/gdi.h"
+
+class DSAnt;
+class TDSAnimationWindow;
+class TDSTurtle;
+
+inline constexpr classlib::ClassType classTDSFoodAnimation = 278;
+inline constexpr classlib::ClassType classTDSHoleAnimation = 279;
+inline constexpr classlib::ClassType classTDSAntAnimation = 280;
+
+class TDSAnimation : public classlib::Object {
+ public:
+  // Damages the box at once; the window's addAnimation damages it again.
+  TDSAnimation(TDSAnimationWindow& aWindow, std::int16_t anX, std::int16_t aY,
+               std::int16_t aHalfWidth, std::int16_t aHalfHeight);
+
+  [[nodiscard]] classlib::HashValue hash() const override;
+  [[nodiscard]] bool equals(const classlib::Object& other) const override { return &other == this; }
+
+  // Repaints the old and the new place in one batch.
+  virtual TDSAnimation& setPosition(std::int16_t anX, std::int16_t aY);
+  [[nodiscard]] virtual std::int16_t getX() const { return x; }
+  [[nodiscard]] virtual std::int16_t getY() const { return y; }
+  // (x - halfWidth, y - halfHeight, x + halfWidth, y + halfHeight), right and bottom exclusive.
+  [[nodiscard]] virtual RECT boundingRect() const;
+  virtual void draw(TDSTurtle& turtle) = 0;
+  virtual TDSAnimation& invalidate();
+
+ protected:
+  std::int16_t x;
+  std::int16_t y;
+  std::int16_t halfWidth;
+  std::int16_t halfHeight;
+  TDSAnimationWindow& window;
+};
+
+class TDSFoodAnimation : public TDSAnimation {
+ public:
+  TDSFoodAnimation(TDSAnimationWindow& aWindow, bool isGoodFood, std::int16_t anX, std::int16_t aY);
+
+  [[nodiscard]] classlib::ClassType isA() const override { return classTDSFoodAnimation; }
+  [[nodiscard]] const char* className() const override { return "TDSFoodAnimation"; }
+  void print(std::ostream& stream) const override;
+  void draw(TDSTurtle& turtle) override;
+
+  [[nodiscard]] bool isGood() const { return goodFood; }
+
+ private:
+  bool goodFood;
+};
+
+class TDSHoleAnimation : public TDSAnimation {
+ public:
+  TDSHoleAnimation(TDSAnimationWindow& aWindow, std::int16_t anX, std::int16_t aY);
+
+  [[nodiscard]] classlib::ClassType isA() const override { return classTDSHoleAnimation; }
+  [[nodiscard]] const char* className() const override { return "TDSHoleAnimation"; }
+  void print(std::ostream& stream) const override;
+  void draw(TDSTurtle& turtle) override;
+};
+
+class TDSAntAnimation : public TDSAnimation {
+ public:
+  TDSAntAnimation(TDSAnimationWindow& aWindow, std::int16_t aDirection, std::int16_t anX,
+                  std::int16_t aY);
+
+  [[nodiscard]] classlib::ClassType isA() const override { return classTDSAntAnimation; }
+  [[nodiscard]] const char* className() const override { return "TDSAntAnimation"; }
+  void print(std::ostream& stream) const override;
+  // Advances the leg phase 1 -> 2 -> 3 -> 1, also when the place stays the same.
+  TDSAnimation& setPosition(std::int16_t anX, std::int16_t aY) override;
+  void draw(TDSTurtle& turtle) override;
+
+  // Drawing direction in degrees; the head points that way minus 90.
+  virtual TDSAntAnimation& setDirection(std::int16_t aDirection);
+  [[nodiscard]] virtual std::int16_t getDirection() const { return direction; }
+  virtual void drawLegPair(TDSTurtle& turtle, std::int16_t rootAngle, std::int16_t rootDistance,
+                           std::int16_t thighAngle, std::int16_t kneeTurn, std::int16_t footTurn);
+  // Moves the carried food 15 pixels ahead of the ant.
+  virtual TDSAntAnimation& updateCarriedFood();
+
+  [[nodiscard]] std::int16_t getPhase() const { return phase; }
+
+  DSAnt* ant = nullptr;                     // not owned
+  TDSFoodAnimation* carriedFood = nullptr;  // not owned: the window owns every animation
+
+ private:
+  std::int16_t direction;
+  std::int16_t phase = 1;
+};

@@ -1,0 +1,72 @@
+#include "views/runcontroller.h"
+
+#include "antmodel/dsantcol.h"
+#include "kernel/dseventqueue.h"
+#include "views/animationwindow.h"
+#include "views/sim.h"
+
+void DSRunController::start() {
+  if (runState != stopped) return;
+  setUp();
+  if (!platform.armTimer(clockPeriodMs)) {
+    platform.reportTimerFailure();
+    endRun();
+    return;
+  }
+  runState = running;
+}
+
+void DSRunController::pause() {
+  if (runState == running) {
+    platform.disarmTimer();
+    runState = paused;
+  } else if (runState == paused) {
+    if (!platform.armTimer(clockPeriodMs)) {
+      platform.reportTimerFailure();
+      return;
+    }
+    runState = running;
+  }
+}
+
+void DSRunController::stop() {
+  if (runState == stopped) return;
+  platform.disarmTimer();
+  runState = stopped;
+  endRun();
+}
+
+// setUp painted the new animations at once: a run that ends also clears them
+// from the screen, whether it was stopped or its timer could not be armed.
+void DSRunController::endRun() {
+  tearDown();
+  platform.repaintColonyWindow();
+}
+
+// While paused the new period is only stored: the timer stays disarmed until
+// the run resumes, so it is armed exactly while the run is running.
+void DSRunController::setClockPeriod(std::int16_t periodMs) {
+  clockPeriodMs = periodMs;
+  if (runState != running) return;
+  platform.disarmTimer();
+  if (!platform.armTimer(clockPeriodMs)) {
+    platform.reportTimerFailure();
+    runState = stopped;
+    endRun();
+  }
+}
+
+void DSRunController::tick() {
+  TDSAnimationWindow& window = platform.colonyWindow();
+  window.beginUpdate();
+  // A timer message that was already on its way when the run ended finds no colony.
+  if (TheAntColony != nullptr) {
+    DSEventQueue& queue = *TheAntColony->eventQueue;
+    if (!queue.pendingEvents->isEmpty() && queue.running) queue.dispatch(queue.nextEvent());
+  }
+  window.endUpdate();
+}
+
+void DSRunController::setUp() { setUpColony(platform.colonyWindow(), platform.controlWindow()); }
+
+void DSRunController::tearDown() { tearDownColony(platform.colonyWindow()); }

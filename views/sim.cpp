@@ -1,0 +1,149 @@
+#include "views/sim.h"
+
+#include <cstdio>
+#include <cstring>
+#include <numbers>
+
+#include "antmodel/dsant.h"
+#include "antmodel/dsantcol.h"
+#include "crt/fatal.h"
+#include "kernel/dsevent.h"
+#include "kernel/dseventqueue.h"
+#include "kernel/dspoint.h"
+#include "owl/window.h"
+#include "user/user.h"
+#include "views/animationwindow.h"
+#include "views/antani.h"
+
+DSAntColony* TheAntColony = nullptr;
+classlib::Dictionary* BadFoodAnimations = nullptr;
+classlib::Dictionary* GoodFoodAnimations = nullptr;
+
+namespace {
+
+constexpr const char* module = "SIM";
+constexpr int timeLineItem = 105;
+constexpr std::size_t dictionarySize = 111;
+constexpr std::size_t timeTextSize = 30;
+
+bool is(const char* aspect, const char* name) { return std::strcmp(aspect, name) == 0; }
+
+void adoptFood(TDSAntAnimation& animation, DSAnt& ant, classlib::Object& position,
+               classlib::Dictionary& foodAnimations) {
+  classlib::Association* entry = foodAnimations.lookup(position);
+  // The model reports only food it has just taken out of its lists, so the
+  // entry is there; should it not be, the ant simply carries nothing.
+  if (entry == nullptr) return;
+  animation.ant = &ant;
+  animation.carriedFood = static_cast<TDSFoodAnimation*>(&entry->value());
+  foodAnimations.detach(position);
+}
+
+void addFoodAnimations(TDSAnimationWindow& window, const classlib::Array& positions,
+                       bool goodFood, classlib::Dictionary& foodAnimations) {
+  for (classlib::Object& item : positions) {  // index order, empty slots skipped
+    DSPoint& point = asPoint(&item);
+    auto* food = new TDSFoodAnimation(window, goodFood, windowCoordinate(point.x()),
+                                      windowCoordinate(point.y()));
+    foodAnimations.add(new classlib::Association(point, *food));
+    window.addAnimation(food);
+  }
+}
+
+void addAntAnimations(TDSAnimationWindow& window, const DSAntColony& colony) {
+  for (const classlib::Association& entry : *colony.simulatedObjects) {
+    DSAnt& ant = asAnt(&entry.value());
+    auto* animation = new TDSAntAnimation(window, 0, 300, 300);
+    window.addAnimation(animation);
+    ant.observer = updateAntAnimation;
+    ant.observerContext = animation;
+  }
+}
+
+}  // namespace
+
+std::int16_t windowCoordinate(double model) {
+  const double scale = 800.0F;
+  const double offset = 300.0F;
+  return static_cast<std::int16_t>(static_cast<int>(model * scale + offset));
+}
+
+std::int16_t drawingDirection(double radians) {
+  return static_cast<std::int16_t>(
+      static_cast<int>(radians / std::numbers::pi / 2.0 * 360.0 + 90.0));
+}
+
+void showSimulationTime(void* context, DSEventQueue& queue) {
+  char time[formattedTimeSize];
+  formatTime(queue.currentTime, time);
+  // At most 23 characters for times below 2^31 seconds; longer ones are cut.
+  char timeText[timeTextSize];
+  if (std::snprintf(timeText, sizeof timeText, " Zeit  %s", time) < 0) return;
+  SetDlgItemText(static_cast<TWindow*>(context)->HWindow, timeLineItem, timeText);
+}
+
+void updateAntAnimation(void* context, classlib::Object& sender, const char* aspect,
+                        classlib::Object* argument) {
+  auto& animation = *static_cast<TDSAntAnimation*>(context);
+  DSAnt& ant = asAnt(&sender);
+  if (aspect == nullptr) {
+    animation.setDirection(drawingDirection(ant.direction));
+    animation.setPosition(windowCoordinate(ant.position->x()), windowCoordinate(ant.position->y()));
+    if (animation.carriedFood) animation.updateCarriedFood();
+  } else if (is(aspect, "adoptFood")) {
+    PRECONDITION_AT(argument, module, 63);
+    adoptFood(animation, ant, *argument, *BadFoodAnimations);
+  } else if (is(aspect, "adoptGoodFood")) {
+    PRECONDITION_AT(argument, module, 70);
+    adoptFood(animation, ant, *argument, *GoodFoodAnimations);
+  } else if (is(aspect, "releaseFood")) {
+    animation.carriedFood = nullptr;
+  } else {
+    crt::failAssertion("0", module, 79);
+  }
+}
+
+void buildColonyAnimations(void* context, classlib::Object& sender, const char* aspect,
+                           classlib::Object* argument) {
+  if (argument != nullptr) crt::failPrecondition("argument==0", module, 90);
+  auto& window = *static_cast<TDSAnimationWindow*>(context);
+  DSAntColony& colony = asAntColony(&sender);
+  if (aspect == nullptr) return;
+  if (is(aspect, "simulatedObjects")) {
+    addAntAnimations(window, colony);
+  } else if (is(aspect, "antHole")) {
+    window.addAnimation(new TDSHoleAnimation(window, 300, 300));
+  } else if (is(aspect, "badFoodPositions")) {
+    addFoodAnimations(window, *colony.badFoodPositions, false, *BadFoodAnimations);
+  } else if (is(aspect, "goodFoodPositions")) {
+    addFoodAnimations(window, *colony.goodFoodPositions, true, *GoodFoodAnimations);
+  } else {
+    crt::failAssertion("\"unknown aspect\"==0", module, 146);
+  }
+}
+
+void setUpColony(TDSAnimationWindow& colonyWindow, TWindow& controlWindow) {
+  TheAntColony = new DSAntColony();
+  BadFoodAnimations = new classlib::Dictionary(dictionarySize);
+  GoodFoodAnimations = new classlib::Dictionary(dictionarySize);
+  TheAntColony->observer = buildColonyAnimations;
+  TheAntColony->observerContext = &colonyWindow;
+  TheAntColony->eventQueue->observer = showSimulationTime;
+  TheAntColony->eventQueue->observerContext = &controlWindow;
+  TheAntColony->populate();
+  TheAntColony->eventQueue->running = true;
+}
+
+void tearDownColony(TDSAnimationWindow& colonyWindow) {
+  PRECONDITION_AT(TheAntColony, module, 183);
+  TheAntColony->eventQueue->reset();
+  BadFoodAnimations->flush();
+  GoodFoodAnimations->flush();
+  colonyWindow.removeAllAnimations();
+  delete TheAntColony;
+  delete BadFoodAnimations;
+  delete GoodFoodAnimations;
+  TheAntColony = nullptr;
+  BadFoodAnimations = nullptr;
+  GoodFoodAnimations = nullptr;
+}

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <numbers>
+#include <sstream>
+
+#include "antmodel/dsant.h"
+#include "view_fixture.h"
+
+namespace {
+
+using viewtest::black;
+using viewtest::ProbeAnimation;
+using viewtest::ViewTest;
+using viewtest::white;
+
+using AnimationTest = ViewTest;
+
+TEST_F(AnimationTest, TheHoleIsFourRingsOfTheirRadiiAndColours) {
+  auto* hole = new TDSHoleAnimation(*window, 300, 300);
+  window->addAnimation(hole);
+  struct Probe {
+    int dx, dy;
+    COLORREF colour;
+  };
+  // Along both axes from the centre: black to 32/25, dark grey to 40/32,
+  // grey to 46/37, light grey to 50/40, then the white window.
+  const Probe probes[] = {
+      {0, 0, 0x000000},  {30, 0, 0x000000}, {35, 0, 0x404040}, {43, 0, 0x808080},
+      {48, 0, 0xC4C4C4}, {52, 0, white},    {0, 23, 0x000000}, {0, 28, 0x404040},
+      {0, 34, 0x808080}, {0, 38, 0xC4C4C4}, {0, 42, white},    {-48, 0, 0xC4C4C4},
+  };
+  for (const Probe& p : probes)
+    EXPECT_EQ(pixel(300 + p.dx, 300 + p.dy), p.colour) << p.dx << ", " << p.dy;
+  const RECT box = hole->boundingRect();  // larger than the figure
+  EXPECT_EQ(box.left, 200);
+  EXPECT_EQ(box.top, 220);
+  EXPECT_EQ(box.right, 400);
+  EXPECT_EQ(box.bottom, 380);
+}
+
+TEST_F(AnimationTest, FoodIsARedOrGreenCircleWithABlackOutline) {
+  window->addAnimation(new TDSFoodAnimation(*window, true, 100, 100));
+  window->addAnimation(new TDSFoodAnimation(*window, false, 200, 100));
+  EXPECT_EQ(pixel(100, 100), RGB(100, 20, 20));
+  EXPECT_EQ(pixel(200, 100), RGB(0, 255, 0));
+  EXPECT_EQ(pixel(96, 100), black);
+  EXPECT_EQ(pixel(94, 100), white);
+}
+
+TEST_F(AnimationTest, TheAntsHeadLiesAheadOfItsCentreInTheDirectionOfMotion) {
+  // Drawing direction 90 moves toward increasing x, 270 toward decreasing x.
+  window->addAnimation(new TDSAntAnimation(*window, 90, 100, 100));
+  window->addAnimation(new TDSAntAnimation(*window, 270, 300, 100));
+  EXPECT_EQ(pixel(100 + 10, 100), black);  // head, centre 8 ahead, radius 5
+  EXPECT_EQ(pixel(100 - 17, 100), black);  // rear body, centre 12 behind, radius 7
+  EXPECT_EQ(pixel(100 + 17, 100), white);
+  EXPECT_EQ(pixel(300 - 10, 100), black);
+  EXPECT_EQ(pixel(300 + 17, 100), black);
+  EXPECT_EQ(pixel(300 - 17, 100), white);
+}
+
+TEST_F(AnimationTest, AMoveRepaintsOldAndNewPlaceInOnePassAndAdvancesTheLegs) {
+  auto* ant = new TDSAntAnimation(*window, 90, 100, 100);
+  window->addAnimation(ant);
+  window->paints = 0;
+  std::vector<std::int16_t> phases;
+  for (int i = 0; i < 4; ++i) {
+    ant->setPosition(100, 100);  // the same place still repaints and moves the legs
+    phases.push_back(ant->getPhase());
+  }
+  EXPECT_EQ(phases, (std::vector<std::int16_t>{2, 3, 1, 2}));
+  EXPECT_EQ(window->paints, 4);
+  ant->setPosition(400, 400);
+  EXPECT_EQ(window->paints, 5);
+  EXPECT_EQ(pixel(100 - 17, 100), white);
+  EXPECT_EQ(pixel(400 - 17, 400), black);
+}
+
+TEST_F(AnimationTest, TurningDamagesOnlyTheCurrentBoxAndKeepsThePhase) {
+  auto* ant = new TDSAntAnimation(*window, 90, 100, 100);
+  auto* far = new ProbeAnimation(*window, 500, 500);
+  window->addAnimation(ant);
+  window->addAnimation(far);
+  far->draws = 0;
+  window->paints = 0;
+  ant->setDirection(270);
+  EXPECT_EQ(window->paints, 1);
+  EXPECT_EQ(far->draws, 0);
+  EXPECT_EQ(ant->getPhase(), 1);
+  EXPECT_EQ(pixel(100 + 17, 100), black);
+}
+
+TEST_F(AnimationTest, CarriedFoodGoesFifteenPixelsAheadOfTheAnt) {
+  DSAnt model("DSAnt[1]", nullptr);
+  auto* ant = new TDSAntAnimation(*window, 90, 300, 300);
+  auto* food = new TDSFoodAnimation(*window, true, 50, 50);
+  window->addAnimation(food);
+  window->addAnimation(ant);
+  ant->ant = &model;
+  ant->carriedFood = food;
+  struct Case {
+    double direction;
+    std::int16_t foodX, foodY;
+  };
+  for (const Case c : {Case{0.0, 325, 300}, Case{std::numbers::pi / 2, 310, 315}}) {
+    model.direction = c.direction;
+    ant->setPosition(310, 300);
+    ant->updateCarriedFood();
+    EXPECT_EQ(food->getX(), c.foodX);
+    EXPECT_EQ(food->getY(), c.foodY);
+  }
+}
+
+TEST(AnimationDeathTest, CarryingWithoutAnAntOrFoodIsAPreconditionFailure) {
+  viewtest::CountingWindow window;
+  TDSAntAnimation ant(window, 90, 300, 300);
+  EXPECT_EXIT(ant.updateCarriedFood(), testing::ExitedWithCode(3),
+              "Precondition violated: ant && animatedFood, file ANTANI, line 158");
+}
+
+TEST_F(AnimationTest, PrintsItsClassAndState) {
+  TDSAntAnimation ant(*window, -45, 1, 2);
+  TDSFoodAnimation bad(*window, false, 1, 2);
+  TDSFoodAnimation good(*window, true, 1, 2);
+  TDSHoleAnimation hole(*window, 1, 2);
+  const auto printed = [](const classlib::Object& o) {
+    std::ostringstream text;
+    o.print(text);
+    return text.str();
+  };
+  EXPECT_EQ(printed(ant), "TDSAntAnimation{ Direction = -45 }\n");
+  EXPECT_EQ(printed(bad), "TDSFoodAnimation{ GoodFood = false }\n");
+  EXPECT_EQ(printed(good), "TDSFoodAnimation{ GoodFood = true }\n");
+  EXPECT_EQ(printed(hole), "TDSHoleAnimation");
+  EXPECT_EQ(ant.isA(), 280);
+  EXPECT_EQ(bad.isA(), 278);
+  EXPECT_EQ(hole.isA(), 279);
+  EXPECT_FALSE(bad.equals(good));
+  EXPECT_TRUE(bad.equals(bad));
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include "kernel/dsevent.h"
+#include "kernel/dseventqueue.h"
+#include "run_fixture.h"
+#include "views/sim.h"
+
+namespace {
+
+using viewtest::RunTest;
+
+TEST_F(RunTest, StartBuildsARunAndArmsTheTimerWithThePeriod) {
+  run.start();
+  EXPECT_EQ(run.runState, running);
+  EXPECT_EQ(platform.arms, (std::vector<std::int16_t>{40}));
+  ASSERT_NE(TheAntColony, nullptr);
+  EXPECT_TRUE(TheAntColony->eventQueue->running);
+  EXPECT_EQ(window->getAnimations().itemsInContainer(), 20u + 10u + 1u + 2u);
+  EXPECT_EQ(control->timeLine(), "Zeit:");
+  run.tick();
+  EXPECT_EQ(control->timeLine(), " Zeit   0: 0: 0.  0");
+  ticks(20);
+  char time[formattedTimeSize];
+  formatTime(TheAntColony->eventQueue->currentTime, time);
+  EXPECT_GT(TheAntColony->eventQueue->currentTime, 1.0);
+  EXPECT_EQ(control->timeLine(), std::string(" Zeit  ") + time);
+}
+
+TEST_F(RunTest, OperationsFromStatesNotListedDoNothing) {
+  run.pause();
+  run.stop();
+  EXPECT_EQ(run.runState, stopped);
+  EXPECT_TRUE(platform.arms.empty());
+  EXPECT_EQ(platform.disarms, 0);
+  run.start();
+  DSAntColony* colony = TheAntColony;
+  run.start();
+  EXPECT_EQ(TheAntColony, colony);
+  run.pause();
+  run.start();
+  EXPECT_EQ(TheAntColony, colony);
+  EXPECT_EQ(platform.arms.size(), 1u);
+}
+
+TEST_F(RunTest, PauseTwiceSuspendsAndResumesWithTheWorldKept) {
+  run.start();
+  ticks(5);
+  const double time = TheAntColony->eventQueue->currentTime;
+  DSAntColony* colony = TheAntColony;
+  run.pause();
+  EXPECT_EQ(run.runState, paused);
+  EXPECT_FALSE(platform.armed);
+  run.pause();
+  EXPECT_EQ(run.runState, running);
+  EXPECT_TRUE(platform.armed);
+  EXPECT_EQ(TheAntColony, colony);
+  EXPECT_EQ(TheAntColony->eventQueue->currentTime, time);
+}
+
+TEST_F(RunTest, StopTearsDownShowsTimeZeroAndRepaintsWhite) {
+  run.start();
+  ticks(30);
+  run.stop();
+  EXPECT_EQ(run.runState, stopped);
+  EXPECT_FALSE(platform.armed);
+  EXPECT_EQ(TheAntColony, nullptr);
+  EXPECT_EQ(BadFoodAnimations, nullptr);
+  EXPECT_EQ(GoodFoodAnimations, nullptr);
+  EXPECT_EQ(window->getAnimations().itemsInContainer(), 0u);
+  EXPECT_EQ(control->timeLine(), " Zeit   0: 0: 0.  0");
+  EXPECT_EQ(platform.repaints, 1);
+  user::RunPending();
+  EXPECT_TRUE(allWhite());
+}
+
+TEST_F(RunTest, StartAfterStopBeginsAgainAtZeroWithTheParametersInForce) {
+  run.start();
+  ticks(10);
+  run.stop();
+  numberOfAnts = 0;
+  numberOfGoodFood = 3;
+  run.start();
+  EXPECT_EQ(TheAntColony->eventQueue->currentTime, 0.0);
+  EXPECT_EQ(window->getAnimations().itemsInContainer(), 20u + 3u + 1u);
+  EXPECT_EQ(GoodFoodAnimations->itemsInContainer(), 3u);
+}
+
+TEST_F(RunTest, ATickWithNothingPendingChangesNothing) {
+  numberOfAnts = 0;
+  run.start();
+  const QImage before = user::ClientSurface(window->HWindow).copy();
+  ticks(3);
+  EXPECT_EQ(user::ClientSurface(window->HWindow), before);
+  EXPECT_EQ(control->timeLine(), "Zeit:");
+  EXPECT_EQ(TheAntColony->eventQueue->currentTime, 0.0);
+}
+
+TEST_F(RunTest, EachTickIsOneEventAndOnePaintPass) {
+  run.start();
+  window->paints = 0;
+  const std::size_t before = TheAntColony->eventQueue->pendingEvents->size();
+  run.tick();
+  EXPECT_EQ(window->paints, 1);
+  EXPECT_EQ(TheAntColony->eventQueue->pendingEvents->size(), before);  // one taken, one scheduled
+}
+
+TEST_F(RunTest, APeriodSetWhileStoppedIsUsedByTheNextStart) {
+  run.setClockPeriod(100);
+  EXPECT_TRUE(platform.arms.empty());
+  run.start();
+  EXPECT_EQ(platform.arms, (std::vector<std::int16_t>{100}));
+  run.setClockPeriod(-40);
+  EXPECT_EQ(platform.arms, (std::vector<std::int16_t>{100, -40}));
+  EXPECT_EQ(platform.disarms, 1);
+  EXPECT_EQ(run.runState, running);
+}
+
+TEST_F(RunTest, APeriodSetWhilePausedWaitsForTheResume) {
+  run.start();
+  run.pause();
+  run.setClockPeriod(25);
+  EXPECT_FALSE(platform.armed);
+  EXPECT_EQ(run.runState, paused);
+  run.pause();
+  EXPECT_EQ(platform.arms.back(), 25);
+  EXPECT_EQ(run.runState, running);
+}
+
+TEST_F(RunTest, ATimerThatCannotBeArmedFollowsTheStateTable) {
+  platform.timerAvailable = false;
+  run.start();  // start: report, tear down, stay stopped
+  EXPECT_EQ(run.runState, stopped);
+  EXPECT_EQ(platform.reports, 1);
+  EXPECT_EQ(TheAntColony, nullptr);
+  EXPECT_EQ(window->getAnimations().itemsInContainer(), 0u);
+
+  platform.timerAvailable = true;
+  run.start();
+  run.pause();
+  platform.timerAvailable = false;
+  run.pause();  // resume: report, stay paused with the world
+  EXPECT_EQ(run.runState, paused);
+  EXPECT_EQ(platform.reports, 2);
+  EXPECT_NE(TheAntColony, nullptr);
+
+  platform.timerAvailable = true;
+  run.pause();
+  platform.timerAvailable = false;
+  run.setClockPeriod(10);  // period change while running: report, tear down, stopped
+  EXPECT_EQ(run.runState, stopped);
+  EXPECT_EQ(platform.reports, 3);
+  EXPECT_EQ(TheAntColony, nullptr);
+  user::RunPending();
+  EXPECT_TRUE(allWhite());
+}
+
+}  // namespace
