@@ -1,0 +1,16 @@
+#include "shell/resources.h"
+
+#include "owl/mdi.h"
+#include "shell/mdiframe.h"
+#include "user/user.h"
+
+void registerFormixResources() {
+  RegisterMenuResource(frameMenuName,
+                       {Popup("&Animation", {MenuItem("St&art", TDSMDIFrame::cmStart),
+                                             MenuItem("&Pause", TDSMDIFrame::cmPause),
+                                             MenuItem("St&op", TDSMDIFrame::cmStop)}),
+                        Popup("&Fenster", {MenuItem("&Cascade", CM_CASCADECHILDREN),
+                                           MenuItem("&Tile", CM_TILECHILDREN),
+                                           MenuItem("Arrange &Icons", CM_ARRANGEICONS)})});
+  RegisterIconResource(antIconName, antIconPicture());
+}

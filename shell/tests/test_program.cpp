@@ -1,0 +1,41 @@
+// The program's entry and its fatal-failure box.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "crt/fatal.h"
+#include "program_run.h"
+#include "shell/fatalbox.h"
+#include "user/headless.h"
+#include "user/user.h"
+
+namespace {
+
+TEST(FatalMessageBoxDeathTest, ShowsTheFailureSystemModalWithTheStopIconAndTheFileName) {
+  EXPECT_EXIT(
+      {
+        user::SetMessageBoxHandler([](const user::MessageBoxCall& call) {
+          std::fprintf(stderr, "box '%s' style %#x: %s", call.caption.c_str(), call.style,
+                       call.text.c_str());
+          return IDOK;
+        });
+        installFatalMessageBox("/opt/bin/formix");
+        crt::failPrecondition("TheAntColony", "SIM", 183);
+      },
+      testing::ExitedWithCode(3),
+      "box 'formix' style 0x1010: Precondition violated: TheAntColony, file SIM, line 183");
+}
+
+TEST(FormixEntry, WithoutADisplayItSaysSoInOneLineAndFails) {
+  const auto run = dos::testing::runProgram(
+      "/usr/bin/env",
+      {"-u", "QT_QPA_PLATFORM", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", FORMIX_PATH}, {});
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+  EXPECT_NE(run.errors.find("formix-run --frames"), std::string::npos) << run.errors;
+}
+
+}  // namespace
