@@ -160,9 +160,10 @@ void RegisterMenuResource(const std::string& name, std::vector<MenuTemplate> men
 }
 
 void RegisterIconResource(const std::string& name, QImage picture) {
-  auto icon = std::make_unique<user::Icon>();
+  // Registering a name again changes its picture; handles loaded before stay valid.
+  auto& icon = iconResources()[name];
+  if (!icon) icon = std::make_unique<user::Icon>();
   icon->picture = std::move(picture);
-  iconResources()[name] = std::move(icon);
 }
 
 HMENU LoadMenu(HINSTANCE, LPCSTR name) {

@@ -66,6 +66,8 @@ struct IntCase {
   bool translated;
 };
 
+void PrintTo(const IntCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
 class DialogItemInt : public Controls, public testing::WithParamInterface<IntCase> {};
 
 TEST_P(DialogItemInt, ReadsSignedDecimalsAndAnythingElseAsZero) {
