@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -73,7 +74,10 @@ FramePresenter::FramePresenter(HWND handle) : WidgetPresenter(handle) {
   surface_ = new SurfaceWidget(handle, frame_);
   frame_->setCentralWidget(surface_);
   frame_->setWindowTitle(Text(w.text));
-  if (const QImage* icon = IconPicture(w.icon)) frame_->setWindowIcon(QPixmap::fromImage(*icon));
+  if (const QImage* icon = IconPicture(w.icon)) {
+    frame_->setWindowIcon(QPixmap::fromImage(*icon));
+    QApplication::setWindowIcon(frame_->windowIcon());  // the MDI children's too
+  }
   frame_->setGeometry(w.placement);
   const POINT min = MinTrackSize(handle);
   if (min.x > 0 || min.y > 0) frame_->setMinimumSize(min.x, min.y);

@@ -116,8 +116,13 @@ void MdiChildPresenter::systemMenuChanged() {
   if (!sub_) return;
   const bool closable = !closeGreyed(window_);
   if (QAction* close = closeAction(sub_)) close->setEnabled(closable);
-  Qt::WindowFlags flags = sub_->windowFlags() | Qt::CustomizeWindowHint;
+  // Spelled out in full: with CustomizeWindowHint only the hints named appear.
+  // Qt draws the Close button with the system menu, so a child that cannot be
+  // closed shows neither; its minimise and maximise buttons stay.
+  Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint;
   flags.setFlag(Qt::WindowCloseButtonHint, closable);
+  flags.setFlag(Qt::WindowSystemMenuHint, closable);
   if (flags != sub_->windowFlags()) {
     const bool shown = sub_->isVisible();
     sub_->setWindowFlags(flags);
