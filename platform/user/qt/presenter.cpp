@@ -2,6 +2,7 @@
 
 #include "user/headless.h"
 #include "user/qt/presenters.h"
+#include "user/qt/widgets.h"
 
 namespace user::qt {
 
@@ -9,6 +10,12 @@ QWidget* ClientWidgetOf(HWND handle) {
   Window* window = Find(handle);
   auto* presenter = window ? dynamic_cast<WidgetPresenter*>(window->presenter.get()) : nullptr;
   return presenter ? presenter->clientWidget() : nullptr;
+}
+
+QWidget* WidgetOf(HWND handle) {
+  Window* window = Find(handle);
+  auto* presenter = window ? dynamic_cast<WidgetPresenter*>(window->presenter.get()) : nullptr;
+  return presenter ? presenter->outerWidget() : nullptr;
 }
 
 void Discard(QWidget* widget) {

@@ -26,6 +26,8 @@ class WidgetPresenter : public WindowPresenter {
   explicit WidgetPresenter(HWND window) : window_(window) {}
   // Where the widgets of child windows go (client coordinates).
   [[nodiscard]] virtual QWidget* clientWidget() const = 0;
+  // The widget that shows the whole window.
+  [[nodiscard]] virtual QWidget* outerWidget() const { return clientWidget(); }
 
  protected:
   [[nodiscard]] Window& window() const { return *Find(window_); }
@@ -53,7 +55,7 @@ class FramePresenter final : public WidgetPresenter {
   void menuChanged() override;
   // The MDI client takes the place of the frame's own surface.
   void setMdiArea(QMdiArea* area);
-  [[nodiscard]] QMainWindow* widget() const { return frame_; }
+  [[nodiscard]] QWidget* outerWidget() const override { return frame_; }
 
  private:
   void rebuildMenu();
@@ -68,7 +70,6 @@ class MdiClientPresenter final : public WidgetPresenter {
   ~MdiClientPresenter() override;
   [[nodiscard]] QWidget* clientWidget() const override;
   bool arrange(UINT message) override;
-  [[nodiscard]] QMdiArea* area() const { return area_; }
 
  private:
   QPointer<QMdiArea> area_;
@@ -85,6 +86,7 @@ class MdiChildPresenter final : public WidgetPresenter {
   void visibilityChanged() override;
   void systemMenuChanged() override;
   void activated() override;
+  [[nodiscard]] QWidget* outerWidget() const override { return sub_; }
 
  private:
   QPointer<QMdiArea> area_;
@@ -129,6 +131,7 @@ class DialogPresenter final : public WidgetPresenter {
   void surfaceChanged(const QRect& area) override;
   void textChanged() override;
   void dialogEnded(int result) override;
+  [[nodiscard]] QWidget* outerWidget() const override { return dialog_; }
   // Shows the dialog and runs its modal loop until the dialog ends.
   void exec();
 

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "frame.h"
+#include "user/qt/widgets.h"
 #include "user/window.h"
 
 namespace {
@@ -44,10 +45,7 @@ struct Controls : testing::Test {
   }
   template <class W>
   W* widget(int id) {
-    QWidget* client = mdiArea()->activeSubWindow()->widget();
-    for (W* w : client->findChildren<W*>())
-      if (w->geometry() == user::Find(GetDlgItem(panel->HWindow, id))->placement) return w;
-    return nullptr;
+    return qobject_cast<W*>(user::qt::WidgetOf(GetDlgItem(panel->HWindow, id)));
   }
   std::vector<std::string> destroyed;
   TTestApp app;
@@ -59,6 +57,7 @@ TEST_F(Controls, AButtonIsAPushButtonWhoseClickReachesTheParent) {
   ASSERT_NE(start, nullptr);
   EXPECT_EQ(start->text(), "Start");
   EXPECT_EQ(start->geometry(), QRect(25, 20, 140, 30));
+  EXPECT_EQ(start->parentWidget(), mdiArea()->activeSubWindow()->widget());
   EXPECT_FALSE(start->isDefault());
   QTest::mouseClick(start, Qt::LeftButton);
   EXPECT_EQ(panel->starts, 1);
