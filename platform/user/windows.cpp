@@ -323,10 +323,12 @@ BOOL ShowWindow(HWND handle, int command) {
   Window* window = Find(handle);
   if (!window) return FALSE;
   const BOOL wasVisible = window->visible();
-  if (command == SW_HIDE)
+  if (command == SW_HIDE) {
     window->style &= ~WS_VISIBLE;
-  else
+  } else {
     window->style |= WS_VISIBLE;
+    window->showCommand = command;
+  }
   if (window->presenter) window->presenter->visibilityChanged();
   if (!wasVisible && window->visible()) InvalidateRect(window, nullptr, TRUE);
   return wasVisible;

@@ -105,7 +105,18 @@ void FramePresenter::placementChanged() {
 }
 
 void FramePresenter::visibilityChanged() {
-  if (frame_) frame_->setVisible(window().visible());
+  if (!frame_) return;
+  const Window& w = window();
+  if (!w.visible())
+    frame_->hide();
+  else if (w.showCommand == SW_SHOWMAXIMIZED)
+    frame_->showMaximized();
+  else if (w.showCommand == SW_SHOWMINIMIZED)
+    frame_->showMinimized();
+  else if (w.showCommand == SW_SHOWNORMAL)
+    frame_->showNormal();  // restores a maximised or minimised frame
+  else
+    frame_->show();  // as it was
 }
 
 void FramePresenter::menuChanged() {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "frame.h"
+#include "user/qt/widgets.h"
 #include "user/window.h"
 
 namespace {
@@ -102,6 +103,25 @@ TEST_F(Frame, ClosingTheMainWindowDestroysChildrenFirstAndEndsTheLoop) {
   EXPECT_EQ(destroyed, (std::vector<std::string>{"Steuerung", "Parameter", "Ameisenstaat",
                                                  "Vazuzo ro Redi"}));
   EXPECT_EQ(app.frame->HWindow, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TopLevel, ShowsAsTheShowCommandAsks) {
+  TWindow window(nullptr, "top");
+  ASSERT_TRUE(window.Create());
+  QWidget* widget = user::qt::WidgetOf(window.HWindow);
+  ASSERT_NE(widget, nullptr);
+  EXPECT_FALSE(widget->isVisible());
+  window.Show(SW_SHOWMAXIMIZED);
+  EXPECT_TRUE(widget->isMaximized());
+  window.Show(SW_HIDE);
+  EXPECT_FALSE(widget->isVisible());
+  window.Show(SW_SHOWNORMAL);
+  EXPECT_TRUE(widget->isVisible());
+  EXPECT_FALSE(widget->isMaximized());
 }
 
 }  // namespace
