@@ -22,6 +22,8 @@ bool CanShowWindows(std::string* why) {
 
 Desktop::Desktop(int& argc, char** argv) {
   if (!QApplication::instance()) application_ = std::make_unique<QApplication>(argc, argv);
+  // The program ends when it posts the quit message, not when Qt sees no window.
+  QApplication::setQuitOnLastWindowClosed(false);
   presentation_ = std::make_unique<WidgetPresentation>();
   InstallPresentation(presentation_.get());
 }
