@@ -14,9 +14,8 @@ bool CanShowWindows(std::string* why) {
   };
   if (set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY")) return true;
   if (why)
-    *why =
-        "no display available (neither DISPLAY nor WAYLAND_DISPLAY is set): run formix-run --frames "
-        "DIR to see the colony without one";
+    *why = "no display available (neither DISPLAY nor WAYLAND_DISPLAY is set): run "
+           "formix-run --frames DIR to see the colony without one";
   return false;
 }
 
