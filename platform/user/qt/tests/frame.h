@@ -55,6 +55,7 @@ class TTestFrame : public TMDIFrame {
     Attr.H = 600;
     RespondToCommand(201, &TTestFrame::CMStart);
     RespondTo(WM_DESTROY, &TTestFrame::WMDestroyed);
+    RespondTo(WM_TIMER, &TTestFrame::WMTimer);
   }
   void GetWindowClass(WNDCLASS& c) override {
     TMDIFrame::GetWindowClass(c);
@@ -71,6 +72,15 @@ class TTestFrame : public TMDIFrame {
     GetModule()->MakeWindow(colony);
   }
   void CMStart(TMessage&) { ++starts; }
+  // Each tick draws a little on the colony window, as a run does.
+  void WMTimer(TMessage&) {
+    ++ticks;
+    if (!colony || !colony->HWindow) return;
+    HDC dc = GetDC(colony->HWindow);
+    const RECT box{ticks % 400, 10, ticks % 400 + 10, 20};
+    FillRect(dc, &box, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(colony->HWindow, dc);
+  }
   void WMDestroyed(TMessage& msg) {
     log_.push_back(Title);
     TWindow::WMDestroy(msg);
@@ -79,6 +89,7 @@ class TTestFrame : public TMDIFrame {
   TTestChild* parameters = nullptr;
   TTestChild* colony = nullptr;
   int starts = 0;
+  int ticks = 0;
 
  private:
   std::vector<std::string>& log_;

@@ -48,3 +48,43 @@ TEST_F(QtTimers, ReArmingReplacesThePeriod) {
 }
 
 }  // namespace
+
+namespace {
+
+struct RunningFrame : testing::Test {
+  RunningFrame() : app(destroyed) {
+    app.InitInstance();
+    settle();
+    EXPECT_NE(SetTimer(app.frame->HWindow, 1, 0, nullptr), 0u);
+  }
+  std::vector<std::string> destroyed;
+  TTestApp app;
+};
+
+TEST_F(RunningFrame, TicksGoOnWhileAModalDialogIsOpen) {
+  int ticksWhileOpen = 0;
+  QTimer::singleShot(0, [&] {
+    QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
+    const int before = app.frame->ticks;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app.frame->ticks > before + 10; }, 5000));
+    ticksWhileOpen = app.frame->ticks - before;
+    QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape);
+  });
+  char buffer[20] = "40";
+  EXPECT_EQ(app.ExecDialog(new TInputDialog(app.frame->control, "Vuzuze do vo Viz", "Takt in ms",
+                                            buffer, sizeof buffer)),
+            IDCANCEL);
+  EXPECT_GT(ticksWhileOpen, 10);
+  KillTimer(app.frame->HWindow, 1);
+}
+
+TEST_F(RunningFrame, ClosingTheFrameWhileItTicksEndsInOrder) {
+  QTimer::singleShot(20, [] { mainWidget()->close(); });
+  app.MessageLoop();
+  EXPECT_GT(app.frame->ticks, 0);
+  EXPECT_EQ(destroyed.back(), "Vazuzo ro Redi");
+  EXPECT_EQ(destroyed.size(), 4u);
+  EXPECT_EQ(user::ActiveTimerCount(), 0);
+}
+
+}  // namespace
