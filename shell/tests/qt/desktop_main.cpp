@@ -1,0 +1,28 @@
+// The desktop tests run with one QApplication (offscreen in CTest) and the
+// widget presentation installed.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "user/qt/desktop.h"
+
+namespace {
+
+class DesktopEnvironment : public testing::Environment {
+ public:
+  void SetUp() override {
+    static int argc = 1;
+    static char name[] = "shell_desktop_tests";
+    static char* argv[] = {name, nullptr};
+    desktop_ = std::make_unique<user::qt::Desktop>(argc, argv);
+  }
+  void TearDown() override { desktop_.reset(); }
+
+ private:
+  std::unique_ptr<user::qt::Desktop> desktop_;
+};
+
+[[maybe_unused]] testing::Environment* const environment =
+    testing::AddGlobalTestEnvironment(new DesktopEnvironment);
+
+}  // namespace

@@ -1,0 +1,177 @@
+// The program's windows as Qt widgets: what a user sees and clicks.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "../formix_fixture.h"
+#include "kernel/dseventqueue.h"
+#include "owl/dialog.h"
+#include "user/qt/widgets.h"
+#include "views/sim.h"
+
+namespace {
+
+using shelltest::ParameterGuard;
+
+constexpr int patience = 5000;  // ms a condition may take before the test fails
+
+template <class W>
+W* widget(HWND window) {
+  return qobject_cast<W*>(user::qt::WidgetOf(window));
+}
+
+void click(HWND window, int id) {
+  auto* button = widget<QPushButton>(GetDlgItem(window, id));
+  ASSERT_NE(button, nullptr) << id;
+  QTest::mouseClick(button, Qt::LeftButton);
+}
+
+QAction* menuAction(QMainWindow& main, const QString& popup, const QString& item) {
+  for (QAction* p : main.menuBar()->actions())
+    if (p->text() == popup)
+      for (QAction* a : p->menu()->actions())
+        if (a->text() == item) return a;
+  return nullptr;
+}
+
+struct Desktop : testing::Test {
+  ParameterGuard parameters;
+  DSFormix formix{nullptr, nullptr, "", SW_SHOWNORMAL};
+
+  Desktop() {
+    formix.InitInstance();
+    QApplication::processEvents();
+  }
+  [[nodiscard]] TDSMDIFrame& frame() const { return *static_cast<TDSMDIFrame*>(formix.MainWindow); }
+  [[nodiscard]] QMainWindow& main() const { return *widget<QMainWindow>(frame().HWindow); }
+  [[nodiscard]] HWND control() const { return frame().controlWindow->HWindow; }
+  [[nodiscard]] QString timeLine() const {
+    return widget<QLabel>(GetDlgItem(control(), 105))->text();
+  }
+  // Waits until the run has processed `events` more events.
+  [[nodiscard]] bool eventsPass(int events) const {
+    int seen = 0;
+    const QString start = timeLine();
+    QString last = start;
+    return QTest::qWaitFor(
+        [&] {
+          if (timeLine() != last) {
+            last = timeLine();
+            ++seen;
+          }
+          return seen >= events;
+        },
+        patience);
+  }
+};
+
+TEST_F(Desktop, TheFrameShowsItsMenuAndTheFourChildren) {
+  EXPECT_EQ(main().windowTitle(), "Vazuzo ro Redi");
+  EXPECT_FALSE(main().windowIcon().isNull());
+  ASSERT_NE(menuAction(main(), "&Animation", "St&art"), nullptr);
+  ASSERT_NE(menuAction(main(), "&Fenster", "&4 Ameisenstaat"), nullptr);
+  const struct {
+    HWND window;
+    const char* title;
+    QRect placement;
+  } children[] = {{control(), "Steuerung", {0, 0, 200, 300}},
+                  {frame().antParameterWindow->HWindow, "Parameter", {80, 80, 210, 445}},
+                  {frame().colonyParameterWindow->HWindow, "Parameter", {40, 40, 210, 330}},
+                  {frame().colonyWindow->HWindow, "Ameisenstaat", {200, 0, 500, 500}}};
+  for (const auto& child : children) {
+    SCOPED_TRACE(child.title);
+    auto* sub = widget<QMdiSubWindow>(child.window);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(sub->isVisible());
+    EXPECT_EQ(sub->windowTitle(), child.title);
+    EXPECT_EQ(sub->geometry(), child.placement);
+    EXPECT_EQ(sub->minimumSize(), child.placement.size());
+    EXPECT_FALSE(sub->windowFlags() & Qt::WindowCloseButtonHint);
+  }
+}
+
+TEST_F(Desktop, StartFromTheButtonRunsOnQtsTimerAndPauseAndStopFollow) {
+  click(control(), 101);
+  EXPECT_EQ(formix.runState(), running);
+  ASSERT_TRUE(eventsPass(5));
+  EXPECT_TRUE(timeLine().startsWith(" Zeit  "));
+  click(control(), 102);
+  EXPECT_EQ(formix.runState(), paused);
+  const double time = TheAntColony->eventQueue->currentTime;
+  QTest::qWait(200);
+  EXPECT_EQ(TheAntColony->eventQueue->currentTime, time);
+  click(control(), 103);
+  EXPECT_EQ(formix.runState(), stopped);
+  EXPECT_EQ(timeLine(), " Zeit   0: 0: 0.  0");
+}
+
+TEST_F(Desktop, StartFromTheMenu) {
+  menuAction(main(), "&Animation", "St&art")->trigger();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return formix.runState() == running; }, patience));
+  EXPECT_TRUE(eventsPass(3));
+  menuAction(main(), "&Animation", "St&op")->trigger();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return formix.runState() == stopped; }, patience));
+}
+
+TEST_F(Desktop, ThePeriodDialogShowsThePeriodAndTakesANewOne) {
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "Vuzuze do vo Viz");
+    auto* edit = dialog->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    shown = edit->text();
+    EXPECT_EQ(edit->maxLength(), 19);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);  // typed as a user types
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, "  25ms");
+    for (auto* button : dialog->findChildren<QPushButton*>())
+      if (button->text() == "&OK") QTest::mouseClick(button, Qt::LeftButton);
+  });
+  click(control(), 104);
+  EXPECT_EQ(shown, "40");
+  EXPECT_EQ(formix.clockPeriodMs(), 25);
+}
+
+// At 0 ms the run ticks whenever the loop is idle, and everything else still
+// happens: other timers fire, buttons work, windows move.
+TEST_F(Desktop, AtZeroMillisecondsTheProgramStaysResponsive) {
+  click(control(), 101);
+  formix.setClockPeriod(0);
+  ASSERT_TRUE(eventsPass(50));
+  bool otherTimerFired = false;
+  QTimer::singleShot(30, [&] { otherTimerFired = true; });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return otherTimerFired; }, patience));
+  auto* sub = widget<QMdiSubWindow>(frame().antParameterWindow->HWindow);
+  sub->move(120, 100);
+  QApplication::processEvents();
+  EXPECT_EQ(sub->pos(), QPoint(120, 100));
+  click(control(), 102);
+  EXPECT_EQ(formix.runState(), paused);
+}
+
+TEST(DesktopProgram, ClosingTheFrameDuringARunEndsTheLoopStopped) {
+  ParameterGuard parameters;
+  DSFormix formix(nullptr, nullptr, "", SW_SHOWNORMAL);
+  QTimer::singleShot(0, [&] { formix.start(); });
+  QTimer::singleShot(300, [&] {
+    EXPECT_EQ(formix.runState(), running);
+    widget<QMainWindow>(formix.frameWindow())->close();
+  });
+  EXPECT_EQ(formix.Run(), 0);
+  EXPECT_EQ(formix.runState(), 3);
+  EXPECT_EQ(TheAntColony, nullptr);
+}
+
+}  // namespace
