@@ -1,6 +1,8 @@
 // formix: the ant colony on the desktop. The command line is not interpreted;
 // the exit code is the run state at the end (3, stopped, when the frame closes).
+#include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "shell/dsformix.h"
@@ -17,6 +19,9 @@ int main(int argc, char** argv) {
   // Made first, gone last: the windows live inside it.
   user::qt::Desktop desktop(argc, argv);
   DSFormix formix(nullptr, nullptr, "", SW_SHOWNORMAL);
+  // For unattended runs (scripts/screenshot): Start as soon as the loop runs.
+  if (const char* autostart = std::getenv("FORMIX_AUTOSTART"); autostart && *autostart)
+    QTimer::singleShot(0, [&formix] { formix.start(); });
   if (formix.Run() == EM_INVALIDMAINWINDOW)
     std::fprintf(stderr, "%s: the main window could not be created\n", programFileName());
   return formix.runState();
