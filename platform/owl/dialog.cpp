@@ -84,7 +84,8 @@ void TInputDialog::SetupWindow() {
   control(HWindow, "STATIC", Prompt.c_str(), SS_LEFT, ID_PROMPT, left, l.h / 2, l.fieldWidth(),
           l.h);
   const int limit = BufferSize > 0 ? BufferSize - 1 : 0;
-  const std::string initial = Buffer ? std::string(Buffer, strnlen(Buffer, static_cast<std::size_t>(limit))) : "";
+  const std::string initial =
+      Buffer ? std::string(Buffer, strnlen(Buffer, static_cast<std::size_t>(limit))) : "";
   HWND edit = control(HWindow, "EDIT", initial.c_str(), WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL,
                       ID_INPUT, left, 2 * l.h, l.fieldWidth(), l.h + l.h / 2);
   SendMessage(edit, EM_LIMITTEXT, static_cast<WPARAM>(limit), 0);

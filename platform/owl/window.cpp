@@ -41,6 +41,7 @@ TWindow::~TWindow() {
     detach();
     DestroyWindow(window);
   }
+  if (Attr.Menu) DestroyMenu(Attr.Menu);  // never handed to a window
   if (Parent) std::erase(Parent->ChildList, this);
 }
 
@@ -59,7 +60,9 @@ BOOL TWindow::Create() {
   const bool popup = (style & WS_POPUP) != 0;
   if (Parent && Parent->IsMDIFrame() && !popup) style |= WS_MDICHILD;
   // A popup (a dialog) belongs to its parent's window itself, never to a client.
-  const HWND parentWindow = !Parent ? nullptr : popup ? Parent->HWindow : Parent->ChildParentHandle();
+  const HWND parentWindow = !Parent  ? nullptr
+                            : popup ? Parent->HWindow
+                                    : Parent->ChildParentHandle();
   const HMENU menuOrId =
       (style & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<std::intptr_t>(Attr.Id)) : Attr.Menu;
   if (!CreateWindow(GetClassName(), Title.c_str(), style, Attr.X, Attr.Y, Attr.W, Attr.H,

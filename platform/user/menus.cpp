@@ -109,7 +109,8 @@ UINT GetMenuItemID(HMENU menu, int position) {
 int GetMenuString(HMENU menu, UINT item, LPSTR buffer, int size, UINT flags) {
   const Menu::Item* entry = findItem(menu, item, flags);
   if (!entry || !buffer || size <= 0) return 0;
-  const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(size - 1), entry->text.size());
+  const std::size_t n =
+      std::min<std::size_t>(static_cast<std::size_t>(size - 1), entry->text.size());
   std::memcpy(buffer, entry->text.data(), n);
   buffer[n] = '\0';
   return static_cast<int>(n);
@@ -160,9 +161,10 @@ void RegisterMenuResource(const std::string& name, std::vector<MenuTemplate> men
 }
 
 void RegisterIconResource(const std::string& name, QImage picture) {
-  auto icon = std::make_unique<user::Icon>();
+  // Registering a name again changes its picture; handles loaded before stay valid.
+  auto& icon = iconResources()[name];
+  if (!icon) icon = std::make_unique<user::Icon>();
   icon->picture = std::move(picture);
-  iconResources()[name] = std::move(icon);
 }
 
 HMENU LoadMenu(HINSTANCE, LPCSTR name) {

@@ -25,9 +25,9 @@
 
 // Window classes and windows.
 BOOL RegisterClass(const WNDCLASS* windowClass);
-[[nodiscard]] HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
-                                int width, int height, HWND parent, HMENU menuOrId,
-                                HINSTANCE instance, LPVOID param);
+// Null when the class is unknown, a child has no parent or WM_CREATE refused.
+HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                  int height, HWND parent, HMENU menuOrId, HINSTANCE instance, LPVOID param);
 BOOL DestroyWindow(HWND window);
 [[nodiscard]] BOOL IsWindow(HWND window);
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -71,6 +71,7 @@ class Window {
   HMENU systemMenu = nullptr;
   int textLimit = 0;  // of an edit control; 0 means no limit of its own
   LPARAM userData = 0;
+  int showCommand = SW_SHOWNORMAL;  // of the last ShowWindow that showed it
   bool destroying = false;
   std::optional<int> dialogResult;  // set by EndDialog
   std::unique_ptr<MdiState> mdi;  // set for an MDI client

@@ -45,7 +45,8 @@ std::unordered_set<const Window*>& live() {
 
 Presentation* presentation = nullptr;
 
-constexpr QSize defaultSize(400, 300);
+// The size a window gets for CW_USEDEFAULT: room for an MDI frame's children.
+constexpr QSize defaultSize(800, 600);
 
 int defaulted(int value, int fallback) { return value == CW_USEDEFAULT ? fallback : value; }
 
@@ -256,7 +257,9 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(window->text.size());
     case WM_GETTEXT: {
       if (wParam == 0 || !lParam) return 0;
-      const std::size_t n = std::min<std::size_t>(wParam - 1, window->text.size());
+      std::size_t n = std::min<std::size_t>(wParam - 1, window->text.size());
+      // Never cut a UTF-8 sequence in two.
+      while (n > 0 && n < window->text.size() && (window->text[n] & 0xC0) == 0x80) --n;
       std::memcpy(reinterpret_cast<LPSTR>(lParam), window->text.data(), n);
       reinterpret_cast<LPSTR>(lParam)[n] = '\0';
       return static_cast<LRESULT>(n);
@@ -320,10 +323,12 @@ BOOL ShowWindow(HWND handle, int command) {
   Window* window = Find(handle);
   if (!window) return FALSE;
   const BOOL wasVisible = window->visible();
-  if (command == SW_HIDE)
+  if (command == SW_HIDE) {
     window->style &= ~WS_VISIBLE;
-  else
+  } else {
     window->style |= WS_VISIBLE;
+    window->showCommand = command;
+  }
   if (window->presenter) window->presenter->visibilityChanged();
   if (!wasVisible && window->visible()) InvalidateRect(window, nullptr, TRUE);
   return wasVisible;

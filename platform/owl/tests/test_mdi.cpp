@@ -41,7 +41,8 @@ class TChild : public TWindow {
 
 class TFrame : public TMDIFrame {
  public:
-  explicit TFrame(std::vector<std::string>& log) : TMDIFrame("Vazuzo ro Redi", "OwlMdiMenu"), log_(log) {
+  explicit TFrame(std::vector<std::string>& log)
+      : TMDIFrame("Vazuzo ro Redi", "OwlMdiMenu"), log_(log) {
     ChildMenuPos = 1;
     RespondToCommand(201, &TFrame::CMStart);
     RespondTo(WM_DESTROY, &TFrame::WMDestroyed);

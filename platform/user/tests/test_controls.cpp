@@ -34,6 +34,11 @@ TEST_F(Controls, AreChildrenFoundByTheirIdWithTheirTextAndPlacement) {
   EXPECT_EQ(GetDlgItemText(parent.hwnd, 105, text, sizeof text), 7);  // cut to the buffer
   EXPECT_STREQ(text, " Zeit  ");
   EXPECT_FALSE(SetDlgItemText(parent.hwnd, 999, "x"));
+  // A short buffer never ends inside a character.
+  SetDlgItemText(parent.hwnd, 105, "Suchintensität");
+  char cut[14];
+  EXPECT_EQ(GetDlgItemText(parent.hwnd, 105, cut, sizeof cut), 12);
+  EXPECT_STREQ(cut, "Suchintensit");
 }
 
 TEST_F(Controls, AButtonClickTellsItsParentItsIdAndHandle) {
@@ -65,6 +70,8 @@ struct IntCase {
   int value;
   bool translated;
 };
+
+void PrintTo(const IntCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class DialogItemInt : public Controls, public testing::WithParamInterface<IntCase> {};
 

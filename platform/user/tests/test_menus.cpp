@@ -55,6 +55,10 @@ TEST(Resources, IconsLoadByNameWithTheirPicture) {
   ASSERT_NE(icon, nullptr);
   EXPECT_EQ(IconPicture(icon)->size(), QSize(64, 64));
   EXPECT_EQ(LoadIcon(nullptr, "Unknown"), nullptr);
+  // Registered again, the name keeps its handle and shows the new picture.
+  RegisterIconResource("TestIcon", QImage(32, 32, QImage::Format_RGB32));
+  EXPECT_EQ(LoadIcon(nullptr, "TestIcon"), icon);
+  EXPECT_EQ(IconPicture(icon)->size(), QSize(32, 32));
   EXPECT_EQ(IconPicture(nullptr), nullptr);
 }
 

@@ -70,7 +70,8 @@ TEST_F(Timers, ArmingFailsBeyondTheLimitAndForDeadWindows) {
 
 TEST_F(Timers, ATimerProcedureIsCalledInPlaceOfTheMessage) {
   static int calls = 0;
-  const UINT id = SetTimer(nullptr, 0, 10, [](HWND, UINT m, UINT, DWORD) { calls += m == WM_TIMER; });
+  const UINT id =
+      SetTimer(nullptr, 0, 10, [](HWND, UINT m, UINT, DWORD) { calls += m == WM_TIMER; });
   ASSERT_NE(id, 0u);
   user::AdvanceClock(10);
   EXPECT_EQ(calls, 1);

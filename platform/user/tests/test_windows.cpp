@@ -20,6 +20,8 @@ struct ClientCase {
   int clientWidth, clientHeight;
 };
 
+void PrintTo(const ClientCase& c, std::ostream* os) { *os << c.name; }
+
 class ClientSize : public testing::TestWithParam<ClientCase> {};
 
 TEST_P(ClientSize, IsTheWindowLessItsFrameAndCaption) {

@@ -1,0 +1,154 @@
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "user/headless.h"
+#include "user/qt/presenters.h"
+#include "user/qt/surfacewidget.h"
+#include "user/user.h"
+
+namespace user::qt {
+namespace {
+
+// A font that fits the cells of the fixed system font (16 pixels a line).
+QFont controlFont() {
+  QFont font;
+  font.setPixelSize(12);
+  return font;
+}
+
+Qt::Alignment staticAlignment(DWORD style) {
+  switch (style & 0x3) {
+    case SS_CENTER: return Qt::AlignHCenter | Qt::AlignVCenter;
+    case SS_RIGHT: return Qt::AlignRight | Qt::AlignVCenter;
+    default: return Qt::AlignLeft | Qt::AlignVCenter;
+  }
+}
+
+QWidget* makeControl(const Window& w, QWidget* parent) {
+  switch (w.control) {
+    case Control::staticText: {
+      auto* label = new QLabel(parent);
+      label->setTextFormat(Qt::PlainText);
+      label->setAlignment(staticAlignment(w.style));
+      return label;
+    }
+    case Control::edit: {
+      auto* edit = new QLineEdit(parent);
+      edit->setFrame((w.style & WS_BORDER) != 0);
+      return edit;
+    }
+    case Control::button: {
+      auto* button = new QPushButton(parent);
+      button->setAutoDefault(false);
+      button->setDefault((w.style & 0xF) == BS_DEFPUSHBUTTON);
+      return button;
+    }
+    default: return nullptr;
+  }
+}
+
+// The longest prefix of text that the edit accepts: at most `limit` bytes of
+// UTF-8, and without automatic scrolling, no wider than the field.
+QString accepted(const QString& text, int limit, const QLineEdit& edit, bool autoScroll) {
+  QString kept = text;
+  const int room = edit.contentsRect().width() - 4;
+  while (!kept.isEmpty() &&
+         ((limit > 0 && kept.toUtf8().size() > limit) ||
+          (!autoScroll && edit.fontMetrics().horizontalAdvance(kept) > room)))
+    kept.chop(1);
+  return kept;
+}
+
+}  // namespace
+
+ControlPresenter::ControlPresenter(HWND handle, QWidget* parent) : WidgetPresenter(handle) {
+  const Window& w = window();
+  widget_ = makeControl(w, parent);
+  widget_->setFont(controlFont());
+  widget_->setFocusPolicy((w.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+  if (auto* edit = qobject_cast<QLineEdit*>(widget_))
+    QObject::connect(edit, &QLineEdit::textEdited, edit,
+                     [this](const QString& text) { edited(text); });
+  if (auto* button = qobject_cast<QPushButton*>(widget_))
+    QObject::connect(button, &QPushButton::clicked, button,
+                     [handle] { SendMessage(handle, BM_CLICK, 0, 0); });
+  textChanged();
+  placementChanged();
+  enabledChanged();
+  visibilityChanged();
+}
+
+ControlPresenter::~ControlPresenter() { Discard(widget_); }
+
+void ControlPresenter::textChanged() {
+  const Window& w = window();
+  const QString text = Text(w.text);
+  showing_ = true;
+  if (auto* label = qobject_cast<QLabel*>(widget_)) label->setText(text);
+  if (auto* button = qobject_cast<QPushButton*>(widget_)) button->setText(text);
+  if (auto* edit = qobject_cast<QLineEdit*>(widget_)) {
+    edit->setMaxLength(w.textLimit > 0 ? w.textLimit : 32767);
+    if (edit->text() != text) edit->setText(text);
+  }
+  showing_ = false;
+}
+
+void ControlPresenter::edited(const QString& text) {
+  if (showing_) return;
+  auto* edit = qobject_cast<QLineEdit*>(widget_);
+  Window& w = window();
+  const QString kept = accepted(text, w.textLimit, *edit, (w.style & ES_AUTOHSCROLL) != 0);
+  if (kept != text) {
+    showing_ = true;
+    edit->setText(kept);
+    showing_ = false;
+  }
+  // What the user types is the window's text, as WM_GETTEXT answers it.
+  w.text = kept.toStdString();
+}
+
+void ControlPresenter::placementChanged() {
+  if (widget_) widget_->setGeometry(window().placement);
+}
+
+void ControlPresenter::visibilityChanged() {
+  if (widget_) widget_->setVisible(window().visible());
+}
+
+void ControlPresenter::enabledChanged() {
+  if (widget_) widget_->setEnabled(window().enabled());
+}
+
+ChildPresenter::ChildPresenter(HWND handle, QWidget* parent) : WidgetPresenter(handle) {
+  surface_ = new SurfaceWidget(handle, parent);
+  placementChanged();
+  visibilityChanged();
+}
+
+ChildPresenter::~ChildPresenter() { Discard(surface_); }
+
+QWidget* ChildPresenter::clientWidget() const { return surface_; }
+
+void ChildPresenter::surfaceChanged(const QRect& area) {
+  if (surface_) surface_->update(area);
+}
+
+void ChildPresenter::placementChanged() {
+  // The widget is the client area: the placement less the window's border.
+  if (!surface_) return;
+  const Window& w = window();
+  RECT client;
+  GetClientRect(window_, &client);
+  const int border = (w.placement.width() - client.right) / 2;
+  const int top = w.placement.height() - client.bottom - border;
+  surface_->setGeometry(w.placement.x() + border, w.placement.y() + top, client.right,
+                        client.bottom);
+}
+
+void ChildPresenter::visibilityChanged() {
+  if (surface_) surface_->setVisible(window().visible());
+}
+
+}  // namespace user::qt

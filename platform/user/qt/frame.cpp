@@ -1,0 +1,150 @@
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMdiArea>
+#include <QTimer>
+
+#include "user/headless.h"
+#include "user/menu.h"
+#include "user/qt/presenters.h"
+#include "user/qt/surfacewidget.h"
+#include "user/user.h"
+
+namespace user::qt {
+namespace {
+
+class FrameWindow : public QMainWindow {
+ public:
+  explicit FrameWindow(HWND window) : window_(window) {}
+
+ protected:
+  // Closing is the window's decision: ask it as its system menu would.
+  void closeEvent(QCloseEvent* event) override {
+    event->ignore();
+    SendMessage(window_, WM_SYSCOMMAND, SC_CLOSE, 0);
+  }
+
+ private:
+  HWND window_;
+};
+
+// The client area of a frame that shows an MDI area tells its size like a surface.
+class ClientSizeWatcher : public QObject {
+ public:
+  ClientSizeWatcher(QWidget* widget, HWND window) : QObject(widget), window_(window) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize)
+      ClientResized(window_, static_cast<QWidget*>(watched)->size());
+    return false;
+  }
+
+ private:
+  HWND window_;
+};
+
+// Menu items become actions; choosing one sends WM_COMMAND once the menu has closed.
+template <class MenuWidget>
+void fill(MenuWidget* target, HMENU menu, HWND owner) {
+  for (const Menu::Item& item : menu->items) {
+    if (item.state & MF_SEPARATOR) {
+      target->addSeparator();
+    } else if (item.popup) {
+      fill(target->addMenu(Text(item.text)), item.popup, owner);
+    } else {
+      QAction* action = target->addAction(Text(item.text));
+      action->setEnabled((item.state & (MF_GRAYED | MF_DISABLED)) == 0);
+      if (item.state & MF_CHECKED) {
+        action->setCheckable(true);
+        action->setChecked(true);
+      }
+      const UINT id = item.id;
+      QObject::connect(action, &QAction::triggered, action, [owner, id] {
+        QTimer::singleShot(0, [owner, id] { SendMessage(owner, WM_COMMAND, id, 0); });
+      });
+    }
+  }
+}
+
+}  // namespace
+
+FramePresenter::FramePresenter(HWND handle) : WidgetPresenter(handle) {
+  const Window& w = window();
+  frame_ = new FrameWindow(handle);
+  surface_ = new SurfaceWidget(handle, frame_);
+  frame_->setCentralWidget(surface_);
+  frame_->setWindowTitle(Text(w.text));
+  if (const QImage* icon = IconPicture(w.icon)) {
+    frame_->setWindowIcon(QPixmap::fromImage(*icon));
+    QApplication::setWindowIcon(frame_->windowIcon());  // the MDI children's too
+  }
+  frame_->setGeometry(w.placement);
+  const POINT min = MinTrackSize(handle);
+  if (min.x > 0 || min.y > 0) frame_->setMinimumSize(min.x, min.y);
+  rebuildMenu();
+  WatchPlacement(frame_, handle);
+  visibilityChanged();
+}
+
+FramePresenter::~FramePresenter() { Discard(frame_); }
+
+QWidget* FramePresenter::clientWidget() const {
+  return frame_ ? frame_->centralWidget() : nullptr;
+}
+
+void FramePresenter::surfaceChanged(const QRect& area) {
+  if (surface_) surface_->update(area);
+}
+
+void FramePresenter::textChanged() {
+  if (frame_) frame_->setWindowTitle(Text(window().text));
+}
+
+void FramePresenter::placementChanged() {
+  if (frame_ && frame_->geometry() != window().placement) frame_->setGeometry(window().placement);
+}
+
+void FramePresenter::visibilityChanged() {
+  if (!frame_) return;
+  const Window& w = window();
+  if (!w.visible())
+    frame_->hide();
+  else if (w.showCommand == SW_SHOWMAXIMIZED)
+    frame_->showMaximized();
+  else if (w.showCommand == SW_SHOWMINIMIZED)
+    frame_->showMinimized();
+  else if (w.showCommand == SW_SHOWNORMAL)
+    frame_->showNormal();  // restores a maximised or minimised frame
+  else
+    frame_->show();  // as it was
+}
+
+void FramePresenter::menuChanged() {
+  // Rebuilt later: the change may come from inside one of the menu's own actions.
+  if (menuRebuildScheduled_ || !frame_) return;
+  menuRebuildScheduled_ = true;
+  QTimer::singleShot(0, frame_, [handle = window_] {
+    // The window, and this presenter with it, may be gone by now.
+    Window* window = Find(handle);
+    auto* presenter = window ? dynamic_cast<FramePresenter*>(window->presenter.get()) : nullptr;
+    if (!presenter) return;
+    presenter->menuRebuildScheduled_ = false;
+    presenter->rebuildMenu();
+  });
+}
+
+void FramePresenter::rebuildMenu() {
+  HMENU menu = window().menu;
+  if (!menu) return;
+  auto* bar = new QMenuBar;
+  fill(bar, menu, window_);
+  frame_->setMenuBar(bar);  // deletes the one it replaces
+}
+
+void FramePresenter::setMdiArea(QMdiArea* area) {
+  if (!frame_) return;
+  frame_->setCentralWidget(area);  // deletes the frame's own surface widget
+  area->installEventFilter(new ClientSizeWatcher(area, window_));
+}
+
+}  // namespace user::qt

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QTimer>
+
+#include "frame.h"
+
+namespace {
+
+class TTicker : public TWindow {
+ public:
+  TTicker() : TWindow(nullptr, "ticker") { RespondTo(WM_TIMER, &TTicker::WMTimer); }
+  void WMTimer(TMessage& msg) { ids.push_back(msg.WParam); }
+  std::vector<WPARAM> ids;
+};
+
+struct QtTimers : testing::Test {
+  QtTimers() { window.Create(); }
+  TTicker window;
+};
+
+TEST_F(QtTimers, DeliverOneMessagePerPeriodInTheEventLoopUntilKilled) {
+  ASSERT_NE(SetTimer(window.HWindow, 1, 5, nullptr), 0u);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.ids.size() >= 3; }, 5000));
+  EXPECT_EQ(window.ids.front(), 1u);
+  KillTimer(window.HWindow, 1);
+  const std::size_t seen = window.ids.size();
+  QTest::qWait(30);
+  EXPECT_EQ(window.ids.size(), seen);
+}
+
+TEST_F(QtTimers, APeriodOfZeroTicksAsFastAsItCanAndKeepsTheLoopResponsive) {
+  ASSERT_NE(SetTimer(window.HWindow, 1, 0, nullptr), 0u);
+  bool otherTimer = false;
+  bool postedWork = false;
+  QTimer::singleShot(20, [&] { otherTimer = true; });
+  QMetaObject::invokeMethod(qApp, [&] { postedWork = true; }, Qt::QueuedConnection);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return otherTimer && postedWork; }, 5000));
+  EXPECT_GT(window.ids.size(), 1u);
+  KillTimer(window.HWindow, 1);
+}
+
+TEST_F(QtTimers, ReArmingReplacesThePeriod) {
+  ASSERT_NE(SetTimer(window.HWindow, 1, 60000, nullptr), 0u);
+  ASSERT_NE(SetTimer(window.HWindow, 1, 1, nullptr), 0u);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !window.ids.empty(); }, 5000));
+  KillTimer(window.HWindow, 1);
+}
+
+}  // namespace
+
+namespace {
+
+struct RunningFrame : testing::Test {
+  RunningFrame() : app(destroyed) {
+    app.InitInstance();
+    settle();
+    EXPECT_NE(SetTimer(app.frame->HWindow, 1, 0, nullptr), 0u);
+  }
+  std::vector<std::string> destroyed;
+  TTestApp app;
+};
+
+TEST_F(RunningFrame, TicksGoOnWhileAModalDialogIsOpen) {
+  int ticksWhileOpen = 0;
+  QTimer::singleShot(0, [&] {
+    QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
+    const int before = app.frame->ticks;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app.frame->ticks > before + 10; }, 5000));
+    ticksWhileOpen = app.frame->ticks - before;
+    QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape);
+  });
+  char buffer[20] = "40";
+  EXPECT_EQ(app.ExecDialog(new TInputDialog(app.frame->control, "Vuzuze do vo Viz", "Takt in ms",
+                                            buffer, sizeof buffer)),
+            IDCANCEL);
+  EXPECT_GT(ticksWhileOpen, 10);
+  KillTimer(app.frame->HWindow, 1);
+}
+
+TEST_F(RunningFrame, ClosingTheFrameWhileItTicksEndsInOrder) {
+  QTimer::singleShot(20, [] { mainWidget()->close(); });
+  app.MessageLoop();
+  EXPECT_GT(app.frame->ticks, 0);
+  EXPECT_EQ(destroyed.back(), "Vazuzo ro Redi");
+  EXPECT_EQ(destroyed.size(), 4u);
+  EXPECT_EQ(user::ActiveTimerCount(), 0);
+}
+
+}  // namespace

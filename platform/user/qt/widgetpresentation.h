@@ -1,0 +1,35 @@
+#pragma once
+// The window stand-in's presentation on Qt Widgets: a widget for every window,
+// Qt timers for SetTimer, QMessageBox for MessageBox, Qt's event loop.
+
+#include <QPointer>
+#include <QTimer>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "user/window.h"
+
+namespace user::qt {
+
+class WidgetPresentation final : public Presentation {
+ public:
+  WidgetPresentation();
+  ~WidgetPresentation() override;
+
+  std::unique_ptr<WindowPresenter> present(HWND window) override;
+  void workPending() override;
+  void quit(int exitCode) override;
+  void armTimer(HWND window, UINT id, WORD periodMs) override;
+  void disarmTimer(HWND window, UINT id) override;
+  int showMessageBox(HWND owner, const std::string& text, const std::string& caption,
+                     UINT style) override;
+  void runModal(HWND dialog) override;
+  void runLoop() override;
+
+ private:
+  bool workScheduled_ = false;
+  std::map<std::pair<HWND, UINT>, QPointer<QTimer>> timers_;
+};
+
+}  // namespace user::qt
