@@ -25,6 +25,8 @@ class DSPendingEvents {
   void add(DSEvent* event);
   // Removes the earliest event and hands it to the caller. Not on an empty set.
   [[nodiscard]] DSEvent* takeFirst();
+  // The event takeFirst would hand out, still pending. Not on an empty set.
+  [[nodiscard]] const DSEvent& first() const { return *heap_.front().event; }
   // Destroys every pending event.
   void flush();
 

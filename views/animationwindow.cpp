@@ -31,11 +31,23 @@ void TDSAnimationWindow::endUpdate() {
 }
 
 void TDSAnimationWindow::addAnimation(TDSAnimation* animation) {
+  const int index = static_cast<int>(drawingIndex.size());
   animations->add(animation);
+  drawingIndex.emplace(animation, index);
+  grid.add(index, animation->boundingRect());
   animation->invalidate();
 }
 
-void TDSAnimationWindow::removeAllAnimations() { animations = emptyAnimationList(); }
+void TDSAnimationWindow::removeAllAnimations() {
+  animations = emptyAnimationList();
+  grid.clear();
+  drawingIndex.clear();
+}
+
+void TDSAnimationWindow::animationMoved(const TDSAnimation& animation, const RECT& from) {
+  const auto known = drawingIndex.find(&animation);
+  if (known != drawingIndex.end()) grid.move(known->second, from, animation.boundingRect());
+}
 
 void TDSAnimationWindow::invalidateArea(const RECT& rect) {
   HRGN damage = CreateRectRgnIndirect(&rect);
@@ -58,10 +70,14 @@ void TDSAnimationWindow::repaintInvalidArea() {
   ReleaseDC(HWindow, dc);
 }
 
+// In drawing order, every animation whose box meets the clip box; the grid
+// leaves out those far from it.
 void TDSAnimationWindow::Paint(HDC dc, PAINTSTRUCT&) {
+  RECT clipBox{};
+  GetClipBox(dc, &clipBox);
   TDSTurtle turtle(dc, true);
-  for (classlib::Object& item : *animations) {
-    auto& animation = static_cast<TDSAnimation&>(item);
+  for (const int index : grid.near(clipBox)) {
+    auto& animation = static_cast<TDSAnimation&>(*animations->objectAt(index));
     if (turtle.intersects(animation.boundingRect())) animation.draw(turtle);
   }
 }

@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 
 #include "classlib/array.h"
 #include "owl/window.h"
+#include "views/animationgrid.h"
 
 class TDSAnimation;
 
@@ -29,6 +31,9 @@ class TDSAnimationWindow : public TWindow {
   virtual void invalidateArea(const RECT& rect);
   virtual void repaintInvalidArea();
 
+  // An animation of this window moved from `from` to its present box.
+  void animationMoved(const TDSAnimation& animation, const RECT& from);
+
   [[nodiscard]] const classlib::Array& getAnimations() const { return *animations; }
   [[nodiscard]] std::int16_t getUpdateDepth() const { return updateDepth; }
 
@@ -38,4 +43,7 @@ class TDSAnimationWindow : public TWindow {
   std::unique_ptr<classlib::Array> animations;
   std::int16_t updateDepth = 0;
   HRGN invalidRegion;
+  // Where each animation is, so that a paint pass need not look at every one.
+  AnimationGrid grid;
+  std::unordered_map<const TDSAnimation*, int> drawingIndex;
 };

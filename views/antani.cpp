@@ -55,8 +55,10 @@ classlib::HashValue TDSAnimation::hash() const {
 TDSAnimation& TDSAnimation::setPosition(std::int16_t anX, std::int16_t aY) {
   window.beginUpdate();
   invalidate();
+  const RECT from = boundingRect();
   x = anX;
   y = aY;
+  window.animationMoved(*this, from);
   invalidate();
   window.endUpdate();
   return *this;

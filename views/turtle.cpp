@@ -10,6 +10,25 @@ constexpr double radiansPerDegree = 0.017453292519943295;
 
 std::int16_t truncated(double value) { return static_cast<std::int16_t>(static_cast<int>(value)); }
 
+// cos and sin of every heading from -359 to 359 degrees, computed once with
+// the very expressions forward would use: figures take dozens of steps each.
+struct HeadingTable {
+  double cosine[719];
+  double sine[719];
+  HeadingTable() {
+    for (int heading = -359; heading <= 359; ++heading) {
+      const double angle = heading * radiansPerDegree;
+      cosine[heading + 359] = std::cos(angle);
+      sine[heading + 359] = std::sin(angle);
+    }
+  }
+};
+
+const HeadingTable& headings() {
+  static const HeadingTable table;
+  return table;
+}
+
 }  // namespace
 
 TDSTurtle::TDSTurtle(HDC target, bool aDeleteBitmap) : deleteBitmap(aDeleteBitmap), targetDC(target) {
@@ -94,9 +113,9 @@ TDSTurtle& TDSTurtle::turn(std::int16_t degrees) {
 }
 
 TDSTurtle& TDSTurtle::forward(std::int16_t distance) {
-  const double angle = heading * radiansPerDegree;
-  posX = truncated(std::cos(angle) * distance + posX);
-  posY = truncated(std::sin(angle) * distance + posY);
+  const HeadingTable& table = headings();
+  posX = truncated(table.cosine[heading + 359] * distance + posX);
+  posY = truncated(table.sine[heading + 359] * distance + posY);
   if (penIsDown)
     LineTo(memoryDC, drawingX(), drawingY());
   else

@@ -16,7 +16,10 @@ SpanWriter::SpanWriter(DeviceContext& dc)
   for (const QRect& r : rects_) bounds_ |= r;
 }
 
-SpanWriter::~SpanWriter() { surface_.notifyChanged(changed_); }
+SpanWriter::~SpanWriter() {
+  if (changedLeft_ > changedRight_) return;
+  surface_.notifyChanged(QRect(QPoint(changedLeft_, changedTop_), QPoint(changedRight_, changedBottom_)));
+}
 
 void SpanWriter::span(int y, int x0, int x1, QRgb colour) {
   if (x0 >= x1) return;
@@ -27,7 +30,10 @@ void SpanWriter::span(int y, int x0, int x1, QRgb colour) {
     if (from >= to) continue;
     auto* row = reinterpret_cast<QRgb*>(bits_ + y * bytesPerLine_);
     std::fill(row + from, row + to, colour);
-    changed_ |= QRect(from, y, to - from, 1);
+    changedLeft_ = std::min(changedLeft_, from);
+    changedRight_ = std::max(changedRight_, to - 1);
+    changedTop_ = std::min(changedTop_, y);
+    changedBottom_ = std::max(changedBottom_, y);
   }
 }
 

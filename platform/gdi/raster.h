@@ -1,6 +1,8 @@
 #pragma once
 // Scan conversion of the GDI figures into clipped horizontal spans.
 
+#include <climits>
+
 #include "gdi/objects.h"
 
 namespace gdi {
@@ -25,7 +27,8 @@ class SpanWriter {
   uchar* bits_;
   qsizetype bytesPerLine_;
   QRect bounds_;
-  QRect changed_;
+  // The changed pixels' bounds, kept as plain numbers: span runs for every row.
+  int changedLeft_ = INT_MAX, changedTop_ = INT_MAX, changedRight_ = INT_MIN, changedBottom_ = INT_MIN;
 };
 
 // The path of a line without its end point; a pen wider than one pixel stamps a

@@ -1,4 +1,4 @@
-// formix-run: the ant colony without a window.
+// formix-run: the ant colony on headless windows.
 #include <cstdio>
 #include <cstring>
 
@@ -19,7 +19,12 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
 
   applyParameters(parsed.options);
-  const RunSummary summary = runColony(parsed.options.events, parsed.options.trace ? stdout : nullptr);
+  const RunSummary summary = runColony(parsed.options, parsed.options.trace ? stdout : nullptr);
+  if (!summary.error.empty()) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "formix-run: %s\n", summary.error.c_str());
+    return 2;
+  }
   printSummary(stdout, summary);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "formix-run: cannot write the output: %s\n", std::strerror(errno));

@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <string>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -36,7 +44,7 @@ TEST(HeadlessRun, TraceIsOneLinePerEventAndRepeatsByteForByte) {
   const Result second = runDriver("--trace --events 3000 --ants 5 --delay 0.25");
   ASSERT_EQ(first.exitCode, 0);
   EXPECT_EQ(first.out, second.out);
-  EXPECT_EQ(lineCount(first.out), 3001u);
+  EXPECT_EQ(lineCount(first.out), 3002u);
   EXPECT_EQ(first.out.substr(first.out.rfind("# end")).substr(0, 11), "# end 3000 ");
   // The first event is the first ant's first step at time 0.
   EXPECT_EQ(first.out.substr(0, 16), "0 ANI DSAnt[1] -");
@@ -45,9 +53,13 @@ TEST(HeadlessRun, TraceIsOneLinePerEventAndRepeatsByteForByte) {
 TEST(HeadlessRun, EndLineCountsWhatIsLeft) {
   const Result result = runDriver("--events 0");
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.out, "# end 0 good=10 bad=20\n");
+  EXPECT_EQ(result.out, "# end 0 good=10 bad=20\nZeit:\n");  // no event: the first text stays
   const Result empty = runDriver("--ants 0 --good -3 --bad 0 --events 50");
-  EXPECT_EQ(empty.out, "# end 0 good=0 bad=0\n");  // nothing pending: stops at once
+  EXPECT_EQ(empty.out, "# end 0 good=0 bad=0\nZeit:\n");  // nothing pending: stops at once
+  const Result one = runDriver("--events 1");
+  EXPECT_EQ(one.out, "# end 1 good=10 bad=20\n Zeit   0: 0: 0.  0\n");
+  const Result later = runDriver("--events 100");
+  EXPECT_EQ(later.out.substr(later.out.find('\n') + 1), " Zeit   0: 0:11.  0\n");
 }
 
 TEST(HeadlessRun, AHugeColonyRunsWithoutFailure) {
@@ -56,8 +68,81 @@ TEST(HeadlessRun, AHugeColonyRunsWithoutFailure) {
   EXPECT_EQ(result.out.substr(0, 12), "# end 200000");
 }
 
+struct FramesTest : testing::Test {
+  std::filesystem::path directory =
+      std::filesystem::temp_directory_path() /
+      ("formix-frames-" + std::to_string(::getpid()) + "-" +
+       testing::UnitTest::GetInstance()->current_test_info()->name());
+  ~FramesTest() override { std::filesystem::remove_all(directory); }
+
+  [[nodiscard]] std::vector<std::string> frameNames(const std::filesystem::path& where) const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(where))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+std::string fileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Width and height from a PNG's header.
+std::pair<unsigned, unsigned> pngSize(const std::string& bytes) {
+  const auto word = [&](std::size_t at) {
+    unsigned value = 0;
+    for (std::size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+  };
+  return bytes.size() < 24 ? std::pair{0u, 0u} : std::pair{word(16), word(20)};
+}
+
+TEST_F(FramesTest, AFrameAfterEveryKTicksTheSameBytesForTheSameOptions) {
+  const Result result = runDriver("--events 95 --every 10 --frames " + directory.string() + "/a");
+  ASSERT_EQ(result.exitCode, 0) << result.out;
+  const auto names = frameNames(directory / "a");
+  ASSERT_EQ(names.size(), 9u);
+  EXPECT_EQ(names.front(), "frame-000001.png");
+  EXPECT_EQ(names.back(), "frame-000009.png");
+  ASSERT_EQ(runDriver("--events 95 --every 10 --frames " + directory.string() + "/b").exitCode, 0);
+  for (const std::string& name : names) {
+    const std::string bytes = fileBytes(directory / "a" / name);
+    EXPECT_EQ(bytes, fileBytes(directory / "b" / name)) << name;
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+  }
+  // The colony window's client area at its 500 x 500 placement.
+  EXPECT_EQ(pngSize(fileBytes(directory / "a" / names.front())),
+            pngSize(fileBytes(directory / "b" / names.back())));
+  const auto [width, height] = pngSize(fileBytes(directory / "a" / names.front()));
+  EXPECT_LT(width, 500u);
+  EXPECT_GT(width, 450u);
+  EXPECT_LT(height, width);
+}
+
+TEST_F(FramesTest, SizeSetsTheClientAreaAndLeavesTheTraceAlone) {
+  const Result sized =
+      runDriver("--trace --events 20 --size 64x48 --frames " + directory.string());
+  ASSERT_EQ(sized.exitCode, 0) << sized.out;
+  EXPECT_EQ(pngSize(fileBytes(directory / "frame-000020.png")), (std::pair{64u, 48u}));
+  EXPECT_EQ(sized.out, runDriver("--trace --events 20").out);
+  ASSERT_EQ(runDriver("--events 1 --size 4096x1 --frames " + directory.string()).exitCode, 0);
+  EXPECT_EQ(pngSize(fileBytes(directory / "frame-000001.png")), (std::pair{4096u, 1u}));
+}
+
+TEST_F(FramesTest, ADirectoryThatCannotBeMadeIsAOneLineError) {
+  std::filesystem::create_directories(directory);
+  std::ofstream(directory / "file") << "not a directory";
+  const Result result = runDriver("--events 5 --frames " + (directory / "file" / "frames").string());
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_EQ(lineCount(result.out), 1u) << result.out;
+  EXPECT_EQ(result.out.rfind("formix-run: --frames: ", 0), 0u) << result.out;
+}
+
 TEST(HeadlessRun, BadOptionsAreOneLineErrorsWithExitCodeTwo) {
-  for (const char* arguments : {"--ants 40000", "--bogus", "--delay nan", "--events"}) {
+  for (const char* arguments :
+       {"--ants 40000", "--bogus", "--delay nan", "--events", "--size 0x5", "--every 0"}) {
     const Result result = runDriver(arguments);
     EXPECT_EQ(result.exitCode, 2) << arguments;
     EXPECT_EQ(lineCount(result.out), 1u) << result.out;

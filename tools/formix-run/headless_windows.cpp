@@ -1,0 +1,72 @@
+#include "formix-run/headless_windows.h"
+
+#include "owl/owl.h"
+#include "user/headless.h"
+#include "views/colonywindow.h"
+
+namespace {
+
+constexpr int timeLineItem = 105;
+
+// The control window's time line and nothing else.
+class TimeLineWindow : public TWindow {
+ public:
+  explicit TimeLineWindow(TWindow* parent) : TWindow(parent, "Steuerung") {
+    Attr.X = 0;
+    Attr.Y = 0;
+    Attr.W = 200;
+    Attr.H = 300;
+  }
+  void SetupWindow() override {
+    TWindow::SetupWindow();
+    timeLine = CreateWindow("STATIC", "Zeit:", WS_CHILD | WS_VISIBLE | SS_LEFT, 25, 170, 140, 30,
+                            HWindow, reinterpret_cast<HMENU>(timeLineItem), nullptr, nullptr);
+  }
+  HWND timeLine = nullptr;
+};
+
+void resizeClient(HWND window, int width, int height) {
+  RECT outer{}, client{};
+  GetWindowRect(window, &outer);
+  GetClientRect(window, &client);
+  const int frameWidth = (outer.right - outer.left) - client.right;
+  const int frameHeight = (outer.bottom - outer.top) - client.bottom;
+  MoveWindow(window, outer.left, outer.top, width + frameWidth, height + frameHeight, TRUE);
+}
+
+}  // namespace
+
+HeadlessWindows::HeadlessWindows(std::optional<int> clientWidth, std::optional<int> clientHeight)
+    : frame_(new TMDIFrame("formix-run", "")),
+      colony_(new TDSColonyWindow(frame_)),
+      control_(new TimeLineWindow(frame_)) {
+  frame_->Attr.X = 0;
+  frame_->Attr.Y = 0;
+  frame_->Attr.W = 800;
+  frame_->Attr.H = 600;
+  colony_->stopRun = [this] { run.stop(); };
+  frame_->Create();
+  if (clientWidth && clientHeight) resizeClient(colony_->HWindow, *clientWidth, *clientHeight);
+  paintPending();
+}
+
+HeadlessWindows::~HeadlessWindows() {
+  DestroyWindow(frame_->HWindow);  // the colony window stops a run still going
+  delete frame_;
+}
+
+void HeadlessWindows::repaintColonyWindow() { InvalidateRect(colony_->HWindow, nullptr, TRUE); }
+
+TDSAnimationWindow& HeadlessWindows::colonyWindow() { return *colony_; }
+
+void HeadlessWindows::paintPending() { user::RunPending(); }
+
+std::string HeadlessWindows::timeLine() const {
+  char text[64] = {};
+  GetDlgItemText(control_->HWindow, timeLineItem, text, sizeof text);
+  return text;
+}
+
+bool HeadlessWindows::saveColonyWindow(const std::string& path, std::string* error) const {
+  return user::SaveClientSurface(colony_->HWindow, path, error);
+}

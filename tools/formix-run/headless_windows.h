@@ -1,0 +1,43 @@
+// The windows of a colony run without a display: an MDI frame with the
+// colony window at its initial placement and a control window whose item 105
+// shows the time line, behind a run timer that the caller's loop replaces.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "views/runcontroller.h"
+
+class TDSColonyWindow;
+class TMDIFrame;
+class TWindow;
+
+class HeadlessWindows : public DSRunPlatform {
+ public:
+  // Without a client size the colony window keeps its initial 500 x 500 placement.
+  HeadlessWindows(std::optional<int> clientWidth, std::optional<int> clientHeight);
+  ~HeadlessWindows() override;
+  HeadlessWindows(const HeadlessWindows&) = delete;
+  HeadlessWindows& operator=(const HeadlessWindows&) = delete;
+
+  // The loop calls tick in place of the timer, which therefore never fails.
+  bool armTimer(std::int16_t) override { return true; }
+  void disarmTimer() override {}
+  void reportTimerFailure() override {}
+  void repaintColonyWindow() override;
+  TDSAnimationWindow& colonyWindow() override;
+  TWindow& controlWindow() override { return *control_; }
+
+  // Delivers the paints the platform has queued (after a resize or a repaint).
+  void paintPending();
+  [[nodiscard]] std::string timeLine() const;
+  // Writes what the colony window shows as a PNG file; false with *error on failure.
+  [[nodiscard]] bool saveColonyWindow(const std::string& path, std::string* error) const;
+
+  DSRunController run{*this};
+
+ private:
+  TMDIFrame* frame_;
+  TDSColonyWindow* colony_;
+  TWindow* control_;
+};
