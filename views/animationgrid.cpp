@@ -1,6 +1,7 @@
 #include "views/animationgrid.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace {
 
@@ -54,8 +55,14 @@ void AnimationGrid::move(int index, const RECT& from, const RECT& to) {
   insert(index, after);
 }
 
-std::vector<int> AnimationGrid::near(const RECT& area) const {
-  std::vector<int> indices;
+std::vector<int> AnimationGrid::near(const RECT& area, int count) const {
+  // One bit per animation: an animation lies in several cells, and the pass
+  // needs them in drawing order.
+  std::vector<std::uint64_t> marked((static_cast<std::size_t>(count) + 63) / 64);
+  const auto mark = [&](const std::vector<int>& cell) {
+    for (const int index : cell)
+      if (index < count) marked[static_cast<std::size_t>(index) / 64] |= std::uint64_t{1} << (index % 64);
+  };
   const CellRange range = cellsOf(area);
   const std::int64_t cellCount = (std::int64_t{range.right} - range.left + 1) *
                                  (std::int64_t{range.bottom} - range.top + 1);
@@ -65,15 +72,16 @@ std::vector<int> AnimationGrid::near(const RECT& area) const {
       const int column = static_cast<int>(cellKey >> 32);
       const int row = static_cast<std::int32_t>(static_cast<std::uint32_t>(cellKey));
       if (column >= range.left && column <= range.right && row >= range.top && row <= range.bottom)
-        indices.insert(indices.end(), cell.begin(), cell.end());
+        mark(cell);
     }
   } else {
     for (int row = range.top; row <= range.bottom; ++row)
       for (int column = range.left; column <= range.right; ++column)
-        if (auto cell = cells_.find(key(column, row)); cell != cells_.end())
-          indices.insert(indices.end(), cell->second.begin(), cell->second.end());
+        if (auto cell = cells_.find(key(column, row)); cell != cells_.end()) mark(cell->second);
   }
-  std::sort(indices.begin(), indices.end());
-  indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+  std::vector<int> indices;
+  for (std::size_t word = 0; word < marked.size(); ++word)
+    for (std::uint64_t bits = marked[word]; bits != 0; bits &= bits - 1)
+      indices.push_back(static_cast<int>(word * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
   return indices;
 }

@@ -14,9 +14,9 @@ class AnimationGrid {
   void add(int index, const RECT& box);
   void move(int index, const RECT& from, const RECT& to);
   void clear() { cells_.clear(); }
-  // The indices of the animations whose cells meet `area`, in ascending order,
-  // each once; a superset of those whose boxes meet it.
-  [[nodiscard]] std::vector<int> near(const RECT& area) const;
+  // The indices (below `count`) of the animations whose cells meet `area`, in
+  // ascending order, each once; a superset of those whose boxes meet it.
+  [[nodiscard]] std::vector<int> near(const RECT& area, int count) const;
 
  private:
   struct CellRange {

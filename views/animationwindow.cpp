@@ -1,9 +1,37 @@
 #include "views/animationwindow.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
 #include "views/antani.h"
 #include "views/turtle.h"
 
 namespace {
+
+// An ant figure depends on nothing but its place, direction and leg phase, and
+// sets the pens and brushes it uses, so one that an identical figure later in
+// the pass paints over again changes no pixel: a colony's ants all wait at the
+// hole in the same pose until their first step.
+std::vector<TDSAnimation*> withoutAntsDrawnAgainLater(const std::vector<TDSAnimation*>& pass) {
+  std::unordered_set<std::uint64_t> drawnLater;
+  std::vector<TDSAnimation*> kept;
+  kept.reserve(pass.size());
+  for (auto at = pass.rbegin(); at != pass.rend(); ++at) {
+    if ((*at)->isA() == classTDSAntAnimation) {
+      const auto& ant = static_cast<const TDSAntAnimation&>(**at);
+      const std::uint64_t pose = static_cast<std::uint64_t>(static_cast<std::uint16_t>(ant.getX())) << 48 |
+                                 static_cast<std::uint64_t>(static_cast<std::uint16_t>(ant.getY())) << 32 |
+                                 static_cast<std::uint64_t>(static_cast<std::uint16_t>(ant.getDirection())) << 16 |
+                                 static_cast<std::uint16_t>(ant.getPhase());
+      if (!drawnLater.insert(pose).second) continue;
+    }
+    kept.push_back(*at);
+  }
+  std::reverse(kept.begin(), kept.end());
+  return kept;
+}
 
 std::unique_ptr<classlib::Array> emptyAnimationList() {
   return std::make_unique<classlib::Array>(10, 0, 10);
@@ -76,10 +104,12 @@ void TDSAnimationWindow::Paint(HDC dc, PAINTSTRUCT&) {
   RECT clipBox{};
   GetClipBox(dc, &clipBox);
   TDSTurtle turtle(dc, true);
-  for (const int index : grid.near(clipBox)) {
-    auto& animation = static_cast<TDSAnimation&>(*animations->objectAt(index));
-    if (turtle.intersects(animation.boundingRect())) animation.draw(turtle);
+  std::vector<TDSAnimation*> meeting;
+  for (const int index : grid.near(clipBox, static_cast<int>(drawingIndex.size()))) {
+    auto* animation = static_cast<TDSAnimation*>(animations->objectAt(index));
+    if (turtle.intersects(animation->boundingRect())) meeting.push_back(animation);
   }
+  for (TDSAnimation* animation : withoutAntsDrawnAgainLater(meeting)) animation->draw(turtle);
 }
 
 void TDSAnimationWindow::resetInvalidRegion() {

@@ -148,6 +148,20 @@ TEST_F(Colony, FoodCarriedHomeStaysValidUntilTheColonyIsDestroyed) {
   EXPECT_TRUE(c->goodFoodPositions->isEmpty() || c->goodFoodPositions->itemsInContainer() < 10u);
 }
 
+TEST_F(Colony, TenThousandAntsRunTwoHundredThousandEvents) {
+  numberOfAnts = 10000;
+  antStartDelay = 0.001;
+  auto c = std::make_unique<DSAntColony>();
+  c->populate();
+  DSEventQueue& queue = *c->eventQueue;
+  queue.running = true;
+  int dispatched = 0;
+  for (; dispatched < 200000 && !queue.pendingEvents->isEmpty(); ++dispatched)
+    queue.dispatch(queue.nextEvent());
+  EXPECT_EQ(dispatched, 200000);
+  EXPECT_EQ(c->simulatedObjects->itemsInContainer(), 10000u);
+}
+
 TEST(ColonyDeathTest, ConversionChecksTheExactClass) {
   DSSimulationWorld world;
   EXPECT_EXIT(asAntColony(&world), testing::ExitedWithCode(3),

@@ -1,0 +1,49 @@
+// Ticks per second of the run controller with the real views on headless
+// windows, as formix-run drives them, with and without writing frames.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "antmodel/dsant.h"
+#include "antmodel/dsantcol.h"
+#include "formix-run/headless_windows.h"
+#include "kernel/dseventqueue.h"
+#include "views/sim.h"
+
+namespace {
+
+struct ViewedRun {
+  HeadlessWindows windows{std::nullopt, std::nullopt};
+
+  ViewedRun(int ants, double delay, long warmUpTicks) {
+    numberOfAnts = static_cast<std::int16_t>(ants);
+    antStartDelay = delay;
+    windows.run.start();
+    windows.paintPending();
+    for (long i = 0; i < warmUpTicks; ++i) windows.run.tick();
+  }
+  ~ViewedRun() { windows.run.stop(); }
+};
+
+// args: ants, frames (0/1). The default colony starts its ants 1 s apart; the
+// large one starts them together and warms up with 20 steps per ant.
+void viewedTicks(benchmark::State& state) {
+  const int ants = static_cast<int>(state.range(0));
+  const bool frames = state.range(1) != 0;
+  ViewedRun run(ants, ants == 2 ? 1.0 : 0.0, ants == 2 ? 0 : 20L * ants);
+  const std::string path =
+      (std::filesystem::temp_directory_path() / "formix-bench-frame.png").string();
+  std::string error;
+  for (auto _ : state) {
+    run.windows.run.tick();
+    if (frames && !run.windows.saveColonyWindow(path, &error)) state.SkipWithError(error.c_str());
+  }
+  state.SetItemsProcessed(state.iterations());
+  std::filesystem::remove(path);
+}
+BENCHMARK(viewedTicks)->Args({2, 0})->Args({2, 1})->Args({1000, 0})->Args({1000, 1});
+
+}  // namespace
+
+BENCHMARK_MAIN();
