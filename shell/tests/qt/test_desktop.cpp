@@ -161,6 +161,22 @@ TEST_F(Desktop, AtZeroMillisecondsTheProgramStaysResponsive) {
   EXPECT_EQ(formix.runState(), paused);
 }
 
+TEST_F(Desktop, AHugeColonyRunsAndTheProgramStillAnswers) {
+  const HWND colonyParameters = frame().colonyParameterWindow->HWindow;
+  auto* ants = widget<QLineEdit>(GetDlgItem(colonyParameters, 101));
+  QTest::keyClick(ants, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(ants, "5000");
+  click(colonyParameters, 105);
+  ASSERT_EQ(numberOfAnts, 5000);
+  click(control(), 101);
+  ASSERT_TRUE(eventsPass(20));
+  bool otherTimerFired = false;
+  QTimer::singleShot(10, [&] { otherTimerFired = true; });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return otherTimerFired; }, patience));
+  click(control(), 103);
+  EXPECT_EQ(TheAntColony, nullptr);
+}
+
 TEST(DesktopProgram, ClosingTheFrameDuringARunEndsTheLoopStopped) {
   ParameterGuard parameters;
   DSFormix formix(nullptr, nullptr, "", SW_SHOWNORMAL);
