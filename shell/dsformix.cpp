@@ -23,7 +23,7 @@ DSFormix::~DSFormix() {
   delete std::exchange(MainWindow, nullptr);
 }
 
-void DSFormix::InitMainWindow() { MainWindow = new TDSMDIFrame("Vazuzo ro Redi", "MDIMenu"); }
+void DSFormix::InitMainWindow() { MainWindow = new TDSMDIFrame("Vazuzo ro Redi", frameMenuName); }
 
 TDSMDIFrame* DSFormix::frame() const { return static_cast<TDSMDIFrame*>(MainWindow); }
 
