@@ -37,15 +37,7 @@ void DSFormix::tick() { run.tick(); }
 void DSFormix::setUp() { run.setUp(); }
 void DSFormix::tearDown() { run.tearDown(); }
 void DSFormix::pause() { run.pause(); }
-// The new run's animations are painted in one pass at the end rather than
-// one by one as they are added: with thousands of ants on the hole, painting
-// each over all before it would take minutes. The picture is the same.
-void DSFormix::start() {
-  TDSColonyWindow* window = colonyWindow();
-  if (window) window->beginUpdate();
-  run.start();
-  if (window) window->endUpdate();
-}
+void DSFormix::start() { run.start(); }
 void DSFormix::stop() { run.stop(); }
 void DSFormix::setClockPeriod(std::int16_t periodMs) { run.setClockPeriod(periodMs); }
 

@@ -67,6 +67,14 @@ void DSRunController::tick() {
   window.endUpdate();
 }
 
-void DSRunController::setUp() { setUpColony(platform.colonyWindow(), platform.controlWindow()); }
+// The new run's animations are painted in one pass when the set-up is done
+// rather than each as it is added: with thousands of ants on the hole,
+// painting each over all before it would take minutes. The picture is the same.
+void DSRunController::setUp() {
+  TDSAnimationWindow& window = platform.colonyWindow();
+  window.beginUpdate();
+  setUpColony(window, platform.controlWindow());
+  window.endUpdate();
+}
 
 void DSRunController::tearDown() { tearDownColony(platform.colonyWindow()); }

@@ -55,6 +55,8 @@ class TApplication : public TModule {
   TApplication(const char* name, HINSTANCE instance, HINSTANCE prevInstance,
                const char* commandLine, int cmdShow);
   // Deletes the main window object (and with it every window object below it).
+  // This runs after a derived application is gone: one whose windows call it
+  // back while they are destroyed deletes MainWindow in its own destructor.
   ~TApplication() override;
 
   [[nodiscard]] classlib::ClassType isA() const override { return classTApplication; }
