@@ -36,8 +36,8 @@ void DSRunController::stop() {
   endRun();
 }
 
-// setUp painted the new animations at once: a run that ends also clears them
-// from the screen, whether it was stopped or its timer could not be armed.
+// setUp painted the new animations: a run that ends also clears them from the
+// screen, whether it was stopped or its timer could not be armed.
 void DSRunController::endRun() {
   tearDown();
   platform.repaintColonyWindow();

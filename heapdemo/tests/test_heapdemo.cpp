@@ -30,7 +30,7 @@ void observe(LayerCall call, void* block = nullptr)
     if (watch.balanceBeforeFirst.contains(call))
         return;
     watch.balanceBeforeFirst[call] = _heapdbg_membalance;
-    if (call == LayerCall::free)
+    if (call == LayerCall::free && block != nullptr)
         watch.firstReleasedText = static_cast<const char*>(block);
     if (watch.damageBeforeFirst == call)
         static_cast<char*>(watch.victim)[_nmsize(watch.victim)] = '!';

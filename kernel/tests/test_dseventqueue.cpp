@@ -64,6 +64,23 @@ TEST_F(QueueTest, DeliversInTimeOrderWithTheClockAtEachEvent) {
   EXPECT_EQ(queue.currentTime, 3.0);
 }
 
+TEST_F(QueueTest, TheObserverHearsOfEachEventAfterItsReceiverHandledIt) {
+  struct Seen {
+    Recorder* recorder;
+    std::vector<std::size_t> deliveriesAtNotice;
+  } seen{recorder, {}};
+  queue.observerContext = &seen;
+  queue.observer = [](void* context, DSEventQueue&) {
+    auto& s = *static_cast<Seen*>(context);
+    s.deliveriesAtNotice.push_back(s.recorder->deliveries.size());
+  };
+  scheduleAt(1.0, IN);
+  scheduleAt(2.0, IN);
+  queue.running = true;
+  queue.run();
+  EXPECT_EQ(seen.deliveriesAtNotice, (std::vector<std::size_t>{1, 2}));
+}
+
 TEST_F(QueueTest, AmongEqualTimesTheEventScheduledLastComesFirst) {
   scheduleAt(1.0, ANI);  // the step ...
   scheduleAt(1.0, AMC);  // ... then the re-activation, which must come first

@@ -83,7 +83,10 @@ void UpdateWindowMenu(Window& client) {
   UINT id = client.mdi->firstChildId;
   int number = 1;
   for (HWND child : list) {
-    const std::string text = (number < 10 ? "&" : "") + std::to_string(number) + " " + child->text;
+    std::string text = number < 10 ? "&" : "";
+    text += std::to_string(number);
+    text += ' ';
+    text += child->text;
     AppendMenu(menu, MF_STRING | (child == client.mdi->active ? MF_CHECKED : 0), id++,
                text.c_str());
     ++number;

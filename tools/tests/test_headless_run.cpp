@@ -52,6 +52,15 @@ TEST(HeadlessRun, TraceIsOneLinePerEventAndRepeatsByteForByte) {
   EXPECT_EQ(first.out.substr(0, 16), "0 ANI DSAnt[1] -");
 }
 
+// The end of a default run as an independent re-computation of the model,
+// written from its description alone, gives it: a wrong formula or a change in
+// the order of the random draws shows here.
+TEST(HeadlessRun, TheDefaultColonyEndsWhereTheModelSays) {
+  const Result result = runDriver("--events 20000");
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out, "# end 20000 good=0 bad=0\n Zeit   0:22:24.888\n");
+}
+
 TEST(HeadlessRun, EndLineCountsWhatIsLeft) {
   const Result result = runDriver("--events 0");
   EXPECT_EQ(result.exitCode, 0);

@@ -26,6 +26,15 @@ TEST_F(RunTest, StartBuildsARunAndArmsTheTimerWithThePeriod) {
   EXPECT_EQ(control->timeLine(), std::string(" Zeit  ") + time);
 }
 
+TEST_F(RunTest, ANewRunIsPaintedInOnePassWhenItsSetUpIsDone) {
+  numberOfAnts = 50;
+  antStartDelay = 0.0;
+  run.start();
+  EXPECT_EQ(window->paints, 1);
+  EXPECT_EQ(pixel(300, 300), viewtest::black);  // the hole, with the ants on it
+  EXPECT_EQ(pixel(300 - 48, 300), RGB(0xC4, 0xC4, 0xC4));
+}
+
 TEST_F(RunTest, OperationsFromStatesNotListedDoNothing) {
   run.pause();
   run.stop();
