@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
+#include "kernel/dseventqueue.h"
 #include "model_fixture.h"
 
 namespace {
@@ -110,6 +112,37 @@ TEST_F(Ant, ASpotForgottenDuringTheRestIsStillWalkedTo) {
   ant->active = true;
   while (ant->state == foraging && ant->actionBlock.get() == walk) step();
   EXPECT_EQ(ant->state, returningEmpty);
+}
+
+TEST_F(Ant, EventsOtherThanStepsAndActionsAreReportedAsNotUnderstood) {
+  const double x = ant->position->x();
+  DSEvent event(IN, ant, nullptr, nullptr);
+  testing::internal::CaptureStderr();
+  ant->receive(&event);
+  const std::string report = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(report.rfind("DSAnt[1] does not understand: ", 0), 0u) << report;
+  EXPECT_EQ(ant->position->x(), x);
+  EXPECT_TRUE(announcements.empty());
+}
+
+TEST(AntSmell, WithBothRadiiZeroAWholeRunFindsNoFood) {
+  modeltest::ParameterGuard guard;
+  badFoodSmell = 0.0;
+  goodFoodSmell = 0.0;
+  DSAntColony colony;
+  colony.populate();
+  DSEventQueue& queue = *colony.eventQueue;
+  queue.running = true;
+  for (int i = 0; i < 20000 && !queue.pendingEvents->isEmpty(); ++i) {
+    DSEvent* event = queue.nextEvent();
+    DSAnt& walker = asAnt(event->receiver);
+    queue.dispatch(event);
+    ASSERT_NE(walker.state, carryingBadFood) << "event " << i;
+    ASSERT_NE(walker.state, carryingGoodFood) << "event " << i;
+    ASSERT_NE(walker.state, reportingGoodFood) << "event " << i;
+  }
+  EXPECT_EQ(colony.badFoodPositions->itemsInContainer(), 20u);
+  EXPECT_EQ(colony.goodFoodPositions->itemsInContainer(), 10u);
 }
 
 TEST_F(Ant, IdentityAndConversions) {
