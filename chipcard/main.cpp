@@ -5,7 +5,9 @@
 #include "readout.h"
 #include "report.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -52,7 +54,12 @@ int main(int argc, char** argv)
     chipcard::readCard();
     chipcard::decodeCard();
     chipcard::printReport();
-    std::fflush(stdout);
+    const bool shown = std::fflush(stdout) == 0 && !std::ferror(stdout);
+    const int writeFailure = errno;
     dos::usePortDevice(nullptr);
+    if (!shown) {
+        std::fprintf(stderr, "chipcard: cannot write the report: %s\n", std::strerror(writeFailure));
+        return 1;
+    }
     return 0;
 }

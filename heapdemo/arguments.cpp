@@ -15,13 +15,13 @@ constexpr const char* usage =
 
 }  // namespace
 
-int answerArguments(int argc, char* argv[])
+bool asksForHelp(int argc, char* argv[])
 {
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::fputs(usage, stdout);
-        return 0;
-    }
-    std::fprintf(stderr, "heapdemo: takes no arguments, but was given '%s'\n", argv[1]);
-    std::fputs("Try 'heapdemo --help'.\n", stderr);
-    return 2;
+    return argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0);
+}
+
+int showUsage()
+{
+    std::fputs(usage, stdout);
+    return 0;
 }

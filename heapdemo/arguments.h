@@ -1,6 +1,7 @@
 #pragma once
 
-// The program takes no arguments. Answers those it was given anyway: usage on
-// the standard output for --help (exit code 0), otherwise a clear error on the
-// standard error stream (exit code 2). The result is the exit code.
-[[nodiscard]] int answerArguments(int argc, char* argv[]);
+// The program takes no arguments: --help (or -h) alone is answered with the
+// usage on the standard output, any other words are ignored.
+[[nodiscard]] bool asksForHelp(int argc, char* argv[]);
+// Writes the usage; the result is the exit code, 0.
+int showUsage();

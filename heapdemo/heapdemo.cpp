@@ -33,8 +33,8 @@ void Test()
 
 int main(int argc, char* argv[])
 {
-    if (argc > 1)
-        return answerArguments(argc, argv);
+    if (asksForHelp(argc, argv))
+        return showUsage();
 
     Test();
     // Block 0 of Test is still held, so the balance is minus its size: this

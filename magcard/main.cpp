@@ -7,7 +7,9 @@
 #include "reader_device.h"
 #include "recording.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char** argv)
 {
@@ -22,10 +24,13 @@ int main(int argc, char** argv)
     dos::usePortDevice(device.get());
 
     magcard::runDialogue();
-    std::fflush(stdout);
+    const bool shown = std::fflush(stdout) == 0 && !std::ferror(stdout);
+    const int writeFailure = errno;
 
-    magcard::stopRecording();
+    const bool recorded = magcard::stopRecording(error);
     dos::setKeyboardGate(nullptr);
     dos::usePortDevice(nullptr);
-    return 0;
+    if (!shown) std::fprintf(stderr, "magcard: cannot write to the standard output: %s\n", std::strerror(writeFailure));
+    if (!recorded) std::fprintf(stderr, "magcard: %s\n", error.c_str());
+    return shown && recorded ? 0 : 1;
 }

@@ -11,6 +11,8 @@ namespace magcard {
 
 namespace {
 std::FILE* recordFile = nullptr;
+std::string recordPath;
+std::string writeError;  // the first failed write, if any
 }
 
 bool startRecording(std::string& error)
@@ -18,6 +20,8 @@ bool startRecording(std::string& error)
     const char* path = std::getenv("MAGCARD_SAVE");
     if (path == nullptr || *path == '\0') return true;
     recordFile = std::fopen(path, "a");
+    recordPath = path;
+    writeError.clear();
     if (recordFile != nullptr) return true;
     error = std::string("cannot open ") + path + " to record the swipes (MAGCARD_SAVE): " +
             std::strerror(errno);
@@ -31,13 +35,17 @@ void recordCapture()
     for (int i = 1; i < sampleCount; ++i) std::fputc('0' + dataBits[i], recordFile);
     std::fputc('\n', recordFile);
     // Written out at once: a swipe stays recorded even if the program is killed.
-    std::fflush(recordFile);
+    if ((std::fflush(recordFile) != 0 || std::ferror(recordFile)) && writeError.empty())
+        writeError = "cannot write the swipes to " + recordPath + " (MAGCARD_SAVE): " + std::strerror(errno);
 }
 
-void stopRecording()
+bool stopRecording(std::string& error)
 {
-    if (recordFile != nullptr) std::fclose(recordFile);
+    if (recordFile != nullptr && std::fclose(recordFile) != 0 && writeError.empty())
+        writeError = "cannot write the swipes to " + recordPath + " (MAGCARD_SAVE): " + std::strerror(errno);
     recordFile = nullptr;
+    error = writeError;
+    return writeError.empty();
 }
 
 }  // namespace magcard

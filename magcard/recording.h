@@ -13,6 +13,8 @@ namespace magcard {
 // Appends the data bits of the last capture as one "raw:" line.
 void recordCapture();
 
-void stopRecording();
+// Closes the recording; false, with the reason in `error`, when a swipe could
+// not be written to it.
+[[nodiscard]] bool stopRecording(std::string& error);
 
 }  // namespace magcard

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <array>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -127,6 +130,7 @@ TEST(ChipcardRun, FailsWithOneLineWhenNoCardCanBeRead)
         {"sim:" + shortCard,
          "chipcard: card file " + shortCard + ": expected 128 binary or 32 hexadecimal digits, found 100 digits"},
         {"ppdev:/nonexistent/parport0", "chipcard: cannot open /nonexistent/parport0: No such file or directory"},
+        {"sim:" + folder.path(), "chipcard: cannot read " + folder.path() + ": not a regular file"},
         {"usb", "chipcard: CHIPCARD_DEVICE=usb names no device (use port, ppdev:/dev/parportN or sim:FILE)"},
     };
     for (const auto& [device, message] : cases) {
@@ -135,6 +139,18 @@ TEST(ChipcardRun, FailsWithOneLineWhenNoCardCanBeRead)
         EXPECT_EQ(run.output, "") << device;
         EXPECT_EQ(run.errors, message + hint);
     }
+}
+
+TEST(ChipcardRun, AReportThatCannotBeWrittenIsAFailure)
+{
+    const TemporaryFolder folder;
+    const std::string card = folder.write("card", std::string(128, '0'));
+    const std::string command = "CHIPCARD_DEVICE=sim:" + card + " " + CHIPCARD_PROGRAM + " >/dev/full 2>" +
+                                folder.path() + "/errors";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(folder.read("errors"), "chipcard: cannot write the report: No space left on device\n");
 }
 
 TEST(ChipcardRun, AnswersHelpWithoutTouchingThePortAndIgnoresOtherWords)

@@ -143,6 +143,15 @@ TEST_F(Session, RecordingAppendsToWhatTheFileHolds)
     EXPECT_EQ(folder.read("record"), "raw:101\nraw:" + bitsOf(";1?") + "\nraw:\n");
 }
 
+TEST_F(Session, ARecordingThatCannotBeWrittenIsReportedAtTheEnd)
+{
+    const ProgramRun session = run(";1?\n", "\n\n\ne", {}, {"MAGCARD_SAVE=/dev/full"});
+    EXPECT_EQ(session.exitCode, 1);
+    EXPECT_NE(session.output, "");  // the session itself ran
+    EXPECT_EQ(session.errors,
+              "magcard: cannot write the swipes to /dev/full (MAGCARD_SAVE): No space left on device\n");
+}
+
 TEST_F(Session, FailsWithOneLineWhenThereIsNoReader)
 {
     const std::string hint =
@@ -153,6 +162,7 @@ TEST_F(Session, FailsWithOneLineWhenThereIsNoReader)
         {"sim:" + badSwipes,
          "magcard: swipe file " + badSwipes + ", line 2: character 'a' is not in the 5-bit character set" + hint},
         {"ppdev:/nonexistent/parport0", "magcard: cannot open /nonexistent/parport0: No such file or directory" + hint},
+        {"sim:" + folder.path(), "magcard: cannot read " + folder.path() + ": not a regular file" + hint},
     };
     for (const auto& [device, message] : cases) {
         const ProgramRun session = dos::testing::runProgram(MAGCARD_PROGRAM, {}, {"MAGCARD_DEVICE=" + device}, "e");

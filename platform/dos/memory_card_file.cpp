@@ -43,6 +43,10 @@ std::optional<MemoryCardBits> parseMemoryCard(std::string_view text, std::string
             for (int b = 0; b < 4; ++b) bits[i * 4 + static_cast<std::size_t>(b)] = (hexValue(digits[i]) >> (3 - b)) & 1;
         return bits;
     }
+    if (digits.size() == binaryDigits) {
+        error = "128 digits, but not all of them binary ('0' or '1')";
+        return std::nullopt;
+    }
     error = "expected 128 binary or 32 hexadecimal digits, found " + std::to_string(digits.size()) +
             " digits";
     return std::nullopt;

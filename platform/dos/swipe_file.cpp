@@ -1,5 +1,7 @@
 #include "swipe_file.h"
 
+#include <cstdio>
+
 #include "text_file.h"
 
 namespace dos {
@@ -18,6 +20,17 @@ std::optional<StripeBits> parseRaw(std::string_view digits)
     return bits;
 }
 
+// A printable ASCII character as itself, any other byte (a part of a UTF-8
+// character, say) by its value, so that the message stays plain text.
+std::string describeCharacter(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F) return std::string("'") + c + "'";
+    char text[8];
+    std::snprintf(text, sizeof text, "%02Xh", byte);
+    return std::string("byte ") + text;
+}
+
 std::optional<StripeBits> parseSwipe(std::string_view line, const StripeCharacterSet& set,
                                      std::string& error)
 {
@@ -30,7 +43,7 @@ std::optional<StripeBits> parseSwipe(std::string_view line, const StripeCharacte
     char bad = 0;
     auto bits = encodeTrack(line, set, bad);
     if (!bits)
-        error = std::string("character '") + bad + "' is not in the " +
+        error = "character " + describeCharacter(bad) + " is not in the " +
                 std::to_string(set.bitsPerChar) + "-bit character set";
     return bits;
 }

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -12,6 +13,12 @@ std::optional<std::string> readTextFile(const std::string& path, std::string& er
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = "cannot open " + path + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    // A directory opens like a file and then reads as nothing.
+    std::error_code status;
+    if (!std::filesystem::is_regular_file(path, status)) {
+        error = "cannot read " + path + ": not a regular file";
         return std::nullopt;
     }
     std::ostringstream content;

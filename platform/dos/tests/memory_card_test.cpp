@@ -45,7 +45,7 @@ TEST(MemoryCardFile, RefusesWrongCountsAndCharacters)
     const std::pair<std::string, std::string> cases[] = {
         {std::string(127, '0'), "expected 128 binary or 32 hexadecimal digits, found 127 digits"},
         {std::string(33, 'f'), "expected 128 binary or 32 hexadecimal digits, found 33 digits"},
-        {std::string(127, '0') + "2", "expected 128 binary or 32 hexadecimal digits, found 128 digits"},
+        {std::string(127, '0') + "2", "128 digits, but not all of them binary ('0' or '1')"},
         {"", "expected 128 binary or 32 hexadecimal digits, found 0 digits"},
         {std::string(31, '0') + "x", "'x' is neither a binary nor a hexadecimal digit"},
     };

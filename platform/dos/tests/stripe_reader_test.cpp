@@ -72,6 +72,7 @@ TEST(SwipeFile, ErrorsNameTheLine)
     const std::pair<std::string, std::string> cases[] = {
         {";1?\nraw:0120\n", "line 2: a raw: swipe takes only the digits 0 and 1"},
         {"\n\n;12x?\n", "line 3: character 'x' is not in the 5-bit character set"},
+        {";1\xC3\xBC?\n", "line 1: character byte C3h is not in the 5-bit character set"},
     };
     for (const auto& [content, message] : cases) {
         std::string error;
