@@ -31,7 +31,9 @@ TDSAntParameterWindow::TDSAntParameterWindow(TWindow* parent) : TWindow(parent, 
   Attr.Y = 80;
   Attr.W = width;
   Attr.H = height;
+  // The command id decides, whether the button or anything else sent it.
   RespondToChild(transferId, &TDSAntParameterWindow::Transfer);
+  RespondToCommand(transferId, &TDSAntParameterWindow::Transfer);
   RespondTo(WM_GETMINMAXINFO, &TDSAntParameterWindow::WMGetMinMaxInfo);
 }
 

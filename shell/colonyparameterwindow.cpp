@@ -27,7 +27,9 @@ TDSColonyParameterWindow::TDSColonyParameterWindow(TWindow* parent)
   Attr.Y = 40;
   Attr.W = width;
   Attr.H = height;
+  // The command id decides, whether the button or anything else sent it.
   RespondToChild(transferId, &TDSColonyParameterWindow::Transfer);
+  RespondToCommand(transferId, &TDSColonyParameterWindow::Transfer);
   RespondTo(WM_GETMINMAXINFO, &TDSColonyParameterWindow::WMGetMinMaxInfo);
 }
 

@@ -3,13 +3,24 @@
 #include <string>
 
 #include "crt/fatal.h"
+#include "owl/module.h"
+#include "owl/window.h"
 #include "user/user.h"
 
 namespace {
 
 std::string fileName = "formix";
 
+// The box waits in a loop of its own: the run timer must not tick on into a
+// state that a failed check has just found broken.
+void haltRunTimer() {
+  const TApplication* application = GetApplicationObject();
+  if (application && application->MainWindow && application->MainWindow->HWindow)
+    KillTimer(application->MainWindow->HWindow, 1);
+}
+
 void showFatalMessage(const char* message) {
+  haltRunTimer();
   MessageBox(nullptr, message, fileName.c_str(), MB_OK | MB_ICONSTOP | MB_SYSTEMMODAL);
 }
 

@@ -8,6 +8,7 @@
 
 #include "formix_fixture.h"
 #include "kernel/dspoint.h"
+#include "owl/window.h"
 #include "shell/parameterfields.h"
 #include "user/window.h"
 #include "views/sim.h"
@@ -24,7 +25,6 @@ struct Placement {
   int id, x, y, w, h;
 };
 
-// The system font measures cw = 7 and h = 16.
 void expectControls(HWND window, const std::vector<Placement>& expected) {
   const user::Window* parent = user::Find(window);
   ASSERT_EQ(parent->children.size(), expected.size());
@@ -49,6 +49,7 @@ void expectControls(HWND window, const std::vector<Placement>& expected) {
   }
 }
 
+// The system font measures cw = 7 and h = 16.
 TEST_F(FormixTest, TheAntParameterWindowLaysOutItsFieldsInFontUnits) {
   expectControls(antParameters(),
                  {{"STATIC", "Geruch schlechtes Futter", 0, 21, 16, 161, 16},
@@ -77,6 +78,25 @@ TEST_F(FormixTest, TheColonyParameterWindowLaysOutItsFieldsInFontUnits) {
                   {"STATIC", "Anzahl schlechtes Futter", 0, 21, 184, 161, 16},
                   {"EDIT", "", 103, 21, 200, 161, 24},
                   {"BUTTON", "Daten übernehmen", 105, 35, 248, 133, 32}});
+}
+
+// With a line height that is not even, every ⌊factor · h⌋ truncates.
+TEST(ParameterControls, RowsAreTruncatedProductsOfTheLineHeight) {
+  TWindow window(nullptr, "Parameter");
+  window.Attr.Style = WS_POPUP;
+  ASSERT_TRUE(window.Create());
+  const ParameterField fields[] = {{"a", 101}, {"b", 102}, {"c", 103}, {"d", 104}};
+  createParameterControls(window.HWindow, ParameterLayout{8, 15}, fields, 105);
+  expectControls(window.HWindow, {{"STATIC", "a", 0, 24, 15, 184, 15},
+                                  {"EDIT", "", 101, 24, 30, 184, 22},
+                                  {"STATIC", "b", 0, 24, 67, 184, 15},
+                                  {"EDIT", "", 102, 24, 82, 184, 22},
+                                  {"STATIC", "c", 0, 24, 120, 184, 15},
+                                  {"EDIT", "", 103, 24, 135, 184, 22},
+                                  {"STATIC", "d", 0, 24, 172, 184, 15},
+                                  {"EDIT", "", 104, 24, 187, 184, 22},
+                                  {"BUTTON", "Daten übernehmen", 105, 40, 232, 152, 30}});
+  DestroyWindow(window.HWindow);
 }
 
 TEST_F(FormixTest, TheFieldsStartWithTheDefaultsTimesTheirFactors) {
@@ -137,14 +157,20 @@ TEST_F(FormixTest, ColonyEntriesReadTheDelayUnsignedAndTheCountsSigned) {
   EXPECT_EQ(numberOfBadFood, 0);
 }
 
-TEST_F(FormixTest, OnlyTheButtonTransfers) {
+TEST_F(FormixTest, TheButtonsCommandIdTransfersAndNoOtherCommand) {
   SetDlgItemText(antParameters(), 101, "500");
   SendMessage(antParameters(), WM_COMMAND, MAKEWPARAM(101, EN_CHANGE),
               reinterpret_cast<LPARAM>(GetDlgItem(antParameters(), 101)));
-  SendMessage(antParameters(), WM_COMMAND, 107, 0);  // a command, not the button
+  SendMessage(antParameters(), WM_COMMAND, 105, 0);
   EXPECT_EQ(badFoodSmell, 0.08);
   press(antParameters(), 107);
   EXPECT_EQ(badFoodSmell, 0.5);
+  SetDlgItemText(antParameters(), 101, "250");
+  SendMessage(antParameters(), WM_COMMAND, 107, 0);  // the id, without the button's handle
+  EXPECT_EQ(badFoodSmell, 0.25);
+  SetDlgItemText(colonyParameters(), 101, "9");
+  SendMessage(colonyParameters(), WM_COMMAND, 105, 0);
+  EXPECT_EQ(numberOfAnts, 9);
 }
 
 TEST_F(FormixTest, AntCountsChangedDuringARunWaitForTheNextStart) {

@@ -7,6 +7,7 @@
 
 #include "crt/fatal.h"
 #include "program_run.h"
+#include "shell/dsformix.h"
 #include "shell/fatalbox.h"
 #include "user/headless.h"
 #include "user/user.h"
@@ -26,6 +27,24 @@ TEST(FatalMessageBoxDeathTest, ShowsTheFailureSystemModalWithTheStopIconAndTheFi
       },
       testing::ExitedWithCode(3),
       "box 'formix' style 0x1010: Precondition violated: TheAntColony, file SIM, line 183");
+}
+
+TEST(FatalMessageBoxDeathTest, TheRunStopsTickingWhileTheBoxIsOpen) {
+  EXPECT_EXIT(
+      {
+        DSFormix formix(nullptr, nullptr, "", SW_SHOWNORMAL);
+        formix.InitInstance();
+        formix.start();
+        std::fprintf(stderr, "armed %d\n", user::ActiveTimerCount());
+        user::SetMessageBoxHandler([](const user::MessageBoxCall&) {
+          std::fprintf(stderr, "armed during the box %d\n", user::ActiveTimerCount());
+          return IDOK;
+        });
+        installFatalMessageBox("formix");
+        crt::failAssertion("0", "SIM", 79);
+      },
+      testing::ExitedWithCode(3),
+      "armed 1\nAssertion failed: 0, file SIM, line 79\narmed during the box 0\n");
 }
 
 TEST(FormixEntry, WithoutADisplayItSaysSoInOneLineAndFails) {

@@ -8,6 +8,7 @@
 #include "formix_fixture.h"
 #include "kernel/dsevent.h"
 #include "kernel/dseventqueue.h"
+#include "kernel/dspendingevents.h"
 #include "views/sim.h"
 
 namespace {
@@ -21,6 +22,16 @@ std::string shownTime() {
   char time[formattedTimeSize];
   formatTime(TheAntColony->eventQueue->currentTime, time);
   return std::string(" Zeit  ") + time;
+}
+
+TEST_F(FormixTest, EveryTimerMessageOfTheFrameIsOneTickWhateverItsId) {
+  command(201);
+  const DSPendingEvents& pending = *TheAntColony->eventQueue->pendingEvents;
+  EXPECT_EQ(pending.first().time, 0.0);
+  SendMessage(frameWindow(), WM_TIMER, 7, 0);
+  EXPECT_EQ(timeLine(), " Zeit   0: 0: 0.  0");
+  EXPECT_EQ(pending.first().time, 1.0 / 9);  // the first ant's step was delivered
+  command(203);
 }
 
 TEST_F(FormixTest, TheProgramStartsStoppedWithoutAWorld) {

@@ -20,9 +20,9 @@ QFont controlFont() {
 
 Qt::Alignment staticAlignment(DWORD style) {
   switch (style & 0x3) {
-    case SS_CENTER: return Qt::AlignHCenter | Qt::AlignVCenter;
-    case SS_RIGHT: return Qt::AlignRight | Qt::AlignVCenter;
-    default: return Qt::AlignLeft | Qt::AlignVCenter;
+    case SS_CENTER: return Qt::AlignHCenter | Qt::AlignTop;
+    case SS_RIGHT: return Qt::AlignRight | Qt::AlignTop;
+    default: return Qt::AlignLeft | Qt::AlignTop;
   }
 }
 

@@ -50,6 +50,10 @@ QAction* closeAction(QMdiSubWindow* sub) {
 MdiClientPresenter::MdiClientPresenter(HWND handle) : WidgetPresenter(handle) {
   area_ = new QMdiArea;
   area_->setBackground(QBrush(QColor(128, 128, 128)));
+  // Children that do not fit (after Tile, say) scroll; they never grow the frame.
+  area_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+  area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   if (Window* frame = Find(window().parent))
     if (auto* presenter = dynamic_cast<FramePresenter*>(frame->presenter.get()))
       presenter->setMdiArea(area_);

@@ -100,6 +100,19 @@ TEST_F(Desktop, TheFrameShowsItsMenuAndTheFourChildren) {
   }
 }
 
+TEST_F(Desktop, TilingAndCascadingKeepTheFramesSize) {
+  main().resize(800, 600);
+  QApplication::processEvents();
+  const QSize before = main().size();
+  for (const char* item : {"&Tile", "&Cascade"}) {
+    QAction* action = menuAction(main(), "&Fenster", item);
+    ASSERT_NE(action, nullptr);
+    action->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(main().size(), before) << item;
+  }
+}
+
 TEST_F(Desktop, StartFromTheButtonRunsOnQtsTimerAndPauseAndStopFollow) {
   click(control(), 101);
   EXPECT_EQ(formix.runState(), running);
