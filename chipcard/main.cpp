@@ -5,9 +5,7 @@
 #include "readout.h"
 #include "report.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string_view>
 
 namespace {
@@ -54,11 +52,10 @@ int main(int argc, char** argv)
     chipcard::readCard();
     chipcard::decodeCard();
     chipcard::printReport();
-    const bool shown = std::fflush(stdout) == 0 && !std::ferror(stdout);
-    const int writeFailure = errno;
+    const bool shown = dos::flushOutput(error);
     dos::usePortDevice(nullptr);
     if (!shown) {
-        std::fprintf(stderr, "chipcard: cannot write the report: %s\n", std::strerror(writeFailure));
+        std::fprintf(stderr, "chipcard: cannot write the report: %s\n", error.c_str());
         return 1;
     }
     return 0;

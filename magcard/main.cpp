@@ -2,14 +2,13 @@
 // parallel port, card after card.
 
 #include "configuration.h"
+#include "console.h"
 #include "dialogue.h"
 #include "keyboard_gate.h"
 #include "reader_device.h"
 #include "recording.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 int main(int argc, char** argv)
 {
@@ -24,13 +23,13 @@ int main(int argc, char** argv)
     dos::usePortDevice(device.get());
 
     magcard::runDialogue();
-    const bool shown = std::fflush(stdout) == 0 && !std::ferror(stdout);
-    const int writeFailure = errno;
+    std::string outputError;
+    const bool shown = dos::flushOutput(outputError);
 
     const bool recorded = magcard::stopRecording(error);
     dos::setKeyboardGate(nullptr);
     dos::usePortDevice(nullptr);
-    if (!shown) std::fprintf(stderr, "magcard: cannot write to the standard output: %s\n", std::strerror(writeFailure));
+    if (!shown) std::fprintf(stderr, "magcard: cannot write to the standard output: %s\n", outputError.c_str());
     if (!recorded) std::fprintf(stderr, "magcard: %s\n", error.c_str());
     return shown && recorded ? 0 : 1;
 }

@@ -66,7 +66,5 @@ void TDSAntParameterWindow::Transfer(TMessage&) {
 }
 
 void TDSAntParameterWindow::WMGetMinMaxInfo(TMessage& message) {
-  auto* info = reinterpret_cast<MINMAXINFO*>(message.LParam);
-  info->ptMinTrackSize.x = width;
-  info->ptMinTrackSize.y = height;
+  SetMinTrackSize(message, width, height);
 }

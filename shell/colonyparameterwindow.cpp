@@ -57,7 +57,5 @@ void TDSColonyParameterWindow::Transfer(TMessage&) {
 }
 
 void TDSColonyParameterWindow::WMGetMinMaxInfo(TMessage& message) {
-  auto* info = reinterpret_cast<MINMAXINFO*>(message.LParam);
-  info->ptMinTrackSize.x = width;
-  info->ptMinTrackSize.y = height;
+  SetMinTrackSize(message, width, height);
 }

@@ -56,7 +56,5 @@ void TDSControlWindow::HandlePeriod(TMessage&) {
 }
 
 void TDSControlWindow::WMGetMinMaxInfo(TMessage& message) {
-  auto* info = reinterpret_cast<MINMAXINFO*>(message.LParam);
-  info->ptMinTrackSize.x = width;
-  info->ptMinTrackSize.y = height;
+  SetMinTrackSize(message, width, height);
 }

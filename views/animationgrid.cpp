@@ -48,9 +48,7 @@ void AnimationGrid::add(int index, const RECT& box) { insert(index, cellsOf(box)
 void AnimationGrid::move(int index, const RECT& from, const RECT& to) {
   const CellRange before = cellsOf(from);
   const CellRange after = cellsOf(to);
-  if (before.left == after.left && before.top == after.top && before.right == after.right &&
-      before.bottom == after.bottom)
-    return;
+  if (before == after) return;
   erase(index, before);
   insert(index, after);
 }

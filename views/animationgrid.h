@@ -21,6 +21,7 @@ class AnimationGrid {
  private:
   struct CellRange {
     int left, top, right, bottom;  // inclusive cell coordinates
+    bool operator==(const CellRange&) const = default;
   };
   [[nodiscard]] static CellRange cellsOf(const RECT& box);
   [[nodiscard]] static std::int64_t key(int column, int row);

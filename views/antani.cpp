@@ -8,13 +8,13 @@
 #include "crt/fatal.h"
 #include "kernel/dspoint.h"
 #include "views/animationwindow.h"
+#include "views/truncation.h"
 #include "views/turtle.h"
 
 namespace {
 
 constexpr const char* module = "ANTANI";
 
-std::int16_t truncated(double value) { return static_cast<std::int16_t>(static_cast<int>(value)); }
 
 constexpr COLORREF black = 0x000000;
 
@@ -48,9 +48,7 @@ TDSAnimation::TDSAnimation(TDSAnimationWindow& aWindow, std::int16_t anX, std::i
   invalidate();
 }
 
-classlib::HashValue TDSAnimation::hash() const {
-  return static_cast<classlib::HashValue>(reinterpret_cast<std::uintptr_t>(this));
-}
+classlib::HashValue TDSAnimation::hash() const { return classlib::identityHash(*this); }
 
 TDSAnimation& TDSAnimation::setPosition(std::int16_t anX, std::int16_t aY) {
   window.beginUpdate();
@@ -105,7 +103,7 @@ void TDSHoleAnimation::draw(TDSTurtle& t) {
   for (const HoleRing& ring : holeRings) {
     t.setBrush(ring.colour);
     const double f = ring.factor;
-    t.drawEllipse(truncated(rx * f), truncated(ry * f));
+    t.drawEllipse(truncatedToInt16(rx * f), truncatedToInt16(ry * f));
   }
   t.releaseBrush();
   t.releasePen();
@@ -171,6 +169,7 @@ TDSAntAnimation& TDSAntAnimation::updateCarriedFood() {
   const DSPolarPoint offset(ant->direction, 15.0);
   const double r = offset.radius();
   const double a = offset.angle();
-  animatedFood->setPosition(truncated(x + r * std::cos(a)), truncated(y + r * std::sin(a)));
+  animatedFood->setPosition(truncatedToInt16(x + r * std::cos(a)),
+                            truncatedToInt16(y + r * std::sin(a)));
   return *this;
 }

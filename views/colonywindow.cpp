@@ -15,9 +15,7 @@ void TDSColonyWindow::SetupWindow() {
 }
 
 void TDSColonyWindow::WMGetMinMaxInfo(TMessage& message) {
-  auto* info = reinterpret_cast<MINMAXINFO*>(message.LParam);
-  info->ptMinTrackSize.x = minimumSize;
-  info->ptMinTrackSize.y = minimumSize;
+  SetMinTrackSize(message, minimumSize, minimumSize);
 }
 
 void TDSColonyWindow::WMDestroy(TMessage& message) {

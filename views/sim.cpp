@@ -14,6 +14,7 @@
 #include "user/user.h"
 #include "views/animationwindow.h"
 #include "views/antani.h"
+#include "views/truncation.h"
 
 DSAntColony* TheAntColony = nullptr;
 classlib::Dictionary* BadFoodAnimations = nullptr;
@@ -65,12 +66,11 @@ void addAntAnimations(TDSAnimationWindow& window, const DSAntColony& colony) {
 std::int16_t windowCoordinate(double model) {
   const double scale = 800.0F;
   const double offset = 300.0F;
-  return static_cast<std::int16_t>(static_cast<int>(model * scale + offset));
+  return truncatedToInt16(model * scale + offset);
 }
 
 std::int16_t drawingDirection(double radians) {
-  return static_cast<std::int16_t>(
-      static_cast<int>(radians / std::numbers::pi / 2.0 * 360.0 + 90.0));
+  return truncatedToInt16(radians / std::numbers::pi / 2.0 * 360.0 + 90.0);
 }
 
 void showSimulationTime(void* context, DSEventQueue& queue) {

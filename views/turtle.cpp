@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <ostream>
 
+#include "views/truncation.h"
+
 namespace {
 
 constexpr double radiansPerDegree = 0.017453292519943295;
-
-std::int16_t truncated(double value) { return static_cast<std::int16_t>(static_cast<int>(value)); }
 
 // cos and sin of every heading from -359 to 359 degrees, computed once with
 // the very expressions forward would use: figures take dozens of steps each.
@@ -57,9 +57,7 @@ TDSTurtle::~TDSTurtle() {
   DeleteDC(memoryDC);
 }
 
-classlib::HashValue TDSTurtle::hash() const {
-  return static_cast<classlib::HashValue>(reinterpret_cast<std::uintptr_t>(this));
-}
+classlib::HashValue TDSTurtle::hash() const { return classlib::identityHash(*this); }
 
 void TDSTurtle::print(std::ostream& stream) const { stream << className(); }
 
@@ -114,8 +112,8 @@ TDSTurtle& TDSTurtle::turn(std::int16_t degrees) {
 
 TDSTurtle& TDSTurtle::forward(std::int16_t distance) {
   const HeadingTable& table = headings();
-  posX = truncated(table.cosine[heading + 359] * distance + posX);
-  posY = truncated(table.sine[heading + 359] * distance + posY);
+  posX = truncatedToInt16(table.cosine[heading + 359] * distance + posX);
+  posY = truncatedToInt16(table.sine[heading + 359] * distance + posY);
   if (penIsDown)
     LineTo(memoryDC, drawingX(), drawingY());
   else

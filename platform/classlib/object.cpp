@@ -1,5 +1,6 @@
 #include "classlib/object.h"
 
+#include <cstdint>
 #include <ostream>
 
 namespace classlib {
@@ -24,6 +25,11 @@ void EndOfIteration::print(std::ostream& stream) const { stream << "EndOfIterati
 Object& endOfIteration() {
   static EndOfIteration marker;
   return marker;
+}
+
+HashValue identityHash(const Object& object) {
+  const auto bits = reinterpret_cast<std::uintptr_t>(&object);
+  return static_cast<HashValue>(bits ^ (bits >> 16) ^ (bits >> 32));
 }
 
 }  // namespace classlib

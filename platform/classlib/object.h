@@ -49,6 +49,9 @@ class Object {
 
 std::ostream& operator<<(std::ostream& stream, const Object& object);
 
+// A hash of the object's identity, for classes whose equality is identity.
+[[nodiscard]] HashValue identityHash(const Object& object);
+
 // An object that may be kept in a sorted container.
 class Sortable : public Object {
  public:

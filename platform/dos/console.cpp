@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
@@ -99,6 +100,13 @@ void writeInt(long value, int width) { std::fprintf(output, "%*ld", width, value
 void writeChar(char c) { std::fputc(c, output); }
 
 void endLine() { std::fputc('\n', output); }
+
+bool flushOutput(std::string& error)
+{
+    if (std::fflush(output) == 0 && !std::ferror(output)) return true;
+    error = std::strerror(errno);
+    return false;
+}
 
 bool readLine(std::string& line)
 {

@@ -19,6 +19,9 @@ void writeText(std::string_view text, int width = 0);
 void writeInt(long value, int width = 0);
 void writeChar(char c);
 void endLine();
+// Writes out what is still buffered. False, with the system's reason in
+// `error`, when the output did not take everything written to it.
+[[nodiscard]] bool flushOutput(std::string& error);
 
 // Reads one input line without its line end. Returns false at end of input.
 [[nodiscard]] bool readLine(std::string& line);

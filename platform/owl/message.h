@@ -14,3 +14,11 @@ struct TMessage {
   [[nodiscard]] int Id() const { return LOWORD(static_cast<DWORD>(WParam)); }
   [[nodiscard]] WORD NotifyCode() const { return HIWORD(static_cast<DWORD>(WParam)); }
 };
+
+// Answers WM_GETMINMAXINFO with a minimum tracking size; the rest of the
+// record stays as the platform filled it.
+inline void SetMinTrackSize(TMessage& message, int width, int height) {
+  auto* info = reinterpret_cast<MINMAXINFO*>(message.LParam);
+  info->ptMinTrackSize.x = width;
+  info->ptMinTrackSize.y = height;
+}

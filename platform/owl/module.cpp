@@ -18,10 +18,7 @@ TApplication* GetApplicationObject() { return application; }
 TModule::TModule(const char* name, HINSTANCE instance, const char* commandLine)
     : Name(name ? name : ""), hInstance(instance), lpCmdLine(commandLine ? commandLine : "") {}
 
-classlib::HashValue TModule::hash() const {
-  const auto bits = reinterpret_cast<std::uintptr_t>(this);
-  return static_cast<classlib::HashValue>(bits ^ (bits >> 16) ^ (bits >> 32));
-}
+classlib::HashValue TModule::hash() const { return classlib::identityHash(*this); }
 
 void TModule::print(std::ostream& stream) const { stream << className() << ' ' << Name; }
 

@@ -9,11 +9,6 @@
 
 namespace {
 
-classlib::HashValue identityHash(const void* object) {
-  const auto bits = reinterpret_cast<std::uintptr_t>(object);
-  return static_cast<classlib::HashValue>(bits ^ (bits >> 16) ^ (bits >> 32));
-}
-
 // Window classes are registered once per name, when their first window is made.
 void registerOnce(const WNDCLASS& windowClass) {
   static std::set<std::string> registered;
@@ -45,7 +40,7 @@ TWindow::~TWindow() {
   if (Parent) std::erase(Parent->ChildList, this);
 }
 
-classlib::HashValue TWindow::hash() const { return identityHash(this); }
+classlib::HashValue TWindow::hash() const { return classlib::identityHash(*this); }
 
 TApplication* TWindow::GetApplication() const { return GetApplicationObject(); }
 

@@ -2,18 +2,9 @@
 
 #include "owl/owl.h"
 #include "user/headless.h"
+#include "user/tests/menu_entries.h"
 
 namespace {
-
-std::vector<std::string> entries(HMENU menu) {
-  std::vector<std::string> texts;
-  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-    char text[40] = "";
-    GetMenuString(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-    texts.emplace_back(text);
-  }
-  return texts;
-}
 
 class TChild : public TWindow {
  public:
@@ -95,7 +86,7 @@ TEST(MdiFrame, ChildrenOfTheFrameBecomeMdiChildrenListedInTheWindowMenu) {
   EXPECT_EQ(r.right, 700);
   EXPECT_EQ(r.bottom, 500);
   EXPECT_EQ(user::ClientSurface(frame.colony->HWindow).size(), QSize(492, 473));
-  EXPECT_EQ(entries(GetSubMenu(GetMenu(frame.HWindow), 1)),
+  EXPECT_EQ(menuEntries(GetSubMenu(GetMenu(frame.HWindow), 1)),
             (std::vector<std::string>{"&Cascade", "&Tile", "Arrange &Icons", "", "&1 Steuerung",
                                       "&2 Ameisenstaat"}));
   SendMessage(frame.HWindow, WM_COMMAND, 201, 0);

@@ -1,18 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "menu_entries.h"
 #include "probe.h"
 
 namespace {
-
-std::vector<std::string> entries(HMENU menu) {
-  std::vector<std::string> texts;
-  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-    char text[40] = "";
-    GetMenuString(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-    texts.emplace_back(text);
-  }
-  return texts;
-}
 
 // A frame with the menu "&Animation", "&Fenster" and an MDI client that lists
 // its children in "&Fenster".
@@ -46,7 +37,7 @@ TEST_F(Mdi, TheWindowMenuListsTheChildrenBelowItsItems) {
   HWND control = child("Steuerung", 0, 0, 200, 300);
   child("Parameter", 80, 80, 210, 445);
   HWND colony = child("Ameisenstaat", 200, 0, 500, 500);
-  EXPECT_EQ(entries(windowMenu()),
+  EXPECT_EQ(menuEntries(windowMenu()),
             (std::vector<std::string>{"&Cascade", "&Tile", "Arrange &Icons", "", "&1 Steuerung",
                                       "&2 Parameter", "&3 Ameisenstaat"}));
   EXPECT_EQ(GetMenuItemID(windowMenu(), 4), 1000u);
@@ -55,13 +46,13 @@ TEST_F(Mdi, TheWindowMenuListsTheChildrenBelowItsItems) {
   EXPECT_EQ(GetMenuState(windowMenu(), 1002, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
 
   SetWindowText(control, "Control");
-  EXPECT_EQ(entries(windowMenu())[4], "&1 Control");
+  EXPECT_EQ(menuEntries(windowMenu())[4], "&1 Control");
   // Choosing an entry activates that child.
   DefFrameProc(frame->hwnd, client, WM_COMMAND, 1000, 0);
   EXPECT_EQ(reinterpret_cast<HWND>(SendMessage(client, WM_MDIGETACTIVE, 0, 0)), control);
   DestroyWindow(control);
-  EXPECT_EQ(entries(windowMenu()).size(), 6u);
-  EXPECT_EQ(entries(windowMenu())[4], "&1 Parameter");
+  EXPECT_EQ(menuEntries(windowMenu()).size(), 6u);
+  EXPECT_EQ(menuEntries(windowMenu())[4], "&1 Parameter");
 }
 
 TEST_F(Mdi, GreyedCloseKeepsAChildOpen) {

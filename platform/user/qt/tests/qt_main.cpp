@@ -1,6 +1,8 @@
-// Every test of the presentation runs with one QApplication (offscreen in CTest)
-// and the widget presentation installed.
+// Widget tests run with one QApplication (offscreen in CTest) and the widget
+// presentation installed: link the object library user_qt_test_desktop.
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "user/qt/desktop.h"
 
@@ -10,7 +12,7 @@ class Desktop : public testing::Environment {
  public:
   void SetUp() override {
     static int argc = 1;
-    static char name[] = "user_qt_tests";
+    static char name[] = "qt_tests";
     static char* argv[] = {name, nullptr};
     desktop_ = std::make_unique<user::qt::Desktop>(argc, argv);
   }
