@@ -15,6 +15,10 @@ namespace {
 
 constexpr const char* module = "ANTANI";
 
+// Half extents of an ant's damage box: its reach from the centre over every
+// direction and leg phase. The two-pixel leg pens stamp right of and below
+// their path, so some feet end 32 pixels right of or below the centre.
+constexpr std::int16_t antReach = 33;
 
 constexpr COLORREF black = 0x000000;
 
@@ -113,7 +117,7 @@ void TDSHoleAnimation::draw(TDSTurtle& t) {
 
 TDSAntAnimation::TDSAntAnimation(TDSAnimationWindow& aWindow, std::int16_t aDirection,
                                  std::int16_t anX, std::int16_t aY)
-    : TDSAnimation(aWindow, anX, aY, 32, 32), direction(aDirection) {}
+    : TDSAnimation(aWindow, anX, aY, antReach, antReach), direction(aDirection) {}
 
 void TDSAntAnimation::print(std::ostream& stream) const {
   stream << className() << "{ Direction = " << direction << " }\n";

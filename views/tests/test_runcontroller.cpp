@@ -113,6 +113,32 @@ TEST_F(RunTest, EachTickIsOneEventAndOnePaintPass) {
   EXPECT_EQ(TheAntColony->eventQueue->pendingEvents->size(), before);  // one taken, one scheduled
 }
 
+// What the ticks' paint passes leave on the screen is the picture a full
+// repaint of the same state gives: no figure paints outside its damage box, so
+// nothing is left behind (a pixel left behind stays until the next check).
+TEST_F(RunTest, EveryTickLeavesThePictureOfAFullRepaint) {
+  struct Colony {
+    std::int16_t ants;
+    int events;
+  };
+  for (const Colony colony : {Colony{2, 3000}, Colony{30, 3000}}) {
+    numberOfAnts = colony.ants;
+    run.start();
+    user::RunPending();
+    int differing = 0;
+    for (int event = 1; event <= colony.events; ++event) {
+      run.tick();
+      if (event % 25 != 0) continue;
+      const QImage painted = user::ClientSurface(window->HWindow).copy();
+      InvalidateRect(window->HWindow, nullptr, TRUE);
+      user::RunPending();
+      if (user::ClientSurface(window->HWindow) != painted) ++differing;
+    }
+    EXPECT_EQ(differing, 0) << colony.ants << " ants";
+    run.stop();
+  }
+}
+
 TEST_F(RunTest, APeriodSetWhileStoppedIsUsedByTheNextStart) {
   run.setClockPeriod(100);
   EXPECT_TRUE(platform.arms.empty());
