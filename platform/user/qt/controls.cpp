@@ -68,6 +68,11 @@ ControlPresenter::ControlPresenter(HWND handle, QWidget* parent) : WidgetPresent
   widget_ = makeControl(w, parent);
   widget_->setFont(controlFont());
   widget_->setFocusPolicy((w.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+  if (auto* label = qobject_cast<QLabel*>(widget_))
+    labelPacer_ = std::make_unique<RefreshPacer>(
+        [this, label = QPointer<QLabel>(label)] {
+          if (label) label->setText(Text(window().text));
+        });
   if (auto* edit = qobject_cast<QLineEdit*>(widget_))
     QObject::connect(edit, &QLineEdit::textEdited, edit,
                      [this](const QString& text) { edited(text); });
@@ -83,10 +88,15 @@ ControlPresenter::ControlPresenter(HWND handle, QWidget* parent) : WidgetPresent
 ControlPresenter::~ControlPresenter() { Discard(widget_); }
 
 void ControlPresenter::textChanged() {
+  // A static text may change with every event of a run: laying out and
+  // shaping its text anew costs more than the event, so it is shown paced.
+  if (labelPacer_) {
+    if (widget_) labelPacer_->changed(*widget_);
+    return;
+  }
   const Window& w = window();
   const QString text = Text(w.text);
   showing_ = true;
-  if (auto* label = qobject_cast<QLabel*>(widget_)) label->setText(text);
   if (auto* button = qobject_cast<QPushButton*>(widget_)) button->setText(text);
   if (auto* edit = qobject_cast<QLineEdit*>(widget_)) {
     edit->setMaxLength(w.textLimit > 0 ? w.textLimit : 32767);
@@ -132,7 +142,7 @@ ChildPresenter::~ChildPresenter() { Discard(surface_); }
 QWidget* ChildPresenter::clientWidget() const { return surface_; }
 
 void ChildPresenter::surfaceChanged(const QRect& area) {
-  if (surface_) surface_->update(area);
+  if (surface_) surface_->surfaceChanged(area);
 }
 
 void ChildPresenter::placementChanged() {

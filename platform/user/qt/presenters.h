@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "user/qt/refreshpacer.h"
 #include "user/window.h"
 
 namespace user::qt {
@@ -121,6 +122,7 @@ class ControlPresenter final : public WidgetPresenter {
   void edited(const QString& text);
   QPointer<QWidget> widget_;
   bool showing_ = false;  // the widget's text is being set from the window's
+  std::unique_ptr<RefreshPacer> labelPacer_;  // of a static text
 };
 
 class DialogPresenter final : public WidgetPresenter {

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "user/headless.h"
+#include "user/menu.h"
 #include "user/qt/presenters.h"
 #include "user/user.h"
 
@@ -62,6 +63,7 @@ WidgetPresentation::WidgetPresentation() = default;
 
 WidgetPresentation::~WidgetPresentation() {
   for (auto& [key, timer] : timers_) delete timer.data();
+  if (busy_) QGuiApplication::restoreOverrideCursor();
 }
 
 std::unique_ptr<WindowPresenter> WidgetPresentation::present(HWND window) {
@@ -86,9 +88,9 @@ void WidgetPresentation::armTimer(HWND window, UINT id, WORD periodMs) {
   QPointer<QTimer>& timer = timers_[{window, id}];
   if (!timer) {
     timer = new QTimer;
-    // A coarse timer at most once per period and never a backlog; a period of 0
-    // fires whenever the event loop has handled what was waiting, so input and
-    // painting go on between ticks.
+    // A precise timer, so that the run keeps its pace: one tick per period and
+    // never a backlog. A period of 0 fires whenever the event loop has handled
+    // what was waiting, so input and painting go on between ticks.
     timer->setTimerType(Qt::PreciseTimer);
     QObject::connect(timer, &QTimer::timeout, timer, [window, id] { DeliverTimer(window, id); });
   }
@@ -105,6 +107,24 @@ void WidgetPresentation::disarmTimer(HWND window, UINT id) {
   timers_.erase(found);
 }
 
+void WidgetPresentation::showCursor(const Cursor& cursor) {
+  const bool busy = cursor.shape == CursorShape::wait;
+  if (busy == busy_) return;
+  busy_ = busy;
+  if (busy)
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QGuiApplication::restoreOverrideCursor();
+}
+
+WidgetPresentation::ArrowWhileModal::ArrowWhileModal(bool busy) : busy_(busy) {
+  if (busy_) QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+}
+
+WidgetPresentation::ArrowWhileModal::~ArrowWhileModal() {
+  if (busy_) QGuiApplication::restoreOverrideCursor();
+}
+
 int WidgetPresentation::showMessageBox(HWND owner, const std::string& text,
                                        const std::string& caption, UINT style) {
   QWidget* parent = ClientWidgetOf(owner);
@@ -115,16 +135,19 @@ int WidgetPresentation::showMessageBox(HWND owner, const std::string& text,
   box.setWindowModality((style & MB_MODEMASK) != MB_APPLMODAL || !parent ? Qt::ApplicationModal
                                                                          : Qt::WindowModal);
   if (style & MB_SYSTEMMODAL) box.setWindowFlag(Qt::WindowStaysOnTopHint);
+  const ArrowWhileModal arrow(busy_);
   return boxResult(box.exec());
 }
 
 void WidgetPresentation::runModal(HWND dialog) {
   Window* window = Find(dialog);
   auto* presenter = window ? dynamic_cast<DialogPresenter*>(window->presenter.get()) : nullptr;
-  if (presenter)
+  if (presenter) {
+    const ArrowWhileModal arrow(busy_);
     presenter->exec();
-  else
+  } else {
     EndDialog(dialog, IDCANCEL);  // nothing to show it with
+  }
 }
 
 void WidgetPresentation::runLoop() {
