@@ -68,18 +68,14 @@ ControlPresenter::ControlPresenter(HWND handle, QWidget* parent) : WidgetPresent
   widget_ = makeControl(w, parent);
   widget_->setFont(controlFont());
   widget_->setFocusPolicy((w.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
-  if (auto* label = qobject_cast<QLabel*>(widget_))
-    labelPacer_ = std::make_unique<RefreshPacer>(
-        [this, label = QPointer<QLabel>(label)] {
-          if (label) label->setText(Text(window().text));
-        });
+  if (qobject_cast<QLabel*>(widget_)) labelPacer_ = std::make_unique<RefreshPacer>([this] { showText(); });
   if (auto* edit = qobject_cast<QLineEdit*>(widget_))
     QObject::connect(edit, &QLineEdit::textEdited, edit,
                      [this](const QString& text) { edited(text); });
   if (auto* button = qobject_cast<QPushButton*>(widget_))
     QObject::connect(button, &QPushButton::clicked, button,
                      [handle] { SendMessage(handle, BM_CLICK, 0, 0); });
-  textChanged();
+  showText();
   placementChanged();
   enabledChanged();
   visibilityChanged();
@@ -90,13 +86,17 @@ ControlPresenter::~ControlPresenter() { Discard(widget_); }
 void ControlPresenter::textChanged() {
   // A static text may change with every event of a run: laying out and
   // shaping its text anew costs more than the event, so it is shown paced.
-  if (labelPacer_) {
-    if (widget_) labelPacer_->changed(*widget_);
-    return;
-  }
+  if (labelPacer_ && widget_)
+    labelPacer_->changed(*widget_);
+  else
+    showText();
+}
+
+void ControlPresenter::showText() {
   const Window& w = window();
   const QString text = Text(w.text);
   showing_ = true;
+  if (auto* label = qobject_cast<QLabel*>(widget_)) label->setText(text);
   if (auto* button = qobject_cast<QPushButton*>(widget_)) button->setText(text);
   if (auto* edit = qobject_cast<QLineEdit*>(widget_)) {
     edit->setMaxLength(w.textLimit > 0 ? w.textLimit : 32767);

@@ -53,7 +53,8 @@ QMargins decorationOf(const QWidget& frame) {
 
 // A top-level window's placement is its outer rectangle, decoration included,
 // as the platform places windows; Qt's geometry is the part inside it.
-void placeOuter(QWidget& frame, const QRect& outer) {
+// `outer` by value: moving the frame updates the window's placement.
+void placeOuter(QWidget& frame, QRect outer) {
   frame.move(outer.topLeft());  // a window's position includes its decoration
   frame.resize(outer.size().shrunkBy(decorationOf(frame)));
 }

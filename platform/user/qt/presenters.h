@@ -119,6 +119,7 @@ class ControlPresenter final : public WidgetPresenter {
   void enabledChanged() override;
 
  private:
+  void showText();
   void edited(const QString& text);
   QPointer<QWidget> widget_;
   bool showing_ = false;  // the widget's text is being set from the window's

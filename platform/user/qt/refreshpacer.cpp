@@ -41,13 +41,20 @@ class RefreshClock : public QObject {
     return QCoreApplication::instance() ? &of() : nullptr;
   }
 
-  void wait(RefreshPacer& pacer, const QWidget& widget) {
-    waiting_.push_back(&pacer);
-    if (due_.isActive()) return;
+  // True when a change may be shown now: the last showing is a refresh or more
+  // ago and none is due. Otherwise the next refresh is due at its time.
+  bool showNow(const QWidget& widget) {
+    if (due_.isActive()) return false;
     const qint64 refresh = refreshMs(widget);
     const qint64 since = sinceShown_.isValid() ? sinceShown_.elapsed() : refresh;
-    due_.start(static_cast<int>(std::max<qint64>(0, refresh - since)));
+    if (since >= refresh) {
+      sinceShown_.start();
+      return true;
+    }
+    due_.start(static_cast<int>(refresh - since));
+    return false;
   }
+  void wait(RefreshPacer& pacer) { waiting_.push_back(&pacer); }
   void forget(const RefreshPacer& pacer) { std::erase(waiting_, &pacer); }
 
  private:
@@ -73,8 +80,13 @@ RefreshPacer::~RefreshPacer() {
 
 void RefreshPacer::changed(const QWidget& widget) {
   if (waiting_) return;  // shown with the others at the refresh
+  RefreshClock& clock = RefreshClock::of();
+  if (clock.showNow(widget)) {
+    show_();
+    return;
+  }
   waiting_ = true;
-  RefreshClock::of().wait(*this, widget);
+  clock.wait(*this);
 }
 
 }  // namespace user::qt

@@ -1,9 +1,9 @@
 #pragma once
-// Shows the widgets' changes at most once per display refresh, all of them
-// together. A change waits for the next turn of the event loop when the last
-// showing is a refresh or more ago, else until that refresh is due. A window
-// that changes thousands of times a second (a run at a period of 0 ms) so
-// spends its time on its work, not on painting what no screen can show.
+// Shows the widgets' changes at most once per display refresh. A change that
+// comes a refresh or more after the last showing is shown at once; the changes
+// that follow sooner wait for the next refresh and are shown together then. A
+// window that changes thousands of times a second (a run at a period of 0 ms)
+// so spends its time on its work, not on painting what no screen can show.
 
 #include <functional>
 
