@@ -139,6 +139,29 @@ TEST_F(FramesTest, AFrameAfterEveryKTicksTheSameBytesForTheSameOptions) {
   EXPECT_LT(height, width);
 }
 
+// Between two frames the run paints what changed once, when the frame is due:
+// the frames every K ticks are every K-th frame of a frame every tick.
+TEST_F(FramesTest, FramesEveryKTicksAreEveryKthFrameOfEveryTick) {
+  for (const char* colony : {"--ants 2", "--ants 200 --delay 0.01"}) {
+    const std::string run = std::string("--events 300 ") + colony + " --frames " + directory.string();
+    ASSERT_EQ(runDriver(run + "/1").exitCode, 0);
+    for (const int every : {10, 100}) {
+      const std::string sparse = "/" + std::to_string(every);
+      ASSERT_EQ(runDriver(run + sparse + " --every " + std::to_string(every)).exitCode, 0);
+      const auto names = frameNames(directory / sparse.substr(1));
+      ASSERT_EQ(names.size(), 300u / every);
+      for (std::size_t k = 1; k <= names.size(); ++k) {
+        char dense[32];
+        std::snprintf(dense, sizeof dense, "frame-%06zu.png", k * every);
+        EXPECT_EQ(fileBytes(directory / sparse.substr(1) / names[k - 1]),
+                  fileBytes(directory / "1" / dense))
+            << colony << ", every " << every << ": " << names[k - 1];
+      }
+    }
+    std::filesystem::remove_all(directory);
+  }
+}
+
 TEST_F(FramesTest, SizeSetsTheClientAreaAndLeavesTheTraceAlone) {
   const Result sized =
       runDriver("--trace --events 20 --size 64x48 --frames " + directory.string());
