@@ -55,6 +55,11 @@ TDSAnimation::TDSAnimation(TDSAnimationWindow& aWindow, std::int16_t anX, std::i
 classlib::HashValue TDSAnimation::hash() const { return classlib::identityHash(*this); }
 
 TDSAnimation& TDSAnimation::setPosition(std::int16_t anX, std::int16_t aY) {
+  if (!window.isDrawing()) {  // nothing to repaint, now or later
+    x = anX;
+    y = aY;
+    return *this;
+  }
   window.beginUpdate();
   invalidate();
   const RECT from = boundingRect();
@@ -71,7 +76,7 @@ RECT TDSAnimation::boundingRect() const {
 }
 
 TDSAnimation& TDSAnimation::invalidate() {
-  window.invalidateArea(boundingRect());
+  if (window.isDrawing()) window.invalidateArea(boundingRect());
   return *this;
 }
 
