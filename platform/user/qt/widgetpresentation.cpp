@@ -1,6 +1,7 @@
 #include "user/qt/widgetpresentation.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMessageBox>
 
@@ -92,9 +93,33 @@ void WidgetPresentation::armTimer(HWND window, UINT id, WORD periodMs) {
     // never a backlog. A period of 0 fires whenever the event loop has handled
     // what was waiting, so input and painting go on between ticks.
     timer->setTimerType(Qt::PreciseTimer);
-    QObject::connect(timer, &QTimer::timeout, timer, [window, id] { DeliverTimer(window, id); });
+    QObject::connect(timer, &QTimer::timeout, timer, [this, window, id, self = timer] {
+      if (self->interval() == 0)
+        deliverWhileIdle(window, id, self);
+      else
+        DeliverTimer(window, id);
+    });
   }
   timer->start(periodMs);
+}
+
+// A turn of Qt's event loop costs about as much as a small tick, so a timer of
+// period 0 ticks again and again within one turn: for up to a millisecond and
+// only while nothing else of the program waits, so the windows still answer
+// the user at once. Each tick is still one timer message.
+void WidgetPresentation::deliverWhileIdle(HWND window, UINT id, QPointer<QTimer> timer) {
+  constexpr qint64 sliceNs = 1'000'000;
+  QElapsedTimer slice;
+  slice.start();
+  auto stillDue = [&] {
+    const auto armed = timers_.find({window, id});
+    return timer && armed != timers_.end() && armed->second == timer && timer->isActive() &&
+           timer->interval() == 0 && !workScheduled_ && !QuitRequested() &&
+           slice.nsecsElapsed() < sliceNs;
+  };
+  do {
+    DeliverTimer(window, id);
+  } while (stillDue());
 }
 
 void WidgetPresentation::disarmTimer(HWND window, UINT id) {

@@ -43,6 +43,8 @@ class WidgetPresentation final : public Presentation {
     bool busy_;
   };
 
+  void deliverWhileIdle(HWND window, UINT id, QPointer<QTimer> timer);
+
   bool workScheduled_ = false;
   bool busy_ = false;  // the hourglass is shown
   std::map<std::pair<HWND, UINT>, QPointer<QTimer>> timers_;
