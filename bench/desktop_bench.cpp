@@ -68,8 +68,8 @@ void desktopTicksAtZeroMs(benchmark::State& state) {
     state.SetItemsProcessed(formix.ticks - before);
     // The share of the time that the run's ticks take; the rest is Qt's event
     // loop, its timers and the screen updates.
-    state.counters["tickShare"] = std::chrono::duration<double>(formix.inTick) /
-                                  std::chrono::duration<double>(all);
+    state.counters["tickShare"] =
+        std::chrono::duration<double>(formix.inTick) / std::chrono::duration<double>(all);
     formix.stop();
   }
   QApplication::processEvents();

@@ -332,7 +332,8 @@ BOOL ShowWindow(HWND handle, int command) {
   // SW_SHOW keeps the window as it was.
   if (command == SW_SHOWMINIMIZED) window->style = (window->style & ~WS_MAXIMIZE) | WS_MINIMIZE;
   if (command == SW_SHOWMAXIMIZED) window->style = (window->style & ~WS_MINIMIZE) | WS_MAXIMIZE;
-  if (command == SW_SHOWNORMAL || command == SW_RESTORE) window->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+  if (command == SW_SHOWNORMAL || command == SW_RESTORE)
+    window->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
   if (window->presenter) window->presenter->visibilityChanged();
   if (!wasVisible && window->visible()) InvalidateRect(window, nullptr, TRUE);
   return wasVisible;

@@ -68,7 +68,8 @@ ControlPresenter::ControlPresenter(HWND handle, QWidget* parent) : WidgetPresent
   widget_ = makeControl(w, parent);
   widget_->setFont(controlFont());
   widget_->setFocusPolicy((w.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
-  if (qobject_cast<QLabel*>(widget_)) labelPacer_ = std::make_unique<RefreshPacer>([this] { showText(); });
+  if (qobject_cast<QLabel*>(widget_))
+    labelPacer_ = std::make_unique<RefreshPacer>([this] { showText(); });
   if (auto* edit = qobject_cast<QLineEdit*>(widget_))
     QObject::connect(edit, &QLineEdit::textEdited, edit,
                      [this](const QString& text) { edited(text); });

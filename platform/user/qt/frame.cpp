@@ -71,8 +71,8 @@ class FramePlacement : public QObject {
     auto* frame = static_cast<QWidget*>(watched);
     const QMargins decoration = decorationOf(*frame);
     // A maximised or minimised frame is where the window manager put it.
-    const bool normal = (frame->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized |
-                                                 Qt::WindowFullScreen)) == 0;
+    const bool normal = (frame->windowState() &
+                         (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) == 0;
     if (decoration != decoration_) {
       decoration_ = decoration;
       const Window* window = Find(window_);

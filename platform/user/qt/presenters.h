@@ -123,7 +123,8 @@ class ControlPresenter final : public WidgetPresenter {
   void edited(const QString& text);
   QPointer<QWidget> widget_;
   bool showing_ = false;  // the widget's text is being set from the window's
-  std::unique_ptr<RefreshPacer> labelPacer_;  // of a static text
+  // Of a static text.
+  std::unique_ptr<RefreshPacer> labelPacer_;
 };
 
 class DialogPresenter final : public WidgetPresenter {

@@ -37,9 +37,7 @@ class RefreshClock : public QObject {
     if (!clock) clock = new RefreshClock(QCoreApplication::instance());
     return *clock;
   }
-  static RefreshClock* ifAny() {
-    return QCoreApplication::instance() ? &of() : nullptr;
-  }
+  static RefreshClock* ifAny() { return QCoreApplication::instance() ? &of() : nullptr; }
 
   // True when a change may be shown now: the last showing is a refresh or more
   // ago and none is due. Otherwise the next refresh is due at its time.

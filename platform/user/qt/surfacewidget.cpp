@@ -47,10 +47,10 @@ void SurfaceWidget::paintEvent(QPaintEvent* event) {
   for (const QRect& r : event->region()) {
     painter.fillRect(r, Qt::white);  // beyond the surface while a resize is on its way
     // The surface pixels that cover r, drawn whole: one to pixelScale() device pixels.
-    const QRect pixels = QRectF(r.x() / perPixel, r.y() / perPixel, r.width() / perPixel,
-                                r.height() / perPixel)
-                             .toAlignedRect() &
-                         surface.rect();
+    const QRect pixels =
+        QRectF(r.x() / perPixel, r.y() / perPixel, r.width() / perPixel, r.height() / perPixel)
+            .toAlignedRect() &
+        surface.rect();
     if (pixels.isEmpty()) continue;
     const QRectF target(pixels.x() * perPixel, pixels.y() * perPixel, pixels.width() * perPixel,
                         pixels.height() * perPixel);

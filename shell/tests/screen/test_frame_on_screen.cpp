@@ -163,8 +163,9 @@ TEST(OnScreen, TheFramesCaptionIsOnTheScreenAndItsOuterRectangleIsItsPlacement) 
   const QRect placement(0, 0, 800, 600);
   // Framed by the window manager, then fitted again.
   EXPECT_TRUE(QTest::qWaitFor(
-      [&] { return frame->geometry() != frame->frameGeometry() &&
-                   frame->frameGeometry() == placement; },
+      [&] {
+        return frame->geometry() != frame->frameGeometry() && frame->frameGeometry() == placement;
+      },
       10000))
       << "frame " << frame->frameGeometry().y() << ", client " << frame->geometry().y();
   RECT r;

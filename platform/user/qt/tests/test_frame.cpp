@@ -67,23 +67,25 @@ TEST_F(Frame, TheFramesPlacementIsItsOuterRectangle) {
   EXPECT_EQ(gdi::toQRect(r), QRect(10, 20, 730, 500));
 }
 
-// The title bar's Close button of a subwindow, by the style's own geometry.
-QPoint closeButtonOf(QMdiSubWindow* sub) {
+// A subwindow's title bar as its style lays it out.
+QStyleOptionTitleBar titleBarOf(QMdiSubWindow* sub) {
   QStyleOptionTitleBar bar;
   bar.initFrom(sub);
   bar.subControls = QStyle::SC_All;
   bar.titleBarFlags = sub->windowFlags();
   bar.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight));
-  return sub->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarCloseButton,
-                                      sub).center();
+  return bar;
+}
+
+QPoint closeButtonOf(QMdiSubWindow* sub) {
+  const QStyleOptionTitleBar bar = titleBarOf(sub);
+  return sub->style()
+      ->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarCloseButton, sub)
+      .center();
 }
 
 QStyle::SubControl titleBarPartAt(QMdiSubWindow* sub, QPoint point) {
-  QStyleOptionTitleBar bar;
-  bar.initFrom(sub);
-  bar.subControls = QStyle::SC_All;
-  bar.titleBarFlags = sub->windowFlags();
-  bar.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+  const QStyleOptionTitleBar bar = titleBarOf(sub);
   return sub->style()->hitTestComplexControl(QStyle::CC_TitleBar, &bar, point, sub);
 }
 
