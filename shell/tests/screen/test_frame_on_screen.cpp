@@ -68,6 +68,9 @@ class ScreenWithWindowManager : public testing::Environment {
     setenv("DISPLAY", display_.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     unsetenv("WAYLAND_DISPLAY");
+    // This display has no session bus: without this libdbus would try to launch
+    // one through the X server (and keeps what it allocated for it).
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     posix_spawn_file_actions_t quiet;
     posix_spawn_file_actions_init(&quiet);
     posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
