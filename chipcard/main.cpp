@@ -2,7 +2,7 @@
 
 #include "card_device.h"
 #include "console.h"
-#include "platform/dos/standard_streams.h"
+#include "platform/startup/standard_streams.h"
 #include "platform/dos/usage.h"
 #include "readout.h"
 #include "report.h"
@@ -37,7 +37,7 @@ bool asksForHelp(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    dos::openClosedStandardStreams();
+    startup::openClosedStandardStreams();
     if (asksForHelp(argc, argv)) return dos::writeUsage("chipcard", usage);
 
     std::string error;

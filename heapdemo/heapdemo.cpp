@@ -4,7 +4,7 @@
 #include "heapdemo/blocktext.h"
 #include "heapdemo/heapdbg.h"
 #include "platform/dos/dosassert.h"
-#include "platform/dos/standard_streams.h"
+#include "platform/startup/standard_streams.h"
 
 #include <cstdint>
 
@@ -33,7 +33,7 @@ void Test()
 
 int main(int argc, char* argv[])
 {
-    dos::openClosedStandardStreams();
+    startup::openClosedStandardStreams();
     if (asksForHelp(argc, argv)) return showUsage();
 
     Test();

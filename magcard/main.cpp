@@ -5,7 +5,7 @@
 #include "console.h"
 #include "dialogue.h"
 #include "keyboard_gate.h"
-#include "platform/dos/standard_streams.h"
+#include "platform/startup/standard_streams.h"
 #include "reader_device.h"
 #include "recording.h"
 
@@ -13,7 +13,7 @@
 
 int main(int argc, char** argv)
 {
-    dos::openClosedStandardStreams();
+    startup::openClosedStandardStreams();
     magcard::configure(argc, argv);
 
     std::string error;

@@ -2,12 +2,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "crt/standardstreams.h"
 #include "formix-run/headless_run.h"
 #include "formix-run/run_options.h"
+#include "platform/startup/standard_streams.h"
 
 int main(int argc, char** argv) {
-  crt::openClosedStandardStreams();
+  startup::openClosedStandardStreams();
   const ParsedOptions parsed = parseRunOptions(argc, argv);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "formix-run: %s\n", parsed.error.c_str());

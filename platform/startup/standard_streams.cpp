@@ -1,11 +1,11 @@
-#include "crt/standardstreams.h"
+#include "platform/startup/standard_streams.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-namespace crt {
+namespace startup {
 
 void openClosedStandardStreams() {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
@@ -19,4 +19,4 @@ void openClosedStandardStreams() {
   }
 }
 
-}  // namespace crt
+}  // namespace startup
