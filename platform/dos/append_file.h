@@ -14,8 +14,7 @@ class AppendFile {
  public:
   // Opens `path` for appending, creating it if need be; nothing, with the
   // reason in `error`, when it cannot be opened.
-  [[nodiscard]] static std::optional<AppendFile> open(const std::string& path,
-                                                      std::string& error);
+  [[nodiscard]] static std::optional<AppendFile> open(const std::string& path, std::string& error);
   AppendFile(AppendFile&& other) noexcept;
   AppendFile& operator=(AppendFile&& other) noexcept;
   ~AppendFile();

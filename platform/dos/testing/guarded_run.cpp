@@ -1,13 +1,13 @@
 #include "guarded_run.h"
 
-#include "program_run.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "program_run.h"
 
 namespace dos::testing {
 

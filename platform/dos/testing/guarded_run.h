@@ -20,10 +20,10 @@ struct RunConditions {
 };
 
 struct GuardedRun {
-  int exitCode = -1;    // 128 + the signal when a signal ended it
-  std::string output;   // standard output
-  std::string errors;   // standard error
-  bool hung = false;    // it outlasted the patience and was killed
+  int exitCode = -1;   // 128 + the signal when a signal ended it
+  std::string output;  // standard output
+  std::string errors;  // standard error
+  bool hung = false;   // it outlasted the patience and was killed
 };
 
 // Runs `program` as runProgram does (the given input, this environment less the

@@ -1,15 +1,14 @@
 #include "platform/dos/append_file.h"
 
-#include "program_run.h"
-
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
+
+#include "program_run.h"
 
 namespace {
 

@@ -1,8 +1,7 @@
 #include "platform/startup/standard_streams.h"
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,7 +21,7 @@ bool failsAsClosed(int fd) {
 
 // Runs in a child of its own, since it closes descriptors of the process.
 [[noreturn]] void closeThenOpen(const std::vector<int>& closed) {
-  struct stat before[3] {};
+  struct stat before[3]{};
   for (int fd = 0; fd <= 2; ++fd) ::fstat(fd, &before[fd]);
   for (const int fd : closed) ::close(fd);
   startup::openClosedStandardStreams();
