@@ -10,8 +10,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +25,8 @@
 
 namespace {
 
-std::string recordPath;
+// The recording: a file in memory, which MAGCARD_SAVE names through /proc.
+int recording = -1;
 
 // A file in memory holding `keys`, read from its start.
 int keyboardWith(std::string_view keys) {
@@ -38,11 +37,16 @@ int keyboardWith(std::string_view keys) {
   return fd;
 }
 
-std::string fileText(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
+std::string recorded() {
+  std::string text;
+  char buffer[4096];
+  for (off_t at = 0;;) {
+    const ssize_t got = ::pread(recording, buffer, sizeof buffer, at);
+    FUZZ_CHECK(got >= 0);
+    if (got == 0) return text;
+    text.append(buffer, static_cast<std::size_t>(got));
+    at += got;
+  }
 }
 
 std::size_t count(std::string_view text, std::string_view part) {
@@ -69,8 +73,9 @@ std::string expectedRecording(const std::vector<dos::StripeBits>& swipes, std::s
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  recordPath = "/tmp/magcard-session-fuzz-" + std::to_string(::getpid()) + ".rec";
-  ::setenv("MAGCARD_SAVE", recordPath.c_str(), 1);
+  recording = ::memfd_create("recording", MFD_CLOEXEC);
+  FUZZ_CHECK(recording >= 0);
+  ::setenv("MAGCARD_SAVE", ("/proc/self/fd/" + std::to_string(recording)).c_str(), 1);
   return 0;
 }
 
@@ -90,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto swipes = dos::parseSwipes(input.substr(keysEnd + 1), set, error);
   if (!swipes) return 0;  // the parser's own harness looks at the errors
 
-  std::ofstream(recordPath, std::ios::trunc).close();
+  FUZZ_CHECK(::ftruncate(recording, 0) == 0);
   dos::SimStripeReader reader(*swipes, magcard::dataPort);
   dos::usePortDevice(&reader);
   dos::setKeyboardGate(&reader);
@@ -115,6 +120,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t captures = count(std::string_view(screen, screenSize), "Bitte die Magnetkarte");
   std::free(screen);
   FUZZ_CHECK(captures >= 1);
-  FUZZ_CHECK(fileText(recordPath) == expectedRecording(*swipes, captures));
+  FUZZ_CHECK(recorded() == expectedRecording(*swipes, captures));
   return 0;
 }

@@ -29,20 +29,33 @@ private:
     int fd_;
 };
 
-// Reads on until the end; -1 with errno on a read error, 1 past `limit`.
-int readRest(int fd, std::string& content, std::size_t limit)
+enum class Ending { atEnd, readError, pastLimit };
+
+// Reads on to the end of the file, or past `limit` bytes; errno tells a read error.
+Ending readRest(int fd, std::string& content, std::size_t limit)
 {
     char buffer[65536];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got == 0) return 0;
+        if (got == 0) return Ending::atEnd;
         if (got < 0) {
             if (errno == EINTR) continue;
-            return -1;
+            return Ending::readError;
         }
         content.append(buffer, static_cast<std::size_t>(got));
-        if (content.size() > limit) return 1;
+        if (content.size() > limit) return Ending::pastLimit;
     }
+}
+
+// Whether a pipe opened without waiting has a program writing to it (or data
+// left by one): its first byte, if there is one yet, goes to `content`. A pipe
+// that no program writes to would only ever read as an empty file.
+bool pipeHasWriter(int fd, std::string& content)
+{
+    char first = 0;
+    const ssize_t got = ::read(fd, &first, 1);
+    if (got == 1) content += first;
+    return got != 0;  // nothing yet (EAGAIN) means a writer that has still to write
 }
 
 }  // namespace
@@ -62,29 +75,19 @@ std::optional<std::string> readTextFile(const std::string& path, std::string& er
     }
     const bool pipe = S_ISFIFO(status.st_mode);
     std::string content;
-    if (pipe) {
-        // Data or a writer that has yet to write is input; a pipe that no
-        // program writes to would only ever give an empty file.
-        char first = 0;
-        const ssize_t got = ::read(file.fd(), &first, 1);
-        if (got == 0) {
-            error = "cannot read " + path + ": no program writes to the pipe";
-            return std::nullopt;
-        }
-        if (got == 1) content += first;
+    if (pipe && !pipeHasWriter(file.fd(), content)) {
+        error = "cannot read " + path + ": no program writes to the pipe";
+        return std::nullopt;
     }
     ::fcntl(file.fd(), F_SETFL, ::fcntl(file.fd(), F_GETFL) & ~O_NONBLOCK);
-    const int result = readRest(file.fd(), content, pipe ? pipeLimit : SIZE_MAX);
-    if (result < 0) {
-        error = "cannot read " + path + ": " + std::strerror(errno);
-        return std::nullopt;
+    switch (readRest(file.fd(), content, pipe ? pipeLimit : SIZE_MAX)) {
+    case Ending::atEnd: return content;
+    case Ending::readError: error = "cannot read " + path + ": " + std::strerror(errno); break;
+    case Ending::pastLimit:
+        error = "cannot read " + path + ": the pipe gives more than " + std::to_string(pipeLimit >> 20) + " MiB";
+        break;
     }
-    if (result > 0) {
-        error = "cannot read " + path + ": the pipe gives more than " + std::to_string(pipeLimit >> 20) +
-                " MiB";
-        return std::nullopt;
-    }
-    return content;
+    return std::nullopt;
 }
 
 }  // namespace dos
