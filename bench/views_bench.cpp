@@ -2,6 +2,8 @@
 // windows, as formix-run drives them, with and without writing frames.
 #include <benchmark/benchmark.h>
 
+#include <QImage>
+#include <QString>
 #include <filesystem>
 #include <string>
 
@@ -34,10 +36,10 @@ void viewedTicks(benchmark::State& state) {
   ViewedRun run(ants, ants == 2 ? 1.0 : 0.0, ants == 2 ? 0 : 20L * ants);
   const std::string path =
       (std::filesystem::temp_directory_path() / "formix-bench-frame.png").string();
-  std::string error;
   for (auto _ : state) {
     run.windows.run.tick();
-    if (frames && !run.windows.saveColonyWindow(path, &error)) state.SkipWithError(error.c_str());
+    if (frames && !run.windows.colonyPicture().save(QString::fromStdString(path), "PNG"))
+      state.SkipWithError("cannot write the frame");
   }
   state.SetItemsProcessed(state.iterations());
   std::filesystem::remove(path);

@@ -53,7 +53,7 @@ void TDSAnimationWindow::beginUpdate() { ++updateDepth; }
 
 void TDSAnimationWindow::endUpdate() {
   --updateDepth;
-  if (updateDepth != 0) return;
+  if (updateDepth != 0 || !drawing) return;
   repaintInvalidArea();
   resetInvalidRegion();
 }
@@ -73,11 +73,24 @@ void TDSAnimationWindow::removeAllAnimations() {
 }
 
 void TDSAnimationWindow::animationMoved(const TDSAnimation& animation, const RECT& from) {
+  if (!drawing) return;  // the grid is made anew when drawing resumes
   const auto known = drawingIndex.find(&animation);
   if (known != drawingIndex.end()) grid.move(known->second, from, animation.boundingRect());
 }
 
+void TDSAnimationWindow::setDrawing(bool on) {
+  if (on == drawing) return;
+  drawing = on;
+  if (!drawing) return;
+  grid.clear();
+  for (const auto& [animation, index] : drawingIndex) grid.add(index, animation->boundingRect());
+  RECT client{};
+  GetClientRect(HWindow, &client);
+  invalidateArea(client);
+}
+
 void TDSAnimationWindow::invalidateArea(const RECT& rect) {
+  if (!drawing) return;
   HRGN damage = CreateRectRgnIndirect(&rect);
   HRGN united = CreateRectRgn(0, 0, 0, 0);
   CombineRgn(united, damage, invalidRegion, RGN_OR);
@@ -90,6 +103,7 @@ void TDSAnimationWindow::invalidateArea(const RECT& rect) {
 }
 
 void TDSAnimationWindow::repaintInvalidArea() {
+  if (!drawing) return;
   HDC dc = GetDC(HWindow);
   if (dc == nullptr) return;
   SelectObject(dc, invalidRegion);
@@ -101,6 +115,7 @@ void TDSAnimationWindow::repaintInvalidArea() {
 // In drawing order, every animation whose box meets the clip box; the grid
 // leaves out those far from it.
 void TDSAnimationWindow::Paint(HDC dc, PAINTSTRUCT&) {
+  if (!drawing) return;
   RECT clipBox{};
   GetClipBox(dc, &clipBox);
   TDSTurtle turtle(dc, true);

@@ -34,6 +34,12 @@ class TDSAnimationWindow : public TWindow {
   // An animation of this window moved from `from` to its present box.
   void animationMoved(const TDSAnimation& animation, const RECT& from);
 
+  // While drawing is off the window collects no damage and paints nothing; the
+  // animations still follow the model. Turning it on repaints the whole window,
+  // so the picture is then the one it would have been.
+  void setDrawing(bool on);
+  [[nodiscard]] bool isDrawing() const { return drawing; }
+
   [[nodiscard]] const classlib::Array& getAnimations() const { return *animations; }
   [[nodiscard]] std::int16_t getUpdateDepth() const { return updateDepth; }
 
@@ -43,6 +49,7 @@ class TDSAnimationWindow : public TWindow {
   std::unique_ptr<classlib::Array> animations;
   std::int16_t updateDepth = 0;
   HRGN invalidRegion;
+  bool drawing = true;
   // Where each animation is, so that a paint pass need not look at every one.
   AnimationGrid grid;
   std::unordered_map<const TDSAnimation*, int> drawingIndex;

@@ -15,6 +15,10 @@ namespace {
 
 constexpr const char* module = "ANTANI";
 
+// Half extents of an ant's damage box: its reach from the centre over every
+// direction and leg phase. The two-pixel leg pens stamp right of and below
+// their path, so some feet end 32 pixels right of or below the centre.
+constexpr std::int16_t antReach = 33;
 
 constexpr COLORREF black = 0x000000;
 
@@ -51,6 +55,11 @@ TDSAnimation::TDSAnimation(TDSAnimationWindow& aWindow, std::int16_t anX, std::i
 classlib::HashValue TDSAnimation::hash() const { return classlib::identityHash(*this); }
 
 TDSAnimation& TDSAnimation::setPosition(std::int16_t anX, std::int16_t aY) {
+  if (!window.isDrawing()) {  // nothing to repaint, now or later
+    x = anX;
+    y = aY;
+    return *this;
+  }
   window.beginUpdate();
   invalidate();
   const RECT from = boundingRect();
@@ -67,7 +76,7 @@ RECT TDSAnimation::boundingRect() const {
 }
 
 TDSAnimation& TDSAnimation::invalidate() {
-  window.invalidateArea(boundingRect());
+  if (window.isDrawing()) window.invalidateArea(boundingRect());
   return *this;
 }
 
@@ -113,7 +122,7 @@ void TDSHoleAnimation::draw(TDSTurtle& t) {
 
 TDSAntAnimation::TDSAntAnimation(TDSAnimationWindow& aWindow, std::int16_t aDirection,
                                  std::int16_t anX, std::int16_t aY)
-    : TDSAnimation(aWindow, anX, aY, 32, 32), direction(aDirection) {}
+    : TDSAnimation(aWindow, anX, aY, antReach, antReach), direction(aDirection) {}
 
 void TDSAntAnimation::print(std::ostream& stream) const {
   stream << className() << "{ Direction = " << direction << " }\n";

@@ -1,15 +1,20 @@
 #include "formix-run/headless_run.h"
 
+#include <QImage>
 #include <cinttypes>
-#include <filesystem>
-#include <system_error>
+#include <limits>
+#include <optional>
 
 #include "antmodel/dsant.h"
 #include "antmodel/dsantcol.h"
+#include "formix-run/deferred_time_line.h"
+#include "formix-run/frame_writer.h"
 #include "formix-run/headless_windows.h"
+#include "formix-run/trace_writer.h"
 #include "kernel/dsevent.h"
 #include "kernel/dseventqueue.h"
 #include "kernel/dspendingevents.h"
+#include "views/animationwindow.h"
 #include "views/sim.h"
 
 namespace {
@@ -19,32 +24,72 @@ void setIf(const std::optional<T>& value, T& parameter) {
   if (value) parameter = *value;
 }
 
-void traceLine(std::FILE* out, double time, const char* kind, DSSimulatedObject& receiver) {
-  if (receiver.isA() != classDSAnt) return;
-  const DSAnt& ant = asAnt(&receiver);
-  std::fprintf(out, "%.17g %s %s %.17g %.17g %.17g %d %d\n", time, kind, ant.name->c_str(),
-               ant.position->x(), ant.position->y(), ant.direction, ant.state, ant.active ? 1 : 0);
-}
-
-bool makeDirectory(const std::string& directory, std::string* error) {
-  std::error_code failure;
-  std::filesystem::create_directories(directory, failure);
-  if (!failure && std::filesystem::is_directory(directory)) return true;
-  *error = "--frames: cannot make the directory '" + directory + "'" +
-           (failure ? ": " + failure.message() : "");
-  return false;
-}
-
-std::string framePath(const std::string& directory, std::uint64_t number) {
-  char name[32];
-  std::snprintf(name, sizeof name, "frame-%06" PRIu64 ".png", number);
-  return (std::filesystem::path(directory) / name).string();
-}
-
 // The next event is due and the queue would deliver it.
 bool eventWaiting() {
   const DSEventQueue& queue = *TheAntColony->eventQueue;
   return !queue.pendingEvents->isEmpty() && queue.running;
+}
+
+double nextEventTime() {
+  const DSEventQueue& queue = *TheAntColony->eventQueue;
+  return queue.pendingEvents->isEmpty() ? std::numeric_limits<double>::infinity()
+                                        : queue.pendingEvents->first().time;
+}
+
+// The colony window's paints between two pictures, held back in one drawing
+// batch: every figure paints only inside its damage box, so painting what
+// changed once, when a picture is due, gives the picture painting every tick
+// would have given.
+class HeldPaints {
+ public:
+  explicit HeldPaints(TDSAnimationWindow& window) : window_(window) {}
+  ~HeldPaints() { release(); }
+  void hold() {
+    if (held_) return;
+    window_.beginUpdate();
+    held_ = true;
+  }
+  void release() {
+    if (!held_) return;
+    window_.endUpdate();
+    held_ = false;
+  }
+
+ private:
+  TDSAnimationWindow& window_;
+  bool held_ = false;
+};
+
+bool tellObservers(const RunParts& parts, const DispatchedEvent& event, std::string& error) {
+  for (RunObserver* observer : parts.observers)
+    if (!observer->eventDispatched(event, error)) return false;
+  return true;
+}
+
+bool takePictures(const RunParts& parts, const DispatchedEvent& event, HeldPaints& paints,
+                  HeadlessWindows& windows, std::string& error) {
+  const double nextTime = nextEventTime();
+  bool painted = false;
+  for (PictureTaker* taker : parts.pictureTakers) {
+    if (!taker->pictureDue(event, nextTime)) continue;
+    if (!painted) {
+      paints.release();
+      windows.paintPending();
+      painted = true;
+    }
+    if (!taker->takePicture(windows.colonyPicture(), error)) return false;
+  }
+  return true;
+}
+
+// Tells every part that the run ended; the first failure is kept unless the
+// run already failed.
+void endParts(const RunParts& parts, std::string& error) {
+  std::string failure;
+  for (RunObserver* observer : parts.observers)
+    if (!observer->runEnded(failure) && error.empty()) error = failure;
+  for (PictureTaker* taker : parts.pictureTakers)
+    if (!taker->runEnded(failure) && error.empty()) error = failure;
 }
 
 }  // namespace
@@ -62,35 +107,51 @@ void applyParameters(const RunOptions& o) {
   setIf(o.search, searchIntensity);
 }
 
-RunSummary runColony(const RunOptions& options, std::FILE* trace) {
+RunSummary runColony(const RunOptions& options, const RunParts& parts) {
   RunSummary summary;
-  const bool frames = !options.framesDirectory.empty();
-  if (frames && !makeDirectory(options.framesDirectory, &summary.error)) return summary;
-
   HeadlessWindows windows(options.width, options.height);
+  TDSAnimationWindow& colony = windows.colonyWindow();
+  const bool pictures = !parts.pictureTakers.empty();
+  colony.setDrawing(pictures);  // a run that takes no picture paints nothing
   windows.run.start();
   windows.paintPending();
-  while (summary.dispatched < options.events && eventWaiting()) {
-    const DSEvent& next = TheAntColony->eventQueue->pendingEvents->first();
-    const char* kind = next.kindText();
-    DSSimulatedObject& receiver = *next.receiver;
-    windows.run.tick();
-    ++summary.dispatched;
-    if (trace) traceLine(trace, TheAntColony->eventQueue->currentTime, kind, receiver);
-    if (frames && summary.dispatched % options.every == 0) {
-      windows.paintPending();
-      const std::string path = framePath(options.framesDirectory, ++summary.frames);
-      if (!windows.saveColonyWindow(path, &summary.error)) {
-        summary.error = "--frames: " + summary.error;
-        --summary.frames;
-        break;
-      }
+  DeferredTimeLine timeLine(*TheAntColony->eventQueue);
+  {
+    HeldPaints paints(colony);
+    while (summary.dispatched < options.events && eventWaiting()) {
+      if (pictures) paints.hold();
+      const DSEvent& next = TheAntColony->eventQueue->pendingEvents->first();
+      const char* kind = next.kindText();
+      DSSimulatedObject& receiver = *next.receiver;
+      windows.run.tick();
+      const DispatchedEvent event{++summary.dispatched, TheAntColony->eventQueue->currentTime,
+                                  kind, receiver};
+      if (!tellObservers(parts, event, summary.error)) break;
+      if (pictures && !takePictures(parts, event, paints, windows, summary.error)) break;
     }
   }
+  timeLine.restore(summary.dispatched > 0);
+  endParts(parts, summary.error);
   summary.goodLeft = TheAntColony->goodFoodPositions->itemsInContainer();
   summary.badLeft = TheAntColony->badFoodPositions->itemsInContainer();
   summary.timeLine = windows.timeLine();
   windows.run.stop();
+  return summary;
+}
+
+RunSummary runColony(const RunOptions& options, std::FILE* trace) {
+  RunParts parts;
+  std::optional<TraceWriter> traceWriter;
+  if (trace) parts.observers.push_back(&traceWriter.emplace(trace));
+  std::optional<FrameWriter> frames;
+  if (!options.framesDirectory.empty()) {
+    frames.emplace(options.framesDirectory, options.every);
+    RunSummary failed;
+    if (!frames->prepare(failed.error)) return failed;
+    parts.pictureTakers.push_back(&*frames);
+  }
+  RunSummary summary = runColony(options, parts);
+  if (frames) summary.frames = frames->written();
   return summary;
 }
 

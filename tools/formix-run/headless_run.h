@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "formix-run/run_observer.h"
 #include "formix-run/run_options.h"
 
 struct RunSummary {
@@ -18,12 +20,22 @@ struct RunSummary {
   std::string error;  // why the run ended early; empty when it did not
 };
 
+// What the run does besides dispatching events, in the order they are told.
+struct RunParts {
+  std::vector<RunObserver*> observers;
+  std::vector<PictureTaker*> pictureTakers;
+};
+
 // Writes the chosen options into the model's program-wide parameters.
 void applyParameters(const RunOptions& options);
 
-// Starts a fresh colony and ticks until `events` events have been dispatched
-// or none is pending. With `trace` set, writes one line per dispatched event;
-// with a frames directory, writes the colony window after every `every` ticks.
+// Starts a fresh colony and ticks until `options.events` events have been
+// dispatched, none is pending, or a part fails. The colony window is painted
+// only when some picture taker is present.
+RunSummary runColony(const RunOptions& options, const RunParts& parts);
+
+// The run as the options ask for it: with `trace` set, one line per dispatched
+// event on it; with a frames directory, a frame after every `every` ticks.
 RunSummary runColony(const RunOptions& options, std::FILE* trace);
 
 // "# end <dispatched> good=<left> bad=<left>", then the time line.

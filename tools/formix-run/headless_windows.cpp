@@ -67,6 +67,4 @@ std::string HeadlessWindows::timeLine() const {
   return text;
 }
 
-bool HeadlessWindows::saveColonyWindow(const std::string& path, std::string* error) const {
-  return user::SaveClientSurface(colony_->HWindow, path, error);
-}
+const QImage& HeadlessWindows::colonyPicture() const { return user::ClientSurface(colony_->HWindow); }

@@ -8,6 +8,7 @@
 
 #include "views/runcontroller.h"
 
+class QImage;
 class TDSColonyWindow;
 class TMDIFrame;
 class TWindow;
@@ -31,8 +32,8 @@ class HeadlessWindows : public DSRunPlatform {
   // Delivers the paints the platform has queued (after a resize or a repaint).
   void paintPending();
   [[nodiscard]] std::string timeLine() const;
-  // Writes what the colony window shows as a PNG file; false with *error on failure.
-  [[nodiscard]] bool saveColonyWindow(const std::string& path, std::string* error) const;
+  // What the colony window shows.
+  [[nodiscard]] const QImage& colonyPicture() const;
 
   DSRunController run{*this};
 

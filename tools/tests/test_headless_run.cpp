@@ -21,9 +21,10 @@ struct Result {
   int exitCode;
 };
 
-// Runs the built driver with `arguments`; standard error joins the output.
+// Runs the built driver with `arguments` (shell words, redirections too); its
+// standard error joins the output read.
 Result runDriver(const std::string& arguments) {
-  const std::string command = std::string(FORMIX_RUN_PATH) + " " + arguments + " 2>&1";
+  const std::string command = "(" + std::string(FORMIX_RUN_PATH) + " " + arguments + ") 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   Result result{"", -1};
   if (!pipe) return result;
@@ -139,6 +140,29 @@ TEST_F(FramesTest, AFrameAfterEveryKTicksTheSameBytesForTheSameOptions) {
   EXPECT_LT(height, width);
 }
 
+// Between two frames the run paints what changed once, when the frame is due:
+// the frames every K ticks are every K-th frame of a frame every tick.
+TEST_F(FramesTest, FramesEveryKTicksAreEveryKthFrameOfEveryTick) {
+  for (const char* colony : {"--ants 2", "--ants 200 --delay 0.01"}) {
+    const std::string run = std::string("--events 300 ") + colony + " --frames " + directory.string();
+    ASSERT_EQ(runDriver(run + "/1").exitCode, 0);
+    for (const int every : {10, 100}) {
+      const std::string sparse = "/" + std::to_string(every);
+      ASSERT_EQ(runDriver(run + sparse + " --every " + std::to_string(every)).exitCode, 0);
+      const auto names = frameNames(directory / sparse.substr(1));
+      ASSERT_EQ(names.size(), 300u / every);
+      for (std::size_t k = 1; k <= names.size(); ++k) {
+        char dense[32];
+        std::snprintf(dense, sizeof dense, "frame-%06zu.png", k * every);
+        EXPECT_EQ(fileBytes(directory / sparse.substr(1) / names[k - 1]),
+                  fileBytes(directory / "1" / dense))
+            << colony << ", every " << every << ": " << names[k - 1];
+      }
+    }
+    std::filesystem::remove_all(directory);
+  }
+}
+
 TEST_F(FramesTest, SizeSetsTheClientAreaAndLeavesTheTraceAlone) {
   const Result sized =
       runDriver("--trace --events 20 --size 64x48 --frames " + directory.string());
@@ -169,6 +193,16 @@ TEST(HeadlessRun, BadOptionsAreOneLineErrorsWithExitCodeTwo) {
   const Result help = runDriver("--help");
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.out.find("--turn-chance"), std::string::npos);
+}
+
+TEST(HeadlessRun, OutputThatCannotBeWrittenIsAOneLineError) {
+  for (const char* redirection : {">/dev/full", ">&-"})
+    for (const char* arguments : {"--help", "--events 10", "--trace --events 10"}) {
+      const Result result = runDriver(std::string(arguments) + " " + redirection);
+      EXPECT_EQ(result.exitCode, 2) << arguments << " " << redirection;
+      EXPECT_EQ(lineCount(result.out), 1u) << result.out;
+      EXPECT_EQ(result.out.rfind("formix-run: cannot write the output: ", 0), 0u) << result.out;
+    }
 }
 
 }  // namespace

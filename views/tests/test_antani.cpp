@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numbers>
+#include <set>
+#include <utility>
+#include <vector>
 #include <sstream>
 
 #include "antmodel/dsant.h"
@@ -137,6 +141,64 @@ TEST_F(AnimationTest, PrintsItsClassAndState) {
   EXPECT_EQ(hole.isA(), 279);
   EXPECT_FALSE(bad.equals(good));
   EXPECT_TRUE(bad.equals(bad));
+}
+
+
+// Every distinct pose of the ant figure: the figure reads its direction through
+// two headings, direction % 360 and (16-bit direction + 180) % 360, and its leg phase.
+struct AntPose {
+  std::int16_t direction;
+  int phase;
+};
+
+std::vector<AntPose> everyAntPose() {
+  std::set<std::pair<int, int>> headings;
+  std::vector<AntPose> poses;
+  for (int d = -32768; d <= 32767; ++d) {
+    const auto direction = static_cast<std::int16_t>(d);
+    const int mirrored = static_cast<std::int16_t>(direction + 180) % 360;
+    if (!headings.insert({direction % 360, mirrored}).second) continue;
+    for (int phase = 1; phase <= 3; ++phase) poses.push_back({direction, phase});
+  }
+  return poses;
+}
+
+TEST(AntFigureTest, NoPosePaintsOutsideItsDamageBox) {
+  viewtest::CountingWindow window;
+  constexpr int centre = 64;
+  TDSAntAnimation ant(window, 0, centre, centre);
+  HDC target = CreateCompatibleDC(nullptr);
+  HBITMAP surface = CreateCompatibleBitmap(target, 2 * centre, 2 * centre);
+  HBITMAP saved = SelectObject(target, surface);
+  int left = centre, top = centre, right = centre, bottom = centre;  // painted, inclusive
+  for (const AntPose& pose : everyAntPose()) {
+    ant.setDirection(pose.direction);
+    while (ant.getPhase() != pose.phase) ant.setPosition(centre, centre);
+    {
+      TDSTurtle turtle(target, true);
+      ant.draw(turtle);
+    }
+    const QImage& image = target->surface().image;
+    for (int y = 0; y < image.height(); ++y) {
+      const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+      for (int x = 0; x < image.width(); ++x)
+        if ((row[x] & 0xFFFFFFu) != 0xFFFFFFu) {
+          left = std::min(left, x), right = std::max(right, x);
+          top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    }
+  }
+  SelectObject(target, saved);
+  DeleteObject(surface);
+  DeleteDC(target);
+  // The box is the figure's reach: it covers every pose, and some pose touches its edge.
+  const RECT box = ant.boundingRect();  // right and bottom exclusive
+  EXPECT_GE(left, box.left);
+  EXPECT_GE(top, box.top);
+  EXPECT_LT(right, box.right);
+  EXPECT_LT(bottom, box.bottom);
+  const int reach = std::max({centre - left, centre - top, right - centre, bottom - centre});
+  EXPECT_EQ(box.right - centre, reach + 1);
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "kernel/dsevent.h"
 #include "kernel/dseventqueue.h"
 #include "run_fixture.h"
+#include "views/antani.h"
 #include "views/sim.h"
 
 namespace {
@@ -111,6 +115,88 @@ TEST_F(RunTest, EachTickIsOneEventAndOnePaintPass) {
   run.tick();
   EXPECT_EQ(window->paints, 1);
   EXPECT_EQ(TheAntColony->eventQueue->pendingEvents->size(), before);  // one taken, one scheduled
+}
+
+// What the ticks' paint passes leave on the screen is the picture a full
+// repaint of the same state gives: no figure paints outside its damage box, so
+// nothing is left behind (a pixel left behind stays until the next check).
+TEST_F(RunTest, EveryTickLeavesThePictureOfAFullRepaint) {
+  struct Colony {
+    std::int16_t ants;
+    int events;
+  };
+  for (const Colony colony : {Colony{2, 3000}, Colony{30, 3000}}) {
+    numberOfAnts = colony.ants;
+    run.start();
+    user::RunPending();
+    int differing = 0;
+    for (int event = 1; event <= colony.events; ++event) {
+      run.tick();
+      if (event % 25 != 0) continue;
+      const QImage painted = user::ClientSurface(window->HWindow).copy();
+      InvalidateRect(window->HWindow, nullptr, TRUE);
+      user::RunPending();
+      if (user::ClientSurface(window->HWindow) != painted) ++differing;
+    }
+    EXPECT_EQ(differing, 0) << colony.ants << " ants";
+    run.stop();
+  }
+}
+
+// With drawing off nothing is painted, yet the animations follow the model as
+// they do with drawing on, and turning drawing on shows the same picture.
+TEST_F(RunTest, WithDrawingOffTheViewsFollowTheModelUnpainted) {
+  struct Pose {
+    std::int16_t x, y, direction, phase;
+    const TDSFoodAnimation* carried;
+    bool operator==(const Pose&) const = default;
+  };
+  const auto poses = [this] {
+    std::vector<Pose> seen;
+    for (classlib::Object& item : window->getAnimations())
+      if (item.isA() == classTDSAntAnimation) {
+        const auto& ant = static_cast<const TDSAntAnimation&>(item);
+        seen.push_back({ant.getX(), ant.getY(), ant.getDirection(), ant.getPhase(), ant.carriedFood});
+      } else {
+        const auto& other = static_cast<const TDSAnimation&>(item);
+        seen.push_back({other.getX(), other.getY(), 0, 0, nullptr});
+      }
+    return seen;
+  };
+  const auto indexOfCarried = [this](const std::vector<Pose>& seen) {
+    // Carried food as the drawing index of its animation, comparable across runs.
+    std::vector<int> indices;
+    for (const Pose& pose : seen) {
+      int index = -1;
+      const int count = static_cast<int>(window->getAnimations().itemsInContainer());
+      for (int i = 0; pose.carried && i < count; ++i)
+        if (window->getAnimations().objectAt(i) == pose.carried) index = i;
+      indices.push_back(index);
+    }
+    return indices;
+  };
+  numberOfAnts = 20;
+  antStartDelay = 0.1;
+  run.start();
+  ticks(4000);
+  std::vector<Pose> drawn = poses();
+  const std::vector<int> drawnCarried = indexOfCarried(drawn);
+  ASSERT_GT(std::count_if(drawnCarried.begin(), drawnCarried.end(), [](int i) { return i >= 0; }), 0);
+  const QImage picture = user::ClientSurface(window->HWindow).copy();
+  run.stop();
+
+  window->setDrawing(false);
+  run.start();
+  window->paints = 0;
+  ticks(4000);
+  std::vector<Pose> undrawn = poses();
+  EXPECT_EQ(window->paints, 0);
+  EXPECT_EQ(indexOfCarried(undrawn), drawnCarried);
+  for (Pose& pose : drawn) pose.carried = nullptr;
+  for (Pose& pose : undrawn) pose.carried = nullptr;
+  EXPECT_EQ(undrawn, drawn);
+  window->setDrawing(true);
+  EXPECT_EQ(user::ClientSurface(window->HWindow), picture);
 }
 
 TEST_F(RunTest, APeriodSetWhileStoppedIsUsedByTheNextStart) {

@@ -1,0 +1,95 @@
+// The headless driver against the model alone, run for run: the same colony
+// and the same number of events, so the ratio of their times per event is the
+// driver's own cost. Times are per dispatched event.
+//
+//   model/ANTS/DELAY_MS          the colony without views or windows
+//   driver/ANTS/DELAY_MS/MODE    formix-run's run: MODE 0 no pictures, 1 the trace
+//                                (to /dev/null), K > 1 a frame every K - 1 ticks
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "antmodel/dsant.h"
+#include "antmodel/dsantcol.h"
+#include "formix-run/headless_run.h"
+#include "kernel/dseventqueue.h"
+
+namespace {
+
+constexpr std::uint64_t eventsPerRun = 300000;
+
+RunOptions colonyOptions(benchmark::State& state) {
+  RunOptions options;
+  options.events = eventsPerRun;
+  options.ants = static_cast<std::int16_t>(state.range(0));
+  options.delay = static_cast<double>(state.range(1)) / 1000.0;
+  return options;
+}
+
+void reportPerEvent(benchmark::State& state, std::uint64_t events) {
+  state.counters["per_event"] = benchmark::Counter(
+      static_cast<double>(events), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void model(benchmark::State& state) {
+  const RunOptions options = colonyOptions(state);
+  std::uint64_t events = 0;
+  for (auto _ : state) {
+    applyParameters(options);
+    auto colony = std::make_unique<DSAntColony>();
+    colony->populate();
+    DSEventQueue& queue = *colony->eventQueue;
+    queue.running = true;
+    for (std::uint64_t i = 0; i < options.events && !queue.pendingEvents->isEmpty(); ++i, ++events)
+      queue.dispatch(queue.nextEvent());
+  }
+  reportPerEvent(state, events);
+}
+
+void driver(benchmark::State& state) {
+  RunOptions options = colonyOptions(state);
+  const long mode = state.range(2);
+  const std::filesystem::path frames =
+      std::filesystem::temp_directory_path() / "formix-driver-bench-frames";
+  if (mode > 1) {
+    options.framesDirectory = frames.string();
+    options.every = static_cast<std::uint64_t>(mode - 1);
+    options.events = 2000;  // a frame costs far more than an event
+  }
+  std::FILE* trace = mode == 1 ? std::fopen("/dev/null", "w") : nullptr;
+  std::uint64_t events = 0;
+  for (auto _ : state) {
+    applyParameters(options);
+    const RunSummary summary = runColony(options, trace);
+    if (!summary.error.empty()) state.SkipWithError(summary.error.c_str());
+    events += summary.dispatched;
+  }
+  if (trace) std::fclose(trace);
+  std::filesystem::remove_all(frames);
+  reportPerEvent(state, events);
+}
+
+void colonies(benchmark::internal::Benchmark* b, bool modes) {
+  for (const long ants : {2, 100, 1000, 10000})
+    for (const long delay : {1000L, 0L}) {
+      if (delay == 0 && ants != 1000) continue;
+      if (!modes) {
+        b->Args({ants, delay});
+        continue;
+      }
+      for (const long mode : {0L, 1L}) b->Args({ants, delay, mode});
+    }
+  if (modes)
+    for (const long every : {1L, 10L, 100L}) b->Args({2, 1000, every + 1});
+  b->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly();
+}
+
+BENCHMARK(model)->Apply([](benchmark::internal::Benchmark* b) { colonies(b, false); });
+BENCHMARK(driver)->Apply([](benchmark::internal::Benchmark* b) { colonies(b, true); });
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,13 @@
+#include "formix-run/exact_number.h"
+
+#include <charconv>
+
+namespace {
+constexpr int room = 32;
+}  // namespace
+
+char* writeGeneral17(char* out, double value) {
+  return std::to_chars(out, out + room, value, std::chars_format::general, 17).ptr;
+}
+
+char* writeDecimal(char* out, std::int64_t value) { return std::to_chars(out, out + room, value).ptr; }

@@ -1,0 +1,9 @@
+// Numbers written as printf writes them with "%.17g" and "%d", byte for byte,
+// without printf's format parsing and locale: the trace writes millions.
+#pragma once
+
+#include <cstdint>
+
+// Writes `value` at `out` and answers the end; room for 32 characters is enough.
+char* writeGeneral17(char* out, double value);
+char* writeDecimal(char* out, std::int64_t value);

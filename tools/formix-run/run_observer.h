@@ -1,0 +1,37 @@
+// What a headless run does besides dispatching events: observers are told of
+// every dispatched event, picture takers are handed the colony window's
+// picture when they want it. The run paints only while some taker is present.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class DSSimulatedObject;
+class QImage;
+
+struct DispatchedEvent {
+  std::uint64_t number;  // 1 for the run's first event
+  double time;           // the simulated clock after the event
+  const char* kind;      // "ANI", "AMC", ...
+  DSSimulatedObject& receiver;
+};
+
+class RunObserver {
+ public:
+  virtual ~RunObserver() = default;
+  // After each dispatched event, in order; false, with the reason in `error`, ends the run.
+  [[nodiscard]] virtual bool eventDispatched(const DispatchedEvent& event, std::string& error) = 0;
+  // Once, when the last event has been dispatched or the run is cut short.
+  [[nodiscard]] virtual bool runEnded(std::string& /*error*/) { return true; }
+};
+
+class PictureTaker {
+ public:
+  virtual ~PictureTaker() = default;
+  // Whether a picture is wanted after `event`; `nextTime` is the time of the
+  // next pending event (infinity when none is pending).
+  [[nodiscard]] virtual bool pictureDue(const DispatchedEvent& event, double nextTime) = 0;
+  // The colony window as it shows now; false, with the reason, ends the run.
+  [[nodiscard]] virtual bool takePicture(const QImage& picture, std::string& error) = 0;
+  [[nodiscard]] virtual bool runEnded(std::string& /*error*/) { return true; }
+};
