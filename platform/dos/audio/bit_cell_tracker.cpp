@@ -81,7 +81,7 @@ std::optional<BitRun> BitCellTracker::reversal(double time) {
   const double phase = elapsed / cell_;
   bool lost = false;
   if (phase > stopAfter) {
-    auto ended = endRun(false);
+    auto ended = endRun();
     search(time);
     return ended;
   }
@@ -99,26 +99,27 @@ std::optional<BitRun> BitCellTracker::reversal(double time) {
     lost = misfit();
   }
   if (!lost) return std::nullopt;
-  return endRun(true);
+  return endRun();
 }
 
 std::optional<BitRun> BitCellTracker::wait(double now) {
   if (!locked_ || now - lastEdge_ <= stopAfter * cell_) return std::nullopt;
-  return endRun(false);
+  return endRun();
 }
 
 std::optional<BitRun> BitCellTracker::finish() {
   recentCount_ = 0;
   if (!locked_) return std::nullopt;
-  return endRun(false);
+  return endRun();
 }
 
-std::optional<BitRun> BitCellTracker::endRun(bool lost) {
+std::optional<BitRun> BitCellTracker::endRun() {
   locked_ = false;
   recentCount_ = 0;
   BitRun run = std::move(run_);
   run_ = BitRun{};
-  if (lost) run.bits.resize(std::min(run.bits.size(), fittedBits_));
+  // A swipe fades out at its end: cells decoded among misfits there are noise.
+  run.bits.resize(std::min(run.bits.size(), fittedBits_));
   const bool hasData = std::find(run.bits.begin(), run.bits.end(), 1) != run.bits.end();
   if (run.bits.size() < shortestRun || !hasData) return std::nullopt;
   return run;

@@ -22,8 +22,9 @@ struct BitRun {
 // it, a 1 when another came near the middle; the cell's length follows each
 // closed cell, so a swipe may speed up and slow down along the card. A run
 // ends when reversals stop for several cells or the rhythm is lost (reversals
-// that fit no cell, several within a few cells); a run that is lost keeps the
-// bits up to where it last fitted. Runs too short to be a swipe are dropped.
+// that fit no cell, several within a few cells), and keeps the bits up to the
+// last cell closed without recent misfits. Runs too short to be a swipe are
+// dropped.
 class BitCellTracker {
  public:
   static constexpr int lockCells = 10;
@@ -54,7 +55,7 @@ class BitCellTracker {
   void missedEdges(double time, double elapsed);
   void pushBit(std::uint8_t bit);
   [[nodiscard]] bool misfit();
-  [[nodiscard]] std::optional<BitRun> endRun(bool lost);
+  [[nodiscard]] std::optional<BitRun> endRun();
 
   Limits limits_;
   // Searching: the latest reversal times, oldest first.

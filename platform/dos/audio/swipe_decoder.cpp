@@ -29,7 +29,11 @@ SwipeDecoder::SwipeDecoder(int sampleRate, Handler handler)
 
 void SwipeDecoder::feed(std::span<const float> samples) {
   const double longestHold = longestCellSeconds * sampleRate_;
-  for (const float sample : samples) {
+  for (const float raw : samples) {
+    // Delays every peak by one sample alike, which no interval notices.
+    const float sample = 0.25f * (raw + 2.0f * earlier_[0] + earlier_[1]);
+    earlier_[1] = earlier_[0];
+    earlier_[0] = raw;
     noise_.add(sample);
     envelope_ *= envelopeDecay_;
     const double threshold = std::max({thresholdShare * envelope_,

@@ -19,8 +19,10 @@ struct DecodedSwipe {
   double endSeconds = 0.0;
 };
 
-// Decodes mono samples (-1..1) into swipes as they stream in: flux reversals
-// are the peaks above a threshold that follows the signal (a share of the
+// Decodes mono samples (-1..1) into swipes as they stream in: after a light
+// smoothing (a 1-2-1 filter, which halves white noise's power more than it
+// lowers a pulse), flux reversals are the peaks above a threshold that
+// follows the signal (a share of the
 // recent peak heights, never below a margin over the noise floor), and the
 // bit cell tracker turns them into bits. A burst of signal, ended by 30 ms
 // without any peak, gives at most one swipe: its longest steady run. Memory
@@ -50,6 +52,7 @@ class SwipeDecoder {
   double envelope_ = 0.0;    // recent peak height
   double envelopeDecay_;     // per sample
   double burstGap_;          // samples without a peak that end a burst
+  float earlier_[2] = {0.0f, 0.0f};  // the two samples before, for the smoothing
   double now_ = 0.0;         // index of the next sample
   double lastPeak_ = 0.0;
   std::optional<BitRun> burstBest_;

@@ -57,8 +57,16 @@ TEST(BitCellTracker, LearnsOnlyFromARunOfEqualIntervals) {
 
 TEST(BitCellTracker, AMissedEdgeCountsAsZerosAndARunWithoutDataIsNoSwipe) {
   auto times = reversals(zeros + data + zeros, 20.0, 1.0);
-  times.erase(times.end() - 5);  // a trailing edge too weak to be seen
+  times.erase(times.end() - 15);  // an edge too weak to be seen, clean cells after it
   EXPECT_EQ(play(times), zeros + data + zeros);
+  // Among the last cells, a missed edge ends the swipe where it last fitted:
+  // some trailing zeros go, none of the data.
+  times.erase(times.end() - 3);
+  const std::string whole = zeros + data + zeros;
+  const std::string bits = play(times);
+  EXPECT_EQ(bits, whole.substr(0, bits.size()));
+  EXPECT_GE(bits.size(), (zeros + data).size());
+  EXPECT_LT(bits.size(), whole.size());
   EXPECT_EQ(play(reversals(std::string(200, '0'), 20.0, 1.0)), "");
 }
 
