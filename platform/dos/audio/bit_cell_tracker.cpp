@@ -34,12 +34,18 @@ void BitCellTracker::search(double time) {
 
   locked_ = true;
   cell_ = mean;
-  lastEdge_ = time;
+  edgeAt(time);
   middleSeen_ = false;
   misfits_ = 0.0;
   run_ = BitRun{std::vector<std::uint8_t>(lockCells, 0), recent_.front(), time};
   fittedBits_ = run_.bits.size();
   recentCount_ = 0;
+}
+
+void BitCellTracker::edgeAt(double time) {
+  lastEdge_ = time;
+  run_.end = time;
+  stopsAt_ = time + stopAfter * cell_;
 }
 
 void BitCellTracker::pushBit(std::uint8_t bit) {
@@ -49,9 +55,8 @@ void BitCellTracker::pushBit(std::uint8_t bit) {
 void BitCellTracker::closeCell(double time, double elapsed) {
   pushBit(middleSeen_ ? 1 : 0);
   middleSeen_ = false;
-  lastEdge_ = time;
-  run_.end = time;
   cell_ = std::clamp(cell_ + cellRate * (elapsed - cell_), limits_.shortestCell, limits_.longestCell);
+  edgeAt(time);
   misfits_ *= misfitDecay;
   if (misfits_ < fittedBelow) fittedBits_ = run_.bits.size();
 }
@@ -63,8 +68,7 @@ void BitCellTracker::missedEdges(double time, double elapsed) {
   pushBit(middleSeen_ ? 1 : 0);
   for (long c = 1; c < cells; ++c) pushBit(0);
   middleSeen_ = false;
-  lastEdge_ = time;
-  run_.end = time;
+  edgeAt(time);
 }
 
 bool BitCellTracker::misfit() {
@@ -99,11 +103,6 @@ std::optional<BitRun> BitCellTracker::reversal(double time) {
     lost = misfit();
   }
   if (!lost) return std::nullopt;
-  return endRun();
-}
-
-std::optional<BitRun> BitCellTracker::wait(double now) {
-  if (!locked_ || now - lastEdge_ <= stopAfter * cell_) return std::nullopt;
   return endRun();
 }
 

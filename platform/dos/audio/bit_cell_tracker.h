@@ -42,7 +42,10 @@ class BitCellTracker {
   // The next reversal; returns the run it ended, if any.
   [[nodiscard]] std::optional<BitRun> reversal(double time);
   // Ends the run when no reversal has come for too long before `now`.
-  [[nodiscard]] std::optional<BitRun> wait(double now);
+  [[nodiscard]] std::optional<BitRun> wait(double now) {
+    if (!locked_ || now <= stopsAt_) return std::nullopt;
+    return endRun();
+  }
   // Ends the run at the end of the stream.
   [[nodiscard]] std::optional<BitRun> finish();
 
@@ -54,6 +57,7 @@ class BitCellTracker {
   void closeCell(double time, double elapsed);
   void missedEdges(double time, double elapsed);
   void pushBit(std::uint8_t bit);
+  void edgeAt(double time);
   [[nodiscard]] bool misfit();
   [[nodiscard]] std::optional<BitRun> endRun();
 
@@ -65,6 +69,7 @@ class BitCellTracker {
   bool locked_ = false;
   double cell_ = 0.0;
   double lastEdge_ = 0.0;
+  double stopsAt_ = 0.0;      // without a reversal before, the run ends
   bool middleSeen_ = false;
   double misfits_ = 0.0;      // decays with every closed cell
   std::size_t fittedBits_ = 0;  // bits up to the last cell closed without recent misfits

@@ -7,11 +7,6 @@ namespace dos::audio {
 
 NoiseFloor::NoiseFloor(int sampleRate) : blockLength_(std::max(1, sampleRate / 200)) {}
 
-void NoiseFloor::add(float sample) {
-  squares_ += double{sample} * sample;
-  if (++inBlock_ == blockLength_) closeBlock();
-}
-
 void NoiseFloor::closeBlock() {
   const auto rms = static_cast<float>(std::sqrt(squares_ / blockLength_));
   inBlock_ = 0;

@@ -14,7 +14,10 @@ class NoiseFloor {
  public:
   explicit NoiseFloor(int sampleRate);
 
-  void add(float sample);
+  void add(float sample) {
+    squares_ += double{sample} * sample;
+    if (++inBlock_ == blockLength_) closeBlock();
+  }
   // RMS in the units of the samples; 0 until the first block is complete.
   [[nodiscard]] float level() const { return level_; }
 

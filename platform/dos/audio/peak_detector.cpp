@@ -5,12 +5,8 @@
 
 namespace dos::audio {
 
-namespace {
-int signOf(float sample) { return sample < 0.0f ? -1 : 1; }
-}  // namespace
-
 void PeakDetector::startLobe(float sample) {
-  lobeSign_ = signOf(sample);
+  lobeSign_ = sample < 0.0f ? -1 : 1;
   extremumIndex_ = index_;
   extremum_ = sample;
   beforeExtremum_ = previous_;
@@ -26,33 +22,12 @@ Peak PeakDetector::lobePeak() const {
   return {static_cast<double>(extremumIndex_) + offset, std::fabs(extremum_)};
 }
 
-bool PeakDetector::add(float sample, float threshold, double hold, Peak& peak) {
-  bool ended = false;
-  if (lobeSign_ == 0) {
-    if (std::fabs(sample) > threshold) startLobe(sample);
-  } else if (signOf(sample) != lobeSign_ && std::fabs(sample) > threshold) {
-    if (awaitingAfter_) afterExtremum_ = sample;
-    awaitingAfter_ = false;
-    peak = lobePeak();
-    ended = true;
-    startLobe(sample);
-  } else if (signOf(sample) == lobeSign_ && std::fabs(sample) > std::fabs(extremum_)) {
-    extremumIndex_ = index_;
-    extremum_ = sample;
-    beforeExtremum_ = previous_;
-    awaitingAfter_ = true;
-  } else {
-    if (awaitingAfter_) afterExtremum_ = sample;
-    awaitingAfter_ = false;
-    if (static_cast<double>(index_ - extremumIndex_) > hold) {
-      peak = lobePeak();
-      ended = true;
-      lobeSign_ = 0;
-    }
-  }
-  previous_ = sample;
-  ++index_;
-  return ended;
+Peak PeakDetector::crossing(float sample) {
+  if (awaitingAfter_) afterExtremum_ = sample;
+  awaitingAfter_ = false;
+  const Peak peak = lobePeak();
+  startLobe(sample);
+  return peak;
 }
 
 bool PeakDetector::flush(Peak& peak) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace dos::audio {
@@ -19,13 +20,41 @@ struct Peak {
 // last reversal of a swipe), and then a lobe of either sign may follow.
 class PeakDetector {
  public:
-  // Takes the next sample; true, with `peak` set, when a lobe has ended.
-  [[nodiscard]] bool add(float sample, float threshold, double hold, Peak& peak);
+  // Takes the next sample; true, with `peak` set, when a lobe has ended. Runs
+  // for every sample, so it is inline; the rare steps are not.
+  [[nodiscard]] bool add(float sample, float threshold, double hold, Peak& peak) {
+    bool ended = false;
+    const int sign = sample < 0.0f ? -1 : 1;
+    if (lobeSign_ == 0) {
+      if (std::fabs(sample) > threshold) startLobe(sample);
+    } else if (sign != lobeSign_ && std::fabs(sample) > threshold) {
+      peak = crossing(sample);
+      ended = true;
+    } else if (sign == lobeSign_ && std::fabs(sample) > std::fabs(extremum_)) {
+      extremumIndex_ = index_;
+      extremum_ = sample;
+      beforeExtremum_ = previous_;
+      awaitingAfter_ = true;
+    } else {
+      if (awaitingAfter_) afterExtremum_ = sample;
+      awaitingAfter_ = false;
+      if (static_cast<double>(index_ - extremumIndex_) > hold) {
+        peak = lobePeak();
+        ended = true;
+        lobeSign_ = 0;
+      }
+    }
+    previous_ = sample;
+    ++index_;
+    return ended;
+  }
   // The lobe still open at the end of the stream.
   [[nodiscard]] bool flush(Peak& peak);
 
  private:
   void startLobe(float sample);
+  // Ends the open lobe where the opposite one begins.
+  [[nodiscard]] Peak crossing(float sample);
   [[nodiscard]] Peak lobePeak() const;
 
   std::int64_t index_ = 0;  // of the sample being added

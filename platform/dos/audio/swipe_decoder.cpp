@@ -36,6 +36,9 @@ void SwipeDecoder::feed(std::span<const float> samples) {
     earlier_[0] = raw;
     noise_.add(sample);
     envelope_ *= envelopeDecay_;
+    // Too small to set the threshold, and left alone it would end as a
+    // denormal that the decay rounds back to itself: slow on every sample.
+    if (thresholdShare * envelope_ < quietestPeak) envelope_ = 0.0;
     const double threshold = std::max({thresholdShare * envelope_,
                                        noiseMargin * double{noise_.level()}, quietestPeak});
     const double hold = tracker_.locked() ? holdCells * tracker_.cell() : longestHold;
