@@ -2,16 +2,16 @@
 // decoded to exactly the card's bits (counter "exact"), per signal-to-noise
 // ratio, speed variation along the card and track density, and its speed.
 
-#include "platform/dos/audio/swipe_decoder.h"
-#include "platform/dos/audio/testing/stripe_signal.h"
-#include "platform/dos/stripe_encoding.h"
-
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "platform/dos/audio/swipe_decoder.h"
+#include "platform/dos/audio/testing/stripe_signal.h"
+#include "platform/dos/stripe_encoding.h"
 
 namespace {
 
@@ -37,12 +37,14 @@ std::string core(const std::vector<std::uint8_t>& bits) {
 std::vector<Case> cases(double snrDb, double variation, int bitsPerChar) {
   const dos::StripeCharacterSet set = bitsPerChar == 7 ? dos::StripeCharacterSet{7, 32, '%', '?'}
                                                        : dos::StripeCharacterSet{5, 48, ';', '?'};
-  const std::string characters = bitsPerChar == 7 ? "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ /^" : "0123456789=";
+  const std::string characters =
+      bitsPerChar == 7 ? "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ /^" : "0123456789=";
   std::mt19937 random(17);
   std::vector<Case> all;
   for (int i = 0; i < swipesPerCondition; ++i) {
     std::string track(1, set.startSentinel);
-    for (int k = 0; k < (bitsPerChar == 7 ? 76 : 37); ++k) track += characters[random() % characters.size()];
+    for (int k = 0; k < (bitsPerChar == 7 ? 76 : 37); ++k)
+      track += characters[random() % characters.size()];
     track += '?';
     char bad = 0;
     auto bits = dos::encodeTrack(track, set, bad).value();
@@ -62,8 +64,9 @@ std::vector<Case> cases(double snrDb, double variation, int bitsPerChar) {
 }
 
 void exactShare(benchmark::State& state) {
-  const auto all = cases(static_cast<double>(state.range(0)), static_cast<double>(state.range(1)) / 100.0,
-                         static_cast<int>(state.range(2)));
+  const auto all =
+      cases(static_cast<double>(state.range(0)), static_cast<double>(state.range(1)) / 100.0,
+            static_cast<int>(state.range(2)));
   int exact = 0;
   std::int64_t samples = 0;
   for (auto _ : state) {
@@ -104,7 +107,8 @@ void noiseThroughput(benchmark::State& state) {
     decoder.finish();
     benchmark::DoNotOptimize(found);
   }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(samples.size()));
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(samples.size()));
 }
 
 BENCHMARK(noiseThroughput)->Unit(benchmark::kMillisecond);

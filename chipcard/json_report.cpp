@@ -1,10 +1,10 @@
 #include "chipcard/json_report.h"
 
+#include <nlohmann/json.hpp>
+
 #include "chipcard/readout.h"
 #include "chipcard/report.h"
 #include "platform/dos/console.h"
-
-#include <nlohmann/json.hpp>
 
 namespace chipcard {
 

@@ -17,7 +17,8 @@ Options parseOptions(int argc, const char* const* argv) {
       const auto [end, fault] = std::from_chars(count.data(), count.data() + count.size(), reads);
       if (fault != std::errc() || end != count.data() + count.size() || reads < 1 ||
           reads > mostReads) {
-        options.error = "--reads takes a number of read-outs from 1 to " + std::to_string(mostReads);
+        options.error =
+            "--reads takes a number of read-outs from 1 to " + std::to_string(mostReads);
         return options;
       }
       options.reads = reads;

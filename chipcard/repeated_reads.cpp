@@ -1,9 +1,9 @@
 #include "chipcard/repeated_reads.h"
 
+#include <algorithm>
+
 #include "chipcard/readout.h"
 #include "platform/dos/console.h"
-
-#include <algorithm>
 
 namespace chipcard {
 

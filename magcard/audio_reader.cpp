@@ -21,8 +21,9 @@ std::unique_ptr<dos::PortDevice> openAudioReader(const std::string& file, std::s
   auto swipes = file.empty() ? std::nullopt : dos::audio::loadAudioSwipes(file, mostSwipes, error);
   if (file.empty()) error = "MAGCARD_DEVICE=audio: names no file";
   if (!swipes) {
-    error += "; MAGCARD_DEVICE=audio:FILE plays the swipes of a mono recording of a read head "
-             "(see samples/magcard/)";
+    error +=
+        "; MAGCARD_DEVICE=audio:FILE plays the swipes of a mono recording of a read head "
+        "(see samples/magcard/)";
     return nullptr;
   }
   auto reader = std::make_unique<dos::SimStripeReader>(std::move(*swipes), dataPort);

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/dos/port_device.h"
-
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/dos/port_device.h"
 
 namespace magcard {
 

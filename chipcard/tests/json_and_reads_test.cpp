@@ -1,24 +1,25 @@
 // chipcard --json and --reads N: the report's fields for scripts, and read-outs
 // compared so that a flaky contact shows.
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
 #include "chipcard/readout.h"
 #include "chipcard/repeated_reads.h"
 #include "platform/dos/console.h"
 #include "platform/dos/sim_memory_card.h"
 #include "program_run.h"
 
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include <cstdio>
-#include <string>
-#include <vector>
-
 namespace {
 
 using dos::testing::ProgramRun;
 
-const std::string card = std::string("CHIPCARD_DEVICE=sim:") + SAMPLES_DIR + "/chipcard/12-dm-card-3-dm-40-left.txt";
+const std::string card =
+    std::string("CHIPCARD_DEVICE=sim:") + SAMPLES_DIR + "/chipcard/12-dm-card-3-dm-40-left.txt";
 
 ProgramRun chipcardRun(const std::vector<std::string>& words) {
   return dos::testing::runProgram(CHIPCARD_PROGRAM, words, {card});
@@ -59,8 +60,11 @@ TEST(ChipcardReads, AgreeingReadOutsFollowTheReport) {
 }
 
 TEST(ChipcardReads, ABadCountIsOneLineAndExitCode2) {
-  for (const std::vector<std::string>& words : {std::vector<std::string>{"--reads"}, {"--reads", "0"},
-                                               {"--reads", "x"}, {"--reads", "10001"}, {"--reads", "3 "}}) {
+  for (const std::vector<std::string>& words : {std::vector<std::string>{"--reads"},
+                                                {"--reads", "0"},
+                                                {"--reads", "x"},
+                                                {"--reads", "10001"},
+                                                {"--reads", "3 "}}) {
     const ProgramRun run = chipcardRun(words);
     EXPECT_EQ(run.exitCode, 2) << words.back();
     EXPECT_EQ(run.output, "");
@@ -76,7 +80,8 @@ class FlakyCard final : public dos::PortDevice {
       : card_(memory, chipcard::dataPort), flakyReads_(std::move(flakyReads)) {}
   std::uint8_t inByte(std::uint16_t address) override {
     const std::uint8_t status = card_.inByte(address);
-    const bool flaky = readOut_ == 2 && std::find(flakyReads_.begin(), flakyReads_.end(), bitRead_) != flakyReads_.end();
+    const bool flaky = readOut_ == 2 && std::find(flakyReads_.begin(), flakyReads_.end(),
+                                                  bitRead_) != flakyReads_.end();
     ++bitRead_;
     return flaky ? static_cast<std::uint8_t>(status ^ 0x80) : status;
   }

@@ -1,9 +1,9 @@
 #include "magcard/decode/account_mask.h"
 
-#include "magcard/analysis.h"
-
 #include <algorithm>
 #include <cctype>
+
+#include "magcard/analysis.h"
 
 namespace magcard::decode {
 
@@ -14,7 +14,8 @@ constexpr int shownDigits = 4;
 // Hides characters first..last (1-based) but the last four.
 void hideAllButLastFour(std::vector<bool>& hidden, int first, int last) {
   for (int c = first; c <= last - shownDigits; ++c)
-    if (c >= 1 && c <= static_cast<int>(hidden.size())) hidden[static_cast<std::size_t>(c - 1)] = true;
+    if (c >= 1 && c <= static_cast<int>(hidden.size()))
+      hidden[static_cast<std::size_t>(c - 1)] = true;
 }
 
 // Characters first.. of the text up to `end` (exclusive), when all are digits and `end` follows.
@@ -43,8 +44,8 @@ std::vector<bool> hiddenCharacters(const TrackReading& reading) {
   return hidden;
 }
 
-std::string shownCharacters(const TrackReading& reading, const std::vector<bool>& hidden,
-                            int first, int count) {
+std::string shownCharacters(const TrackReading& reading, const std::vector<bool>& hidden, int first,
+                            int count) {
   std::string shown;
   for (int c = first; c < first + count; ++c) {
     const auto at = static_cast<std::size_t>(c - 1);

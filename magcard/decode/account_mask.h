@@ -1,9 +1,9 @@
 #pragma once
 
-#include "magcard/decode/track_reading.h"
-
 #include <string>
 #include <vector>
+
+#include "magcard/decode/track_reading.h"
 
 // Account numbers in shared output: all their digits but the last four are
 // replaced by '*', in the track, in every field and in the bits that carry them.

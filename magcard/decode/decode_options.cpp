@@ -1,9 +1,9 @@
 #include "magcard/decode/decode_options.h"
 
-#include "platform/dos/audio/sample_source.h"
-
 #include <charconv>
 #include <string_view>
+
+#include "platform/dos/audio/sample_source.h"
 
 namespace magcard::decode {
 
@@ -73,7 +73,8 @@ DecodeOptions parseDecodeOptions(int argc, const char* const* argv) {
     }
   }
   if (options.help) return options;
-  if (options.inputs.empty()) return fail("no input: name a file, or --pcm - for the standard input");
+  if (options.inputs.empty())
+    return fail("no input: name a file, or --pcm - for the standard input");
   for (Input& input : options.inputs) {
     if (input.kind != Input::Kind::pcm) continue;
     if (rate == 0) return fail("--pcm needs --rate HZ: raw samples do not say their rate");

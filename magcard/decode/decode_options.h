@@ -1,10 +1,10 @@
 #pragma once
 
-#include "magcard/decode/swipe_inputs.h"
-#include "magcard/decode/swipe_report.h"
-
 #include <string>
 #include <vector>
+
+#include "magcard/decode/swipe_inputs.h"
+#include "magcard/decode/swipe_report.h"
 
 namespace magcard::decode {
 
@@ -12,7 +12,7 @@ struct DecodeOptions {
   ReportStyle style;
   std::vector<Input> inputs;  // in the order given
   bool help = false;
-  std::string error;          // a bad command line; empty when it is good
+  std::string error;  // a bad command line; empty when it is good
 };
 
 // magcard-decode [--json] [--reveal] [--rate HZ] [--pcm FILE|-] [FILE...]

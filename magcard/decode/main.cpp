@@ -1,13 +1,13 @@
 // magcard-decode: decodes recorded magnetic stripe swipes, for scripts and for
 // people who study cards.
 
-#include "magcard/decode/decode_options.h"
-#include "magcard/decode/swipe_inputs.h"
-#include "magcard/decode/swipe_report.h"
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "magcard/decode/decode_options.h"
+#include "magcard/decode/swipe_inputs.h"
+#include "magcard/decode/swipe_report.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 // magcard-signal: writes the audio a read head would give for swipes of known
 // tracks, to try magcard-decode and MAGCARD_DEVICE=audio: without a card.
 
-#include "magcard/decode/swipe_inputs.h"
-#include "platform/dos/audio/testing/sound_file_writer.h"
-#include "platform/dos/audio/testing/stripe_signal.h"
-#include "platform/dos/swipe_file.h"
-
 #include <charconv>
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "magcard/decode/swipe_inputs.h"
+#include "platform/dos/audio/testing/sound_file_writer.h"
+#include "platform/dos/audio/testing/stripe_signal.h"
+#include "platform/dos/swipe_file.h"
 
 namespace {
 
@@ -61,13 +61,16 @@ std::string parse(int argc, char** argv, SignalOptions& options) {
       ++i;
     } else if (word == "--rate") {
       error = take(c.sampleRate, true);
-      if (error.empty() && (c.sampleRate < 8000 || c.sampleRate > 768000)) error = "--rate: 8000 to 768000";
+      if (error.empty() && (c.sampleRate < 8000 || c.sampleRate > 768000))
+        error = "--rate: 8000 to 768000";
     } else if (word == "--cell") {
       error = take(c.samplesPerBit, true);
-      if (error.empty() && (c.samplesPerBit < 2 || c.samplesPerBit > 10000)) error = "--cell: 2 to 10000";
+      if (error.empty() && (c.samplesPerBit < 2 || c.samplesPerBit > 10000))
+        error = "--cell: 2 to 10000";
     } else if (word == "--speed-variation") {
       error = take(c.speedVariation, true);
-      if (error.empty() && (c.speedVariation < 0 || c.speedVariation > 1.8)) error = "--speed-variation: 0 to 1.8";
+      if (error.empty() && (c.speedVariation < 0 || c.speedVariation > 1.8))
+        error = "--speed-variation: 0 to 1.8";
     } else if (word == "--snr") {
       error = take(c.snrDb, true);
     } else if (word == "--seed") {

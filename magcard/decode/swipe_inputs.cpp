@@ -1,16 +1,16 @@
 #include "magcard/decode/swipe_inputs.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <string_view>
+
 #include "platform/dos/audio/input_file.h"
 #include "platform/dos/audio/pcm_stream.h"
 #include "platform/dos/audio/sound_file.h"
 #include "platform/dos/audio/swipe_reading.h"
 #include "platform/dos/swipe_file.h"
 #include "platform/dos/text_file.h"
-
-#include <unistd.h>
-
-#include <filesystem>
-#include <string_view>
 
 namespace magcard::decode {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "magcard/decode/swipe_report.h"
-#include "platform/dos/stripe_encoding.h"
-
 #include <functional>
 #include <optional>
 #include <string>
+
+#include "magcard/decode/swipe_report.h"
+#include "platform/dos/stripe_encoding.h"
 
 namespace magcard::decode {
 

@@ -1,13 +1,12 @@
 #include "magcard/decode/swipe_report.h"
 
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
 #include "magcard/analysis.h"
 #include "magcard/decode/account_mask.h"
 #include "magcard/decode/track_reading.h"
-
-#include <nlohmann/json.hpp>
-
-#include <cmath>
-#include <cstdio>
 
 namespace magcard::decode {
 
@@ -126,14 +125,17 @@ std::string textReport(const Swipe& swipe, const Findings& f) {
     line(text, "bits:", f.bits->empty() ? "none" : *f.bits);
   if (!f.failure.empty()) return text;
 
-  line(text, "sentinels:", "start at bit " + std::to_string(r.startPosition) + ", end before bit " +
-                               std::to_string(r.endPosition));
+  line(text, "sentinels:",
+       "start at bit " + std::to_string(r.startPosition) + ", end before bit " +
+           std::to_string(r.endPosition));
   line(text, "parity:", parityText(r));
-  line(text, "check:", std::string("the check character ") +
-                           (r.check == CheckCharacter::missing ? "is missing" : checkName(r.check)));
+  line(text, "check:",
+       std::string("the check character ") +
+           (r.check == CheckCharacter::missing ? "is missing" : checkName(r.check)));
   if (r.strayOnes > 0)
-    line(text, "outside:", std::to_string(r.strayOnes) +
-                               " one-bits before the start sentinel or after the check character");
+    line(text, "outside:",
+         std::to_string(r.strayOnes) +
+             " one-bits before the start sentinel or after the check character");
   if (r.layout == nullptr) {
     line(text, "layout:", "not known, card code " + std::to_string(r.cardCode));
     return text;
@@ -141,8 +143,9 @@ std::string textReport(const Swipe& swipe, const Findings& f) {
   line(text, "layout:", std::string(r.layout->type) + ", card code " + std::to_string(r.cardCode));
   line(text, "bank code:", f.characters(bankCodeStart, bankCodeLength));
   line(text, "account:", f.characters(r.layout->accountStart, accountLength));
-  line(text, "expiry:", f.characters(r.layout->expiryStart + 2, 2) + "/" +
-                            f.characters(r.layout->expiryStart, 2) + " (month/year)");
+  line(text, "expiry:",
+       f.characters(r.layout->expiryStart + 2, 2) + "/" + f.characters(r.layout->expiryStart, 2) +
+           " (month/year)");
   return text;
 }
 

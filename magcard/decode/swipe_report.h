@@ -9,10 +9,10 @@ namespace magcard::decode {
 
 // One swipe as an input gave it.
 struct Swipe {
-  std::string source;             // the file, or "standard input"
-  int number = 0;                 // in its source: the line of a swipe file, the burst of audio
-  std::optional<double> seconds;  // where an audio swipe starts
-  std::vector<std::uint8_t> bits; // in the order they passed the head
+  std::string source;              // the file, or "standard input"
+  int number = 0;                  // in its source: the line of a swipe file, the burst of audio
+  std::optional<double> seconds;   // where an audio swipe starts
+  std::vector<std::uint8_t> bits;  // in the order they passed the head
 };
 
 struct ReportStyle {

@@ -1,12 +1,12 @@
 #include "magcard/decode/track_reading.h"
 
+#include <algorithm>
+#include <tuple>
+
 #include "magcard/analysis.h"
 #include "magcard/capture.h"
 #include "magcard/configuration.h"
 #include "magcard/decoding.h"
-
-#include <algorithm>
-#include <tuple>
 
 namespace magcard::decode {
 
@@ -23,7 +23,8 @@ int capture(const std::vector<std::uint8_t>& bits, Direction direction) {
   dataBits.fill(0);
   const int count = static_cast<int>(std::min<std::size_t>(bits.size(), captureCapacity));
   for (int i = 1; i <= count; ++i) {
-    const std::size_t from = static_cast<std::size_t>(direction == Direction::forward ? i - 1 : count - i);
+    const std::size_t from =
+        static_cast<std::size_t>(direction == Direction::forward ? i - 1 : count - i);
     dataBits[i] = bits[from];
   }
   sampleCount = static_cast<std::int16_t>(count + 1);
@@ -86,8 +87,9 @@ TrackReading bestReading(const std::vector<std::uint8_t>& bits) {
   const auto rank = [](const TrackReading& r) {
     return std::tuple(!r.decoded(), r.strayOnes > 0, faults(r), -static_cast<int>(r.text.size()));
   };
-  const auto decoded = std::min_element(readings.begin(), readings.end(),
-                                        [&](const auto& a, const auto& b) { return rank(a) < rank(b); });
+  const auto decoded =
+      std::min_element(readings.begin(), readings.end(),
+                       [&](const auto& a, const auto& b) { return rank(a) < rank(b); });
   if (decoded->decoded()) return *decoded;
   const auto started = std::find_if(readings.begin(), readings.end(),
                                     [](const TrackReading& r) { return r.startPosition >= 1; });

@@ -16,7 +16,7 @@ namespace magcard::decode {
 enum class Direction { forward, backward };
 
 enum class CheckCharacter {
-  agrees,   // the exclusive or of the characters, with its own odd parity
+  agrees,  // the exclusive or of the characters, with its own odd parity
   differs,
   missing,  // no end sentinel, or the swipe ends right after it
 };

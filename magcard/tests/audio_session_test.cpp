@@ -1,15 +1,15 @@
 // Sessions of the magcard program on recordings of a read head (audio:FILE).
 
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
 #include "platform/dos/audio/swipe_reading.h"
 #include "platform/dos/audio/testing/sound_file_writer.h"
 #include "platform/dos/audio/testing/stripe_signal.h"
 #include "platform/dos/stripe_encoding.h"
 #include "program_run.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -18,9 +18,11 @@ using dos::testing::ProgramRun;
 using dos::testing::TemporaryFolder;
 
 const std::string hint =
-    "; MAGCARD_DEVICE=audio:FILE plays the swipes of a mono recording of a read head (see samples/magcard/)\n";
+    "; MAGCARD_DEVICE=audio:FILE plays the swipes of a mono recording of a read head (see "
+    "samples/magcard/)\n";
 
-std::string recording(const TemporaryFolder& folder, const std::vector<std::string>& tracks, int channels = 1) {
+std::string recording(const TemporaryFolder& folder, const std::vector<std::string>& tracks,
+                      int channels = 1) {
   std::vector<float> samples;
   SwipeConditions c;
   c.snrDb = 20;
@@ -45,7 +47,8 @@ ProgramRun session(const std::string& device, const std::string& keys = "\n\n\n\
 
 TEST(AudioSession, PlaysTheDecodedSwipesExactlyAsRawLines) {
   const TemporaryFolder folder;
-  const std::string wav = recording(folder, {";672850010517123456=028121?", ";4000123412341234=2912?"});
+  const std::string wav =
+      recording(folder, {";672850010517123456=028121?", ";4000123412341234=2912?"});
   std::string error;
   const auto swipes = dos::audio::loadAudioSwipes(wav, 10, error);
   ASSERT_TRUE(swipes) << error;
@@ -62,23 +65,27 @@ TEST(AudioSession, PlaysTheDecodedSwipesExactlyAsRawLines) {
   EXPECT_EQ(fromAudio.exitCode, 0);
   EXPECT_EQ(fromAudio.errors, "");
   EXPECT_EQ(fromAudio.output, fromRaw.output);
-  EXPECT_NE(fromAudio.output.find("\n;672850010517123456=028121?\n"), std::string::npos) << fromAudio.output;
-  EXPECT_NE(fromAudio.output.find("\n;4000123412341234=2912?\nKartenformat nicht bekannt\n"), std::string::npos);
+  EXPECT_NE(fromAudio.output.find("\n;672850010517123456=028121?\n"), std::string::npos)
+      << fromAudio.output;
+  EXPECT_NE(fromAudio.output.find("\n;4000123412341234=2912?\nKartenformat nicht bekannt\n"),
+            std::string::npos);
 }
 
 TEST(AudioSession, TheSampleRecordingRunsTheWholeDialogue) {
-  const ProgramRun run = session(std::string("audio:") + SAMPLES_DIR + "/magcard/ec-card-track-2-code-672.wav");
+  const ProgramRun run =
+      session(std::string("audio:") + SAMPLES_DIR + "/magcard/ec-card-track-2-code-672.wav");
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.errors, "");
   std::size_t from = 0;
   for (const std::string line :
        {"Bitte die Magnetkarte durchziehen und dann <RETURN> drücken", "Die Auswertung beginnt",
-        "Parity error                 :     0", ";672850010517123456=028121?", "Die Analyse ergab :",
-        "Kartenart     : EC-/S-Karte Spur 2 (BLZ falsch)", "Bankleitzahl  : 50010517",
-        "Kontonr.      : 0517123456", "gültig bis    : 12 28", "`E`NDE   |  WEITER <Return>",
-        "KARTE konnte nicht gelesen werden"}) {
+        "Parity error                 :     0", ";672850010517123456=028121?",
+        "Die Analyse ergab :", "Kartenart     : EC-/S-Karte Spur 2 (BLZ falsch)",
+        "Bankleitzahl  : 50010517", "Kontonr.      : 0517123456", "gültig bis    : 12 28",
+        "`E`NDE   |  WEITER <Return>", "KARTE konnte nicht gelesen werden"}) {
     const auto at = run.output.find(line, from);
-    ASSERT_NE(at, std::string::npos) << "missing or out of order: " << line << "\nin:\n" << run.output;
+    ASSERT_NE(at, std::string::npos) << "missing or out of order: " << line << "\nin:\n"
+                                     << run.output;
     from = at + line.size();
   }
 }
@@ -90,7 +97,8 @@ TEST(AudioSession, FailsWithOneLineWhenTheRecordingGivesNoSwipes) {
   const std::pair<std::string, std::string> cases[] = {
       {"audio:" + silence, "magcard: " + silence + ": no swipe found" + hint},
       {"audio:" + text, "magcard: cannot read " + text + " as audio: Format not recognised" + hint},
-      {"audio:/nonexistent.wav", "magcard: cannot open /nonexistent.wav: No such file or directory" + hint},
+      {"audio:/nonexistent.wav",
+       "magcard: cannot open /nonexistent.wav: No such file or directory" + hint},
       {"audio:", "magcard: MAGCARD_DEVICE=audio: names no file" + hint},
   };
   for (const auto& [device, message] : cases) {
@@ -101,7 +109,8 @@ TEST(AudioSession, FailsWithOneLineWhenTheRecordingGivesNoSwipes) {
   }
   const std::string stereo = recording(folder, {";1?"}, 2);
   EXPECT_EQ(session("audio:" + stereo, "e").errors,
-            "magcard: " + stereo + ": 2 channels; a read head gives one (record in mono, e.g. arecord -c 1)" + hint);
+            "magcard: " + stereo +
+                ": 2 channels; a read head gives one (record in mono, e.g. arecord -c 1)" + hint);
 }
 
 }  // namespace

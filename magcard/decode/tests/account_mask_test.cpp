@@ -1,19 +1,21 @@
 // Account numbers hidden in the track, the fields and the bits.
 
 #include "magcard/decode/account_mask.h"
-#include "platform/dos/stripe_encoding.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+#include "platform/dos/stripe_encoding.h"
 
 namespace {
 
 using namespace magcard::decode;
 
 std::vector<std::uint8_t> bitsOf(const std::string& track, bool backward = false) {
-  const dos::StripeCharacterSet set = track.starts_with('%') ? dos::StripeCharacterSet{7, 32, '%', '?'}
-                                                             : dos::StripeCharacterSet{5, 48, ';', '?'};
+  const dos::StripeCharacterSet set = track.starts_with('%')
+                                          ? dos::StripeCharacterSet{7, 32, '%', '?'}
+                                          : dos::StripeCharacterSet{5, 48, ';', '?'};
   char bad = 0;
   auto bits = dos::encodeTrack(track, set, bad).value();
   if (backward) std::reverse(bits.begin(), bits.end());
@@ -22,7 +24,8 @@ std::vector<std::uint8_t> bitsOf(const std::string& track, bool backward = false
 
 std::string masked(const std::string& track) {
   const TrackReading reading = bestReading(bitsOf(track));
-  return shownCharacters(reading, hiddenCharacters(reading), 1, static_cast<int>(reading.text.size()));
+  return shownCharacters(reading, hiddenCharacters(reading), 1,
+                         static_cast<int>(reading.text.size()));
 }
 
 TEST(AccountMask, HidesAllButTheLastFourDigitsOfTheAccount) {
@@ -52,7 +55,8 @@ TEST(AccountMask, MasksTheBitsOfHiddenCharactersInEitherDirection) {
     const std::size_t first = backward ? bits.size() - 25 - 60 : 25;
     for (std::size_t i = 0; i < bits.size(); ++i) {
       const bool hidden = i >= first && i < first + 60;
-      EXPECT_EQ(shown[i], hidden ? maskCharacter : static_cast<char>('0' + bits[i])) << backward << " " << i;
+      EXPECT_EQ(shown[i], hidden ? maskCharacter : static_cast<char>('0' + bits[i]))
+          << backward << " " << i;
     }
   }
 }

@@ -1,20 +1,19 @@
 // The magcard-decode program end to end: swipe files, recordings, raw PCM on
 // its standard input, both outputs, and what it refuses.
 
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "platform/dos/audio/testing/sound_file_writer.h"
 #include "platform/dos/audio/testing/stripe_signal.h"
 #include "platform/dos/stripe_encoding.h"
 #include "program_run.h"
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <sstream>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -59,16 +58,19 @@ TEST(DecodeProgram, ReportsASwipeFileInText) {
   EXPECT_EQ(run.errors, "");
   std::string bits = bitText(";672850010517123456=028121?");
   bits.replace(20 + 9 * 5, 6 * 5, std::string(30, '*'));  // characters 10 to 15
-  EXPECT_EQ(run.output, samples + "ec-card-track-2-code-672.txt, swipe 1: 5-bit set, forward\n"
-                        "  track:      ;67285001******3456=028121?\n"
-                        "  bits:       " + bits + "\n"
-                        "  sentinels:  start at bit 21, end before bit 156\n"
-                        "  parity:     no errors\n"
-                        "  check:      the check character agrees\n"
-                        "  layout:     EC-/S-Karte Spur 2 (BLZ falsch), card code 672\n"
-                        "  bank code:  5001****\n"
-                        "  account:    ******3456\n"
-                        "  expiry:     12/28 (month/year)\n");
+  EXPECT_EQ(run.output, samples +
+                            "ec-card-track-2-code-672.txt, swipe 1: 5-bit set, forward\n"
+                            "  track:      ;67285001******3456=028121?\n"
+                            "  bits:       " +
+                            bits +
+                            "\n"
+                            "  sentinels:  start at bit 21, end before bit 156\n"
+                            "  parity:     no errors\n"
+                            "  check:      the check character agrees\n"
+                            "  layout:     EC-/S-Karte Spur 2 (BLZ falsch), card code 672\n"
+                            "  bank code:  5001****\n"
+                            "  account:    ******3456\n"
+                            "  expiry:     12/28 (month/year)\n");
 }
 
 TEST(DecodeProgram, ReportsTheSampleRecordingsInJson) {
@@ -98,9 +100,10 @@ TEST(DecodeProgram, ReportsTheSampleRecordingsInJson) {
 }
 
 TEST(DecodeProgram, RevealShowsAccountsAndBitsWhole) {
-  const ProgramRun masked = decode({"--json", samples + "no-start-sentinel.txt", samples + "ec-card-track-2-code-672.txt"});
-  const ProgramRun revealed =
-      decode({"--json", "--reveal", samples + "no-start-sentinel.txt", samples + "ec-card-track-2-code-672.txt"});
+  const ProgramRun masked = decode(
+      {"--json", samples + "no-start-sentinel.txt", samples + "ec-card-track-2-code-672.txt"});
+  const ProgramRun revealed = decode({"--json", "--reveal", samples + "no-start-sentinel.txt",
+                                      samples + "ec-card-track-2-code-672.txt"});
   const auto hidden = jsonLines(masked.output);
   const auto shown = jsonLines(revealed.output);
   ASSERT_EQ(hidden.size(), 2u);
@@ -114,7 +117,8 @@ TEST(DecodeProgram, RevealShowsAccountsAndBitsWhole) {
 }
 
 TEST(DecodeProgram, ShowsTheParityErrorAndTheFailedCheckOfAFlippedBit) {
-  const auto lines = jsonLines(decode({"--json", samples + "parity-error-ec-card-track-2.txt"}).output);
+  const auto lines =
+      jsonLines(decode({"--json", samples + "parity-error-ec-card-track-2.txt"}).output);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0]["direction"], "forward");
   EXPECT_EQ(lines[0]["parity_errors"], Json::parse(R"([{"character": 9, "position": 61}])"));
@@ -163,10 +167,13 @@ TEST(DecodeProgram, SaysInOneLineWhatGivesNoSwipeAndGoesOnWithTheNextInput) {
   const TemporaryFolder folder;
   std::string error;
   const std::string silence = folder.path() + "/silence.wav";
-  ASSERT_TRUE(writeSoundFile(silence, std::vector<float>(48000, 0.0f), 48000, SoundFormat::wav16, 1, error));
+  ASSERT_TRUE(writeSoundFile(silence, std::vector<float>(48000, 0.0f), 48000, SoundFormat::wav16, 1,
+                             error));
   const std::string stereo = folder.path() + "/stereo.wav";
   ASSERT_TRUE(writeSoundFile(stereo, swipeOf(";1?"), 48000, SoundFormat::wav16, 2, error));
-  const std::string binary = folder.write("binary", std::string("\x7f" "ELF\x02\x01\x01\x00", 8));
+  const std::string binary = folder.write("binary", std::string("\x7f"
+                                                                "ELF\x02\x01\x01\x00",
+                                                                8));
   const std::string badLine = folder.write("swipes.txt", ";12?\nraw:0120\n");
   const std::string empty = folder.write("empty.txt", "");
   const std::pair<std::string, std::string> cases[] = {
@@ -183,7 +190,8 @@ TEST(DecodeProgram, SaysInOneLineWhatGivesNoSwipeAndGoesOnWithTheNextInput) {
     const ProgramRun run = decode({file, samples + "ec-card-track-2-code-672.txt"});
     EXPECT_EQ(run.exitCode, 1) << file;
     EXPECT_EQ(run.errors, "magcard-decode: " + message + "\n");
-    EXPECT_NE(run.output.find(", swipe 1: 5-bit set, forward\n"), std::string::npos) << "the next input is read";
+    EXPECT_NE(run.output.find(", swipe 1: 5-bit set, forward\n"), std::string::npos)
+        << "the next input is read";
   }
 }
 
@@ -193,14 +201,16 @@ TEST(DecodeProgram, ALongRecordingOfSilenceIsNoSwipe) {
   const TemporaryFolder folder;
   const std::string path = folder.path() + "/long.wav";
   std::string error;
-  ASSERT_TRUE(writeSoundFile(path, std::vector<float>(1000, 0.0f), 48000, SoundFormat::wav16, 1, error));
+  ASSERT_TRUE(
+      writeSoundFile(path, std::vector<float>(1000, 0.0f), 48000, SoundFormat::wav16, 1, error));
   constexpr std::uint32_t dataBytes = 64u << 20;
   const int fd = ::open(path.c_str(), O_RDWR);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::ftruncate(fd, 44 + dataBytes), 0);
   const auto put = [&](off_t at, std::uint32_t value) {
-    const unsigned char bytes[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
-                                    static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
+    const unsigned char bytes[4] = {
+        static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
+        static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
     ASSERT_EQ(::pwrite(fd, bytes, 4, at), 4);
   };
   put(4, 36 + dataBytes);  // the RIFF chunk

@@ -1,12 +1,13 @@
 // The four readings of a swipe and the choice among them.
 
 #include "magcard/decode/track_reading.h"
-#include "platform/dos/stripe_encoding.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
+
+#include "platform/dos/stripe_encoding.h"
 
 namespace {
 
@@ -80,15 +81,19 @@ TEST(BestReading, IsTheTrueReadingForRandomTracksWithAndWithoutAFlippedBit) {
   for (int i = 0; i < 400; ++i) {
     const int set = i % 2 == 0 ? 5 : 7;
     const Direction direction = i % 4 < 2 ? Direction::forward : Direction::backward;
-    const std::string characters = set == 5 ? "0123456789=" : "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ /^";
+    const std::string characters =
+        set == 5 ? "0123456789=" : "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ /^";
     std::string track = set == 5 ? ";" : "%";
     const int length = 1 + static_cast<int>(random() % 60);
     for (int k = 0; k < length; ++k) track += characters[random() % characters.size()];
     track += '?';
     auto bits = swiped(track, set, Direction::forward);
     const bool flip = i % 8 >= 4;
-    const int flipped = 1 + static_cast<int>(random() % static_cast<unsigned>(length));  // a data character
-    if (flip) bits[static_cast<std::size_t>(20 + flipped * set + static_cast<int>(random() % (set - 1)))] ^= 1;  // a value bit
+    const int flipped =
+        1 + static_cast<int>(random() % static_cast<unsigned>(length));  // a data character
+    if (flip)
+      bits[static_cast<std::size_t>(20 + flipped * set + static_cast<int>(random() % (set - 1)))] ^=
+          1;  // a value bit
     if (direction == Direction::backward) std::reverse(bits.begin(), bits.end());
 
     const TrackReading reading = bestReading(bits);

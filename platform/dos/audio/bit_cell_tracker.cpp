@@ -7,15 +7,15 @@ namespace dos::audio {
 
 namespace {
 
-constexpr double lockTolerance = 0.22;   // each interval within this share of their mean
-constexpr double middleFrom = 0.25;      // earlier reversals fit no cell
-constexpr double edgeFrom = 0.75;        // a reversal this far into the cell closes it
-constexpr double edgeTo = 1.5;           // later, edges were missed
-constexpr double stopAfter = 3.5;        // cells without reversal: the swipe is over
-constexpr double cellRate = 0.25;        // how fast the cell's length follows
-constexpr double misfitDecay = 0.8;      // per closed cell
-constexpr double lostAt = 3.0;           // misfit score at which the rhythm is lost
-constexpr double fittedBelow = 0.3;      // misfit score of a cell that fitted
+constexpr double lockTolerance = 0.22;  // each interval within this share of their mean
+constexpr double middleFrom = 0.25;     // earlier reversals fit no cell
+constexpr double edgeFrom = 0.75;       // a reversal this far into the cell closes it
+constexpr double edgeTo = 1.5;          // later, edges were missed
+constexpr double stopAfter = 3.5;       // cells without reversal: the swipe is over
+constexpr double cellRate = 0.25;       // how fast the cell's length follows
+constexpr double misfitDecay = 0.8;     // per closed cell
+constexpr double lostAt = 3.0;          // misfit score at which the rhythm is lost
+constexpr double fittedBelow = 0.3;     // misfit score of a cell that fitted
 
 }  // namespace
 
@@ -55,7 +55,8 @@ void BitCellTracker::pushBit(std::uint8_t bit) {
 void BitCellTracker::closeCell(double time, double elapsed) {
   pushBit(middleSeen_ ? 1 : 0);
   middleSeen_ = false;
-  cell_ = std::clamp(cell_ + cellRate * (elapsed - cell_), limits_.shortestCell, limits_.longestCell);
+  cell_ =
+      std::clamp(cell_ + cellRate * (elapsed - cell_), limits_.shortestCell, limits_.longestCell);
   edgeAt(time);
   misfits_ *= misfitDecay;
   if (misfits_ < fittedBelow) fittedBits_ = run_.bits.size();

@@ -33,9 +33,9 @@ class BitCellTracker {
   static constexpr std::size_t shortestRun = lockCells + 15;
 
   struct Limits {
-    double shortestCell;    // in samples
+    double shortestCell;  // in samples
     double longestCell;
-    std::size_t mostBits;   // bits beyond are not stored
+    std::size_t mostBits;  // bits beyond are not stored
   };
   explicit BitCellTracker(const Limits& limits) : limits_(limits) {}
 
@@ -69,9 +69,9 @@ class BitCellTracker {
   bool locked_ = false;
   double cell_ = 0.0;
   double lastEdge_ = 0.0;
-  double stopsAt_ = 0.0;      // without a reversal before, the run ends
+  double stopsAt_ = 0.0;  // without a reversal before, the run ends
   bool middleSeen_ = false;
-  double misfits_ = 0.0;      // decays with every closed cell
+  double misfits_ = 0.0;        // decays with every closed cell
   std::size_t fittedBits_ = 0;  // bits up to the last cell closed without recent misfits
   BitRun run_;
 };

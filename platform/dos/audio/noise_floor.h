@@ -22,8 +22,8 @@ class NoiseFloor {
   [[nodiscard]] float level() const { return level_; }
 
  private:
-  static constexpr int segmentCount = 20;     // of 100 ms each
-  static constexpr int blocksPerSegment = 20; // of 5 ms each
+  static constexpr int segmentCount = 20;      // of 100 ms each
+  static constexpr int blocksPerSegment = 20;  // of 5 ms each
 
   void closeBlock();
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/dos/audio/sample_source.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/dos/audio/sample_source.h"
 
 namespace dos::audio {
 
@@ -18,8 +18,7 @@ class PcmStream final : public SampleSource {
       : fd_(fd), sampleRate_(sampleRate), name_(std::move(name)) {}
 
   [[nodiscard]] int sampleRate() const override { return sampleRate_; }
-  [[nodiscard]] bool read(std::vector<float>& block, std::size_t most,
-                          std::string& error) override;
+  [[nodiscard]] bool read(std::vector<float>& block, std::size_t most, std::string& error) override;
 
  private:
   int fd_;

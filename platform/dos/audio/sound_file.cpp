@@ -1,9 +1,9 @@
 #include "platform/dos/audio/sound_file.h"
 
-#include "platform/dos/audio/input_file.h"
-
 #include <sndfile.h>
 #include <unistd.h>
+
+#include "platform/dos/audio/input_file.h"
 
 namespace dos::audio {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/dos/audio/sample_source.h"
-
 #include <memory>
 #include <string>
+
+#include "platform/dos/audio/sample_source.h"
 
 namespace dos::audio {
 
@@ -13,8 +13,7 @@ class SoundFile final : public SampleSource {
  public:
   // Returns nullptr with a one-line `error` naming the file when it cannot be
   // opened, is no sound file, has more than one channel or an unusable rate.
-  [[nodiscard]] static std::unique_ptr<SoundFile> open(const std::string& path,
-                                                       std::string& error);
+  [[nodiscard]] static std::unique_ptr<SoundFile> open(const std::string& path, std::string& error);
   // As above; `unknownFormat` tells a file that could be read but is in no
   // format the library knows from every other failure.
   [[nodiscard]] static std::unique_ptr<SoundFile> open(const std::string& path, std::string& error,
@@ -24,8 +23,7 @@ class SoundFile final : public SampleSource {
   SoundFile& operator=(const SoundFile&) = delete;
 
   [[nodiscard]] int sampleRate() const override { return sampleRate_; }
-  [[nodiscard]] bool read(std::vector<float>& block, std::size_t most,
-                          std::string& error) override;
+  [[nodiscard]] bool read(std::vector<float>& block, std::size_t most, std::string& error) override;
 
  private:
   SoundFile(void* file, int fd, int sampleRate, std::string path)

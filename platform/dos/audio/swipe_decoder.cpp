@@ -13,8 +13,8 @@ constexpr double quietestPeak = 1e-3;     // of full scale: below, nothing count
 constexpr double envelopeRate = 0.3;      // how fast the peak height follows each peak
 constexpr double envelopeSeconds = 0.03;  // its decay while no peak comes
 constexpr double burstGapSeconds = 0.03;
-constexpr double holdCells = 1.25;        // a lobe alone this long is a swipe's last
-constexpr double shortestCell = 4.0;      // samples: half a cell needs two
+constexpr double holdCells = 1.25;    // a lobe alone this long is a swipe's last
+constexpr double shortestCell = 4.0;  // samples: half a cell needs two
 constexpr double longestCellSeconds = 0.02;
 
 }  // namespace
@@ -39,8 +39,8 @@ void SwipeDecoder::feed(std::span<const float> samples) {
     // Too small to set the threshold, and left alone it would end as a
     // denormal that the decay rounds back to itself: slow on every sample.
     if (thresholdShare * envelope_ < quietestPeak) envelope_ = 0.0;
-    const double threshold = std::max({thresholdShare * envelope_,
-                                       noiseMargin * double{noise_.level()}, quietestPeak});
+    const double threshold =
+        std::max({thresholdShare * envelope_, noiseMargin * double{noise_.level()}, quietestPeak});
     const double hold = tracker_.locked() ? holdCells * tracker_.cell() : longestHold;
     Peak peak{};
     if (detector_.add(sample, static_cast<float>(threshold), hold, peak)) onPeak(peak);

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "platform/dos/audio/bit_cell_tracker.h"
-#include "platform/dos/audio/noise_floor.h"
-#include "platform/dos/audio/peak_detector.h"
-
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
 #include <vector>
+
+#include "platform/dos/audio/bit_cell_tracker.h"
+#include "platform/dos/audio/noise_floor.h"
+#include "platform/dos/audio/peak_detector.h"
 
 namespace dos::audio {
 
@@ -49,11 +49,11 @@ class SwipeDecoder {
   NoiseFloor noise_;
   PeakDetector detector_;
   BitCellTracker tracker_;
-  double envelope_ = 0.0;    // recent peak height
-  double envelopeDecay_;     // per sample
-  double burstGap_;          // samples without a peak that end a burst
+  double envelope_ = 0.0;            // recent peak height
+  double envelopeDecay_;             // per sample
+  double burstGap_;                  // samples without a peak that end a burst
   float earlier_[2] = {0.0f, 0.0f};  // the two samples before, for the smoothing
-  double now_ = 0.0;         // index of the next sample
+  double now_ = 0.0;                 // index of the next sample
   double lastPeak_ = 0.0;
   std::optional<BitRun> burstBest_;
 };

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/dos/audio/sample_source.h"
-#include "platform/dos/audio/swipe_decoder.h"
-
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/dos/audio/sample_source.h"
+#include "platform/dos/audio/swipe_decoder.h"
 
 namespace dos::audio {
 

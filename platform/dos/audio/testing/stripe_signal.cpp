@@ -110,8 +110,8 @@ std::vector<float> swipeSignal(const std::vector<std::uint8_t>& bits,
   if (conditions.backward) std::reverse(passing.begin(), passing.end());
   const double length = static_cast<double>(passing.size());
   const SpeedProfile speed{1.0 / conditions.samplesPerBit,
-                           std::clamp(conditions.speedVariation, 0.0, 1.8),
-                           conditions.speedCycles, conditions.speedPhase, std::max(length, 1.0)};
+                           std::clamp(conditions.speedVariation, 0.0, 1.8), conditions.speedCycles,
+                           conditions.speedPhase, std::max(length, 1.0)};
   const std::vector<double> times = halfCellTimes(speed, passing.size());
   const double silence = conditions.silenceSeconds * conditions.sampleRate;
   const auto total = static_cast<std::size_t>(2.0 * silence + times.back() + 1.0);
@@ -122,7 +122,8 @@ std::vector<float> swipeSignal(const std::vector<std::uint8_t>& bits,
   for (const Reversal& reversal : reversalsOf(passing)) {
     const double centre = silence + times[static_cast<std::size_t>(reversal.position * 2.0)];
     const double sigma = conditions.pulseWidth / speed.at(reversal.position);
-    const double peak = reversal.sign * conditions.amplitude * fade(reversal.position, length, conditions);
+    const double peak =
+        reversal.sign * conditions.amplitude * fade(reversal.position, length, conditions);
     const auto from = static_cast<std::ptrdiff_t>(std::max(0.0, std::floor(centre - 6.0 * sigma)));
     const auto to = std::min(static_cast<std::ptrdiff_t>(total) - 1,
                              static_cast<std::ptrdiff_t>(std::ceil(centre + 6.0 * sigma)));
@@ -153,7 +154,8 @@ std::vector<std::int16_t> toPcm16(const std::vector<float>& samples) {
   std::vector<std::int16_t> pcm;
   pcm.reserve(samples.size());
   for (const float sample : samples)
-    pcm.push_back(static_cast<std::int16_t>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f)));
+    pcm.push_back(
+        static_cast<std::int16_t>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f)));
   return pcm;
 }
 

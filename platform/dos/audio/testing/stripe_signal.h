@@ -21,14 +21,14 @@ struct SwipeConditions {
   double speedPhase = 0.0;  // radians
   // Mean signal power over the swipe to noise power; infinity: no noise.
   double snrDb = std::numeric_limits<double>::infinity();
-  bool backward = false;       // the card passes the head from its other end
-  double amplitude = 0.5;      // full-strength pulse peak, of full scale
-  double pulseWidth = 0.12;    // Gaussian sigma of a pulse, in bit cells
-  double smoothing = 0.05;     // time constant of a one-pole low-pass, in bit cells
-  int fadeBits = 16;           // cells over which the amplitude rises and falls
-  double fadeFloor = 0.2;      // share of the amplitude at the stripe's very ends
-  double silenceSeconds = 0.1; // before and after the swipe
-  std::uint32_t seed = 1;      // of the noise
+  bool backward = false;        // the card passes the head from its other end
+  double amplitude = 0.5;       // full-strength pulse peak, of full scale
+  double pulseWidth = 0.12;     // Gaussian sigma of a pulse, in bit cells
+  double smoothing = 0.05;      // time constant of a one-pole low-pass, in bit cells
+  int fadeBits = 16;            // cells over which the amplitude rises and falls
+  double fadeFloor = 0.2;       // share of the amplitude at the stripe's very ends
+  double silenceSeconds = 0.1;  // before and after the swipe
+  std::uint32_t seed = 1;       // of the noise
 };
 
 // Samples in -1..1 for the bits in the order a forward swipe passes them.

@@ -1,19 +1,18 @@
 // Sound files and raw PCM streams as the decoder reads them, and what is refused.
 
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+
 #include "decode_swipe.h"
 #include "platform/dos/audio/pcm_stream.h"
 #include "platform/dos/audio/sound_file.h"
 #include "platform/dos/audio/swipe_reading.h"
 #include "platform/dos/audio/testing/sound_file_writer.h"
 #include "program_run.h"
-
-#include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <fstream>
 
 namespace {
 
@@ -42,10 +41,9 @@ std::string written(const TemporaryFolder& folder, const std::string& name,
 TEST(SoundFile, EveryFormatGivesTheSameSwipe) {
   const TemporaryFolder folder;
   const auto samples = oneSwipe();
-  for (const auto& [name, format] : {std::pair{"16.wav", SoundFormat::wav16},
-                                     std::pair{"8.wav", SoundFormat::wav8},
-                                     std::pair{"float.wav", SoundFormat::wavFloat},
-                                     std::pair{"16.flac", SoundFormat::flac16}}) {
+  for (const auto& [name, format] :
+       {std::pair{"16.wav", SoundFormat::wav16}, std::pair{"8.wav", SoundFormat::wav8},
+        std::pair{"float.wav", SoundFormat::wavFloat}, std::pair{"16.flac", SoundFormat::flac16}}) {
     std::string error;
     const auto swipes = loadAudioSwipes(written(folder, name, samples, format), 10, error);
     ASSERT_TRUE(swipes) << name << ": " << error;
@@ -61,7 +59,8 @@ TEST(SoundFile, RefusesWhatIsNoMonoRecordingInOneLine) {
   const std::string slow = written(folder, "slow.wav", samples, SoundFormat::wav16, 1, 4000);
   const std::string text = folder.write("text.wav", "raw:0101\n");
   const std::string empty = folder.write("empty.wav", "");
-  const std::string silence = written(folder, "silence.wav", std::vector<float>(48000, 0.0f), SoundFormat::wav16);
+  const std::string silence =
+      written(folder, "silence.wav", std::vector<float>(48000, 0.0f), SoundFormat::wav16);
   const std::pair<std::string, std::string> cases[] = {
       {stereo, stereo + ": 2 channels; a read head gives one (record in mono, e.g. arecord -c 1)"},
       {slow, slow + ": sample rate 4000 Hz; use 8000 to 768000 Hz"},
@@ -141,7 +140,13 @@ TEST(PcmStream, ASwipeStreamsThroughInSmallBlocks) {
   PcmStream stream(fd, 48000, path);
   std::vector<std::vector<std::uint8_t>> swipes;
   std::string error;
-  ASSERT_TRUE(decodeSwipes(stream, [&](DecodedSwipe&& s) { swipes.push_back(s.bits); return true; }, error));
+  ASSERT_TRUE(decodeSwipes(
+      stream,
+      [&](DecodedSwipe&& s) {
+        swipes.push_back(s.bits);
+        return true;
+      },
+      error));
   ::close(fd);
   ASSERT_EQ(swipes.size(), 1u);
   EXPECT_EQ(core(swipes[0]), core(trackBits(track, fiveBitSet)));

@@ -1,30 +1,46 @@
 // The decoder on generated swipes: a table of conditions that must decode
 // exactly, and streams that hold no swipe.
 
-#include "decode_swipe.h"
-
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+
+#include "decode_swipe.h"
 
 namespace {
 
 using namespace dos::audio;
 using namespace dos::audio::testing;
 
+constexpr double noNoise = std::numeric_limits<double>::infinity();
+
+// What a condition changes from the generator's defaults.
 struct Condition {
   const char* name;
-  SwipeConditions conditions;
-  int bitsPerChar;
-  int trackLength;  // characters between the sentinels
-};
+  double snrDb = 20;
+  double speedVariation = 0;
+  double samplesPerBit = 32;
+  int sampleRate = 48000;
+  double amplitude = 0.5;
+  double speedCycles = 1;
+  int bitsPerChar = 5;
+  int trackLength = 37;  // characters between the sentinels
 
-SwipeConditions with(auto change) {
-  SwipeConditions c;
-  change(c);
-  return c;
-}
+  [[nodiscard]] SwipeConditions conditions() const {
+    SwipeConditions c;
+    c.snrDb = snrDb;
+    c.speedVariation = speedVariation;
+    c.samplesPerBit = samplesPerBit;
+    c.sampleRate = sampleRate;
+    c.amplitude = amplitude;
+    c.speedCycles = speedCycles;
+    // A slow swipe fades over a long time: the burst before it must end first.
+    c.silenceSeconds = std::max(0.1, 0.3 * samplesPerBit / sampleRate * 100);
+    return c;
+  }
+};
 
 class ExactDecoding : public ::testing::TestWithParam<Condition> {};
 
@@ -35,8 +51,8 @@ TEST_P(ExactDecoding, EverySwipeGivesTheCardsBits) {
   const dos::StripeCharacterSet& set = condition.bitsPerChar == 7 ? sevenBitSet : fiveBitSet;
   std::mt19937 random(11);
   for (int i = 0; i < 8; ++i) {
-    SwipeConditions c = condition.conditions;
-    c.backward = c.backward != (i % 2 == 1);
+    SwipeConditions c = condition.conditions();
+    c.backward = i % 2 == 1;
     c.seed = static_cast<std::uint32_t>(i + 1);
     c.speedPhase = 0.8 * i;
     const auto bits = trackBits(randomTrack(random, set, condition.trackLength), set);
@@ -47,28 +63,37 @@ TEST_P(ExactDecoding, EverySwipeGivesTheCardsBits) {
   }
 }
 
-constexpr double noNoise = std::numeric_limits<double>::infinity();
-
 INSTANTIATE_TEST_SUITE_P(
     , ExactDecoding,
     ::testing::Values(
-        Condition{"Clean", with([](auto& c) { c.snrDb = noNoise; }), 5, 37},
-        Condition{"Track2At20dBWith30PercentSpeedVariation",
-                  with([](auto& c) { c.snrDb = 20; c.speedVariation = 0.3; }), 5, 37},
-        Condition{"Track1At20dBWith30PercentSpeedVariation",
-                  with([](auto& c) { c.snrDb = 20; c.speedVariation = 0.3; c.samplesPerBit = 11; }), 7, 76},
-        Condition{"SpeedHalvingAndDoublingAlongTheCard",
-                  with([](auto& c) { c.snrDb = 30; c.speedVariation = 1.2; c.speedCycles = 2; }), 5, 37},
-        Condition{"FastSwipeFiveSamplesABit", with([](auto& c) { c.snrDb = 25; c.samplesPerBit = 5; }), 7, 76},
-        Condition{"SlowSwipeTenMillisecondsABit",
-                  with([](auto& c) { c.snrDb = 20; c.samplesPerBit = 480; c.silenceSeconds = 0.3; }), 5, 20},
-        Condition{"QuietHead", with([](auto& c) { c.snrDb = 20; c.amplitude = 0.01; }), 5, 37},
-        Condition{"NearlyClipped", with([](auto& c) { c.snrDb = 20; c.amplitude = 0.95; }), 5, 37},
-        Condition{"TelephoneRate", with([](auto& c) {
-                    c.snrDb = 20; c.sampleRate = 8000; c.samplesPerBit = 8; }), 5, 37},
-        Condition{"StudioRate", with([](auto& c) {
-                    c.snrDb = 20; c.sampleRate = 192000; c.samplesPerBit = 128; c.speedVariation = 0.3; }), 7, 76},
-        Condition{"ShortestTrack", with([](auto& c) { c.snrDb = 20; }), 5, 0}),
+        Condition{.name = "Clean", .snrDb = noNoise},
+        Condition{.name = "Track2At20dBWith30PercentSpeedVariation", .speedVariation = 0.3},
+        Condition{.name = "Track1At20dBWith30PercentSpeedVariation",
+                  .speedVariation = 0.3,
+                  .samplesPerBit = 11,
+                  .bitsPerChar = 7,
+                  .trackLength = 76},
+        Condition{.name = "Track2At10dB", .snrDb = 10, .speedVariation = 0.3},
+        Condition{.name = "SpeedHalvingAndDoublingAlongTheCard",
+                  .snrDb = 30,
+                  .speedVariation = 1.2,
+                  .speedCycles = 2},
+        Condition{.name = "FastSwipeFiveSamplesABit",
+                  .snrDb = 25,
+                  .samplesPerBit = 5,
+                  .bitsPerChar = 7,
+                  .trackLength = 76},
+        Condition{.name = "SlowSwipeTenMillisecondsABit", .samplesPerBit = 480, .trackLength = 20},
+        Condition{.name = "QuietHead", .amplitude = 0.01},
+        Condition{.name = "NearlyClipped", .amplitude = 0.95},
+        Condition{.name = "TelephoneRate", .samplesPerBit = 8, .sampleRate = 8000},
+        Condition{.name = "StudioRate",
+                  .speedVariation = 0.3,
+                  .samplesPerBit = 128,
+                  .sampleRate = 192000,
+                  .bitsPerChar = 7,
+                  .trackLength = 76},
+        Condition{.name = "ShortestTrack", .trackLength = 0}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(SwipeDecoder, SwipesSeparatedBySilenceComeOneByOneAndInOrder) {
@@ -122,10 +147,12 @@ TEST(SwipeDecoder, NoiseSilenceAndTonesGiveNoSwipe) {
       {"clipped noise", stream([&](std::size_t) { return gauss(random) > 0 ? 1.0f : -1.0f; })},
       // Bursts of clipped noise after silence, where the noise floor is still low.
       {"noise bursts", stream([&](std::size_t n) {
-         return n % rate < rate / 4 ? std::clamp(gauss(random), -1.0f, 1.0f) : 1e-4f * gauss(random);
+         return n % rate < rate / 4 ? std::clamp(gauss(random), -1.0f, 1.0f)
+                                    : 1e-4f * gauss(random);
        })},
       // Steady reversals are clocking zeros without data.
-      {"a tone", stream([](std::size_t n) { return 0.5f * std::sin(0.2f * static_cast<float>(n)); })},
+      {"a tone",
+       stream([](std::size_t n) { return 0.5f * std::sin(0.2f * static_cast<float>(n)); })},
   };
   for (const auto& [name, samples] : cases) EXPECT_EQ(decode(samples, rate).size(), 0u) << name;
 }
