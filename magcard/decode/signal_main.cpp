@@ -1,7 +1,9 @@
 // magcard-signal: writes the audio a read head would give for swipes of known
 // tracks, to try magcard-decode and MAGCARD_DEVICE=audio: without a card.
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -36,53 +38,64 @@ struct SignalOptions {
   dos::audio::testing::SwipeConditions conditions;
 };
 
-template <typename Number>
-bool numberFrom(std::string_view text, Number& value) {
+using Conditions = dos::audio::testing::SwipeConditions;
+
+struct NumberOption {
+  std::string_view name;
+  double lowest;
+  double highest;
+  bool whole;
+  void (*set)(Conditions&, double);
+};
+
+constexpr NumberOption numberOptions[] = {
+    {"--rate", 8000, 768000, true,
+     [](Conditions& c, double v) { c.sampleRate = static_cast<int>(v); }},
+    {"--cell", 2, 10000, false, [](Conditions& c, double v) { c.samplesPerBit = v; }},
+    {"--speed-variation", 0, 1.8, false, [](Conditions& c, double v) { c.speedVariation = v; }},
+    {"--snr", -20, 200, false, [](Conditions& c, double v) { c.snrDb = v; }},
+    {"--seed", 0, 4294967295.0, true,
+     [](Conditions& c, double v) { c.seed = static_cast<std::uint32_t>(v); }},
+};
+
+// Sets the option's value from `text`; false when it is no number in range.
+bool setNumber(const NumberOption& option, std::string_view text, Conditions& conditions) {
+  double value = 0;
   const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return fault == std::errc() && end == text.data() + text.size();
+  if (fault != std::errc() || end != text.data() + text.size()) return false;
+  if (value < option.lowest || value > option.highest) return false;
+  if (option.whole && value != std::floor(value)) return false;
+  option.set(conditions, value);
+  return true;
 }
 
 // Returns an error, empty when the words are good.
 std::string parse(int argc, char** argv, SignalOptions& options) {
-  auto& c = options.conditions;
-  c.speedVariation = 0.3;
-  c.snrDb = 30.0;
+  options.conditions.speedVariation = 0.3;
+  options.conditions.snrDb = 30.0;
   for (int i = 1; i < argc; ++i) {
     const std::string_view word = argv[i];
-    const char* value = i + 1 < argc ? argv[i + 1] : "";
-    const auto take = [&](auto& target, bool good) {
+    const std::string_view value = i + 1 < argc ? argv[i + 1] : "";
+    const auto number = std::find_if(std::begin(numberOptions), std::end(numberOptions),
+                                     [&](const NumberOption& o) { return o.name == word; });
+    if (number != std::end(numberOptions)) {
       ++i;
-      return numberFrom(value, target) && good ? std::string()
-                                               : std::string(word) + ": bad value '" + value + "'";
-    };
-    std::string error;
-    if (word == "--out") {
+      if (!setNumber(*number, value, options.conditions)) {
+        char message[120];
+        std::snprintf(message, sizeof message, "%s takes a number from %.10g to %.10g",
+                      number->name.data(), number->lowest, number->highest);
+        return message;
+      }
+    } else if (word == "--out") {
       options.out = value;
       ++i;
-    } else if (word == "--rate") {
-      error = take(c.sampleRate, true);
-      if (error.empty() && (c.sampleRate < 8000 || c.sampleRate > 768000))
-        error = "--rate: 8000 to 768000";
-    } else if (word == "--cell") {
-      error = take(c.samplesPerBit, true);
-      if (error.empty() && (c.samplesPerBit < 2 || c.samplesPerBit > 10000))
-        error = "--cell: 2 to 10000";
-    } else if (word == "--speed-variation") {
-      error = take(c.speedVariation, true);
-      if (error.empty() && (c.speedVariation < 0 || c.speedVariation > 1.8))
-        error = "--speed-variation: 0 to 1.8";
-    } else if (word == "--snr") {
-      error = take(c.snrDb, true);
-    } else if (word == "--seed") {
-      error = take(c.seed, true);
     } else if (word == "--backward") {
-      c.backward = true;
+      options.conditions.backward = true;
     } else if (word.starts_with("--")) {
-      error = "unknown option " + std::string(word);
+      return "unknown option " + std::string(word);
     } else {
       options.swipes.emplace_back(word);
     }
-    if (!error.empty()) return error;
   }
   if (options.out.empty()) return "--out FILE is missing";
   if (options.swipes.empty()) return "no swipe given";
