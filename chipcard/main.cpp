@@ -4,6 +4,8 @@
 #include "console.h"
 #include "json_report.h"
 #include "options.h"
+#include "platform/startup/standard_streams.h"
+#include "platform/dos/usage.h"
 #include "readout.h"
 #include "repeated_reads.h"
 #include "report.h"
@@ -43,10 +45,8 @@ bool asksForHelp(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    if (asksForHelp(argc, argv)) {
-        std::fputs(usage, stdout);
-        return 0;
-    }
+    startup::openClosedStandardStreams();
+    if (asksForHelp(argc, argv)) return dos::writeUsage("chipcard", usage);
 
     const auto options = chipcard::parseOptions(argc, argv);
     if (!options.error.empty()) {

@@ -8,6 +8,8 @@
 #include "magcard/decode/decode_options.h"
 #include "magcard/decode/swipe_inputs.h"
 #include "magcard/decode/swipe_report.h"
+#include "platform/dos/usage.h"
+#include "platform/startup/standard_streams.h"
 
 namespace {
 
@@ -35,16 +37,14 @@ bool decodeInputs(const DecodeOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  startup::openClosedStandardStreams();
   const DecodeOptions options = parseDecodeOptions(argc, argv);
   if (!options.error.empty()) {
     std::fprintf(stderr, "magcard-decode: %s (see magcard-decode --help)\n", options.error.c_str());
     return 2;
   }
-  bool allGaveSwipes = true;
-  if (options.help)
-    std::fputs(decodeUsage, stdout);
-  else
-    allGaveSwipes = decodeInputs(options);
+  if (options.help) return dos::writeUsage("magcard-decode", decodeUsage);
+  const bool allGaveSwipes = decodeInputs(options);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "magcard-decode: cannot write to the standard output: %s\n",
                  std::strerror(errno));

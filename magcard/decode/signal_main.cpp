@@ -13,6 +13,8 @@
 #include "platform/dos/audio/testing/sound_file_writer.h"
 #include "platform/dos/audio/testing/stripe_signal.h"
 #include "platform/dos/swipe_file.h"
+#include "platform/dos/usage.h"
+#include "platform/startup/standard_streams.h"
 
 namespace {
 
@@ -105,10 +107,9 @@ std::string parse(int argc, char** argv, SignalOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
-    std::fputs(usage, stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
-  }
+  startup::openClosedStandardStreams();
+  if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h"))
+    return dos::writeUsage("magcard-signal", usage);
   SignalOptions options;
   if (const std::string error = parse(argc, argv, options); !error.empty()) {
     std::fprintf(stderr, "magcard-signal: %s (see magcard-signal --help)\n", error.c_str());
