@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "classlib/object.h"
 #include "gdi/gdi.h"
@@ -35,6 +36,11 @@ class TDSAnimation : public classlib::Object {
   virtual void draw(TDSTurtle& turtle) = 0;
   virtual TDSAnimation& invalidate();
 
+  // Animations of one class with the same key paint the same pixels over
+  // whatever lies below and leave the turtle the same, so of several drawn in
+  // one pass only the last need be. None: the figure is its own.
+  [[nodiscard]] virtual std::optional<std::uint64_t> figureKey() const { return std::nullopt; }
+
  protected:
   std::int16_t x;
   std::int16_t y;
@@ -50,9 +56,13 @@ class TDSFoodAnimation : public TDSAnimation {
   [[nodiscard]] classlib::ClassType isA() const override { return classTDSFoodAnimation; }
   [[nodiscard]] const char* className() const override { return "TDSFoodAnimation"; }
   void print(std::ostream& stream) const override;
+  // Paints the figure recorded for its kind, or draws it.
   void draw(TDSTurtle& turtle) override;
 
   [[nodiscard]] bool isGood() const { return goodFood; }
+
+  // The figure with turtle commands at (atX, atY), as draw paints it.
+  void drawFigure(TDSTurtle& turtle, std::int16_t atX, std::int16_t atY);
 
  private:
   bool goodFood;
@@ -65,7 +75,10 @@ class TDSHoleAnimation : public TDSAnimation {
   [[nodiscard]] classlib::ClassType isA() const override { return classTDSHoleAnimation; }
   [[nodiscard]] const char* className() const override { return "TDSHoleAnimation"; }
   void print(std::ostream& stream) const override;
+  // Paints the figure recorded for its size, or draws it.
   void draw(TDSTurtle& turtle) override;
+  // The figure with turtle commands at (atX, atY), as draw paints it.
+  void drawFigure(TDSTurtle& turtle, std::int16_t atX, std::int16_t atY);
 };
 
 class TDSAntAnimation : public TDSAnimation {
@@ -78,7 +91,10 @@ class TDSAntAnimation : public TDSAnimation {
   void print(std::ostream& stream) const override;
   // Advances the leg phase 1 -> 2 -> 3 -> 1, also when the place stays the same.
   TDSAnimation& setPosition(std::int16_t anX, std::int16_t aY) override;
+  // Paints the figure recorded for its pose, or draws it.
   void draw(TDSTurtle& turtle) override;
+  // Its place, direction and leg phase: an ant figure depends on nothing else.
+  [[nodiscard]] std::optional<std::uint64_t> figureKey() const override;
 
   // Drawing direction in degrees; the head points that way minus 90.
   virtual TDSAntAnimation& setDirection(std::int16_t aDirection);
@@ -90,10 +106,15 @@ class TDSAntAnimation : public TDSAnimation {
 
   [[nodiscard]] std::int16_t getPhase() const { return phase; }
 
+  // The figure with turtle commands at (atX, atY), as draw paints it: body,
+  // feelers and the legs of the phase.
+  void drawFigure(TDSTurtle& turtle, std::int16_t atX, std::int16_t atY);
+
   DSAnt* ant = nullptr;                     // not owned
   TDSFoodAnimation* carriedFood = nullptr;  // not owned: the window owns every animation
 
  private:
+
   std::int16_t direction;
   std::int16_t phase = 1;
 };
