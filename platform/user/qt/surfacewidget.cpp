@@ -31,30 +31,34 @@ QSize SurfaceWidget::surfaceSize(QSize size) const {
                static_cast<int>(size.height() / perPixel + 1e-6));
 }
 
-void SurfaceWidget::surfaceChanged(const QRect& area) {
+QRectF SurfaceWidget::toLogical(const QRect& pixels) const {
   const qreal perPixel = logicalPerPixel();
-  const QRectF shown(area.x() * perPixel, area.y() * perPixel, area.width() * perPixel,
-                     area.height() * perPixel);
+  return QRectF(pixels.x() * perPixel, pixels.y() * perPixel, pixels.width() * perPixel,
+                pixels.height() * perPixel);
+}
+
+void SurfaceWidget::surfaceChanged(const QRect& area) {
   // One rectangle around it all: cheap to keep, and repainted once a refresh.
-  waiting_ |= shown.toAlignedRect();
+  waiting_ |= toLogical(area).toAlignedRect();
   pacer_.changed(*this);
 }
 
 void SurfaceWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QImage& surface = ClientSurface(window_);
+  // White beyond the surface, while a resize is on its way.
+  const QRectF drawn = toLogical(surface.rect());
+  const QRegion beyond = event->region() - QRect(0, 0, static_cast<int>(drawn.width()),
+                                                 static_cast<int>(drawn.height()));
+  for (const QRect& r : beyond) painter.fillRect(r, Qt::white);
   const qreal perPixel = logicalPerPixel();
   for (const QRect& r : event->region()) {
-    painter.fillRect(r, Qt::white);  // beyond the surface while a resize is on its way
     // The surface pixels that cover r, drawn whole: one to pixelScale() device pixels.
     const QRect pixels =
         QRectF(r.x() / perPixel, r.y() / perPixel, r.width() / perPixel, r.height() / perPixel)
             .toAlignedRect() &
         surface.rect();
-    if (pixels.isEmpty()) continue;
-    const QRectF target(pixels.x() * perPixel, pixels.y() * perPixel, pixels.width() * perPixel,
-                        pixels.height() * perPixel);
-    painter.drawImage(target, surface, pixels);
+    if (!pixels.isEmpty()) painter.drawImage(toLogical(pixels), surface, pixels);
   }
 }
 

@@ -34,6 +34,8 @@ class SurfaceWidget : public QWidget {
  private:
   // Logical pixels per surface pixel.
   [[nodiscard]] qreal logicalPerPixel() const;
+  // Where surface pixels lie in logical pixels.
+  [[nodiscard]] QRectF toLogical(const QRect& pixels) const;
 
   HWND window_;
   QRect waiting_;  // what changed, in logical pixels, not yet asked to be painted
