@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "formix-run/experiment_parts.h"
 #include "formix-run/headless_run.h"
 #include "formix-run/run_options.h"
 
@@ -19,13 +20,21 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
 
   applyParameters(parsed.options);
-  const RunSummary summary = runColony(parsed.options, parsed.options.trace ? stdout : nullptr);
+  ExperimentParts experiment(parsed.options);
+  std::string error;
+  if (!experiment.prepare(error)) {
+    std::fprintf(stderr, "formix-run: %s\n", error.c_str());
+    return 2;
+  }
+  experiment.started();
+  const RunSummary summary =
+      runColony(parsed.options, parsed.options.trace ? stdout : nullptr, experiment.observers());
   if (!summary.error.empty()) {
     std::fflush(stdout);
     std::fprintf(stderr, "formix-run: %s\n", summary.error.c_str());
     return 2;
   }
-  printSummary(stdout, summary);
+  experiment.printEnd(stdout, summary);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "formix-run: cannot write the output: %s\n", std::strerror(errno));
     return 2;
