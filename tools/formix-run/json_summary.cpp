@@ -2,29 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "antmodel/dsant.h"
 #include "antmodel/dsantcol.h"
+#include "formix-run/run_parameters.h"
 #include "formix_version.h"
 #include "kernel/dseventqueue.h"
 #include "views/sim.h"
-
-namespace {
-
-nlohmann::ordered_json parametersInForce(const RunOptions& options) {
-  return {{"ants", numberOfAnts},
-          {"good", numberOfGoodFood},
-          {"bad", numberOfBadFood},
-          {"delay", antStartDelay},
-          {"bad-smell", badFoodSmell},
-          {"good-smell", goodFoodSmell},
-          {"max-turn", maxDirectionChange},
-          {"walk-width", walkWidth},
-          {"turn-chance", directionChange},
-          {"search", searchIntensity},
-          {"events", options.events}};
-}
-
-}  // namespace
 
 const char* buildVersion() { return formixVersion; }
 
@@ -50,7 +32,7 @@ std::string JsonSummary::text(const RunOptions& options, const RunSummary& summa
   for (std::size_t i = 0; i < antStateNames.size(); ++i) states[antStateNames[i]] = end_.antsByState[i];
   const nlohmann::ordered_json object = {
       {"version", buildVersion()},
-      {"parameters", parametersInForce(options)},
+      {"parameters", parameterValues(options)},
       {"seed", options.seed ? nlohmann::ordered_json(*options.seed) : nlohmann::ordered_json()},
       {"events", summary.dispatched},
       {"time", endTime_},
