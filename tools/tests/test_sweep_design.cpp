@@ -93,10 +93,10 @@ TEST(Design, BadDesignsAreRefusedWithTheirReason) {
   } files[] = {
       {"ants,smell\n2,3\n", "line 1: unknown column 'smell'"},
       {"ants,ants\n2,3\n", "line 1: column 'ants' is given twice"},
-      {"ants\n40000\n", "line 2: ants: '40000' is not an integer from -32768 to 32767"},
-      {"good-smell\n0.1\nabc\n", "line 3: good-smell: 'abc' is not a decimal number"},
+      {"ants\n40000\n", "line 2: ants: '40000' is not a count from -32768 to 32767"},
+      {"good-smell\n0.1\nabc\n", "line 3: good-smell: 'abc' is not a real"},
       {"ants,replicates\n2,0\n", "line 2: replicates: '0' is not an integer from 1"},
-      {"ants,seed\n2,-3\n", "line 2: seed: '-3' is not an integer from 0"},
+      {"ants,seed\n2,-3\n", "line 2: seed: '-3' is not a count from 0"},
       {"ants,bad\n2\n", "line 2: 1 values for 2 columns"},
       {"ants\n\"2\n", "line 2: a quoted field is not closed"},
       {"ants,bad\n", "the design has no runs"},
@@ -118,9 +118,9 @@ TEST(Design, BadDesignsAreRefusedWithTheirReason) {
       {{{"ants", "1,2"}, {"ants", "3"}}, {}, "--vary ants is given twice"},
       {{{"ants", "1"}}, {{{"ants", "4"}}, std::nullopt, std::nullopt}, "--vary ants is given twice"},
       {{{"speed", "1"}}, {}, "unknown column 'speed'"},
-      {{{"delay", "1,2e7"}}, {}, "delay: '2e7' is not a decimal number"},
+      {{{"delay", "1,2e7"}}, {}, "delay: '2e7' is not a real"},
       {{{"replicates", "3"}}, {}, "give --replicates R instead"},
-      {{}, {{{"events", "-4"}}, std::nullopt, std::nullopt}, "events: '-4' is not a non-negative integer"},
+      {{}, {{{"events", "-4"}}, std::nullopt, std::nullopt}, "events: '-4' is not a count from 0"},
   };
   for (const auto& grid : grids) {
     std::string error;
