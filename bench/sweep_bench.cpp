@@ -45,8 +45,8 @@ int runQuietly(const std::vector<std::string>& words) {
 }
 
 void reportPerRun(benchmark::State& state, std::uint64_t runs) {
-  state.counters["per_run"] = benchmark::Counter(static_cast<double>(runs),
-                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_run"] = benchmark::Counter(
+      static_cast<double>(runs), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void loop(benchmark::State& state) {
@@ -65,9 +65,11 @@ void loop(benchmark::State& state) {
 
 void sweep(benchmark::State& state) {
   const std::string out =
-      (std::filesystem::temp_directory_path() / ("formix-sweep-bench-" + std::to_string(getpid()))).string();
+      (std::filesystem::temp_directory_path() / ("formix-sweep-bench-" + std::to_string(getpid())))
+          .string();
   std::vector<std::string> words = {FORMIX_SWEEP_PATH};
-  for (const auto& [name, values] : grid) words.insert(words.end(), {"--vary", name + "=" + values});
+  for (const auto& [name, values] : grid)
+    words.insert(words.end(), {"--vary", name + "=" + values});
   words.insert(words.end(), {"--events", "20000", "--seed", "1", "--replicates", "50", "--jobs",
                              std::to_string(state.range(0)), "--out", out});
   std::uint64_t runs = 0;
@@ -82,7 +84,12 @@ void sweep(benchmark::State& state) {
   reportPerRun(state, runs);
 }
 
-BENCHMARK(loop)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3)->ReportAggregatesOnly();
+BENCHMARK(loop)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly();
 BENCHMARK(sweep)
     ->Arg(1)
     ->Arg(static_cast<long>(std::max(1u, std::thread::hardware_concurrency())))

@@ -12,7 +12,8 @@ std::string clockText(double seconds) {
   const auto whole = static_cast<long long>(seconds);
   char text[32];
   if (whole >= 3600)
-    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60, whole % 60);
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60,
+                  whole % 60);
   else
     std::snprintf(text, sizeof text, "%lld:%02lld", whole / 60, whole % 60);
   return text;
@@ -63,14 +64,16 @@ std::string ProgressBar::line(std::uint64_t done, std::uint64_t failed, std::uin
   if (failed > 0) figures += ", " + std::to_string(failed) + " failed";
   figures += ", " + clockText(elapsedSeconds) + " elapsed";
   if (done > 0 && done < total)
-    figures += ", ~" +
-               clockText(elapsedSeconds / static_cast<double>(done) * static_cast<double>(total - done)) +
-               " left";
+    figures +=
+        ", ~" +
+        clockText(elapsedSeconds / static_cast<double>(done) * static_cast<double>(total - done)) +
+        " left";
   const std::size_t room = width > figures.size() + 2 ? width - figures.size() - 2 : 0;
   const std::size_t barWidth = std::min<std::size_t>(room, 40);
   if (barWidth < 10) return figures.substr(1, width);
   const std::size_t filled =
-      total == 0 ? barWidth : static_cast<std::size_t>(static_cast<double>(barWidth) * static_cast<double>(done) /
-                                                       static_cast<double>(total));
+      total == 0 ? barWidth
+                 : static_cast<std::size_t>(static_cast<double>(barWidth) *
+                                            static_cast<double>(done) / static_cast<double>(total));
   return "[" + std::string(filled, '#') + std::string(barWidth - filled, '.') + "]" + figures;
 }

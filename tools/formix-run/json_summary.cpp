@@ -29,7 +29,8 @@ bool JsonSummary::runEnded(std::string&) {
 std::string JsonSummary::text(const RunOptions& options, const RunSummary& summary,
                               double wallSeconds) const {
   nlohmann::ordered_json states = nlohmann::ordered_json::object();
-  for (std::size_t i = 0; i < antStateNames.size(); ++i) states[antStateNames[i]] = end_.antsByState[i];
+  for (std::size_t i = 0; i < antStateNames.size(); ++i)
+    states[antStateNames[i]] = end_.antsByState[i];
   const nlohmann::ordered_json object = {
       {"version", buildVersion()},
       {"parameters", parameterValues(options)},

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-
 #include <nlohmann/json.hpp>
 
 #include "formix-run/run_options.h"

@@ -28,7 +28,8 @@ std::string exactText(double value) {
 
 }  // namespace
 
-SeriesWriter::SeriesWriter(std::string path, double every) : path_(std::move(path)), every_(every) {}
+SeriesWriter::SeriesWriter(std::string path, double every)
+    : path_(std::move(path)), every_(every) {}
 
 SeriesWriter::~SeriesWriter() {
   if (file_) std::fclose(file_);

@@ -21,9 +21,12 @@ bool CsvReader::next(std::vector<std::string>& fields, std::string& error) {
   for (std::size_t i = 0; i < line.size(); ++i) {
     const char c = line[i];
     if (quoted) {
-      if (c != '"') field += c;
-      else if (i + 1 < line.size() && line[i + 1] == '"') field += line[++i];
-      else quoted = false;
+      if (c != '"')
+        field += c;
+      else if (i + 1 < line.size() && line[i + 1] == '"')
+        field += line[++i];
+      else
+        quoted = false;
     } else if (c == '"' && trimmed(field).empty() && !wasQuoted) {
       quoted = wasQuoted = true;
       field.clear();

@@ -58,9 +58,8 @@ bool multiply(std::uint64_t& total, std::uint64_t factor, std::string& error) {
 bool canonicalValue(const std::string& name, const std::string& text, std::string& value,
                     std::string& error) {
   if (name == "replicates") {
-    const bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-      return c >= '0' && c <= '9';
-    });
+    const bool digits = !text.empty() && std::all_of(text.begin(), text.end(),
+                                                     [](char c) { return c >= '0' && c <= '9'; });
     const std::uint64_t count = digits && text.size() <= 10 ? std::stoull(text) : 0;
     if (count < 1 || count > maxReplicates) {
       error = "replicates: '" + text + "' is not an integer from 1 to 1000000000";
@@ -135,15 +134,18 @@ std::optional<Design> Design::fromCsv(const std::string& path, const DesignDefau
   std::optional<std::size_t> replicatesColumn;
   std::vector<std::string> names;
   for (const std::string& name : header) {
-    if (design.checkColumn(name, error) && std::find(names.begin(), names.end(), name) != names.end())
+    if (design.checkColumn(name, error) &&
+        std::find(names.begin(), names.end(), name) != names.end())
       error = "column '" + name + "' is given twice";
     if (!error.empty()) {
       error = where() + error;
       return std::nullopt;
     }
     names.push_back(name);
-    if (name == "replicates") replicatesColumn = names.size() - 1;
-    else design.columns_.push_back(name);
+    if (name == "replicates")
+      replicatesColumn = names.size() - 1;
+    else
+      design.columns_.push_back(name);
   }
   std::vector<std::string> fields;
   std::uint64_t runs = 0;
@@ -166,8 +168,10 @@ std::optional<Design> Design::fromCsv(const std::string& path, const DesignDefau
         error = where() + error;
         return std::nullopt;
       }
-      if (i == replicatesColumn) row.replicates = std::stoull(value);
-      else row.values.push_back(value);
+      if (i == replicatesColumn)
+        row.replicates = std::stoull(value);
+      else
+        row.values.push_back(value);
     }
     design.firstRun_.push_back(runs);
     runs += row.replicates;
@@ -202,7 +206,8 @@ std::optional<Design> Design::fromGrid(const std::vector<Setting>& vary,
     const bool fixed = std::any_of(defaults.fixed.begin(), defaults.fixed.end(),
                                    [&](const Setting& setting) { return setting.first == name; });
     if (design.checkColumn(name, error) &&
-        (fixed || std::find(design.columns_.begin(), design.columns_.end(), name) != design.columns_.end()))
+        (fixed ||
+         std::find(design.columns_.begin(), design.columns_.end(), name) != design.columns_.end()))
       error = name + " is given twice";
     if (!error.empty()) {
       error = "--vary " + error;

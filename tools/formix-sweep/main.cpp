@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -29,12 +30,20 @@ int failWith(const std::string& message) {
   return badUsage;
 }
 
-void note(const std::string& message) { std::fprintf(stderr, "formix-sweep: %s\n", message.c_str()); }
+void note(const std::string& message) {
+  std::fprintf(stderr, "formix-sweep: %s\n", message.c_str());
+}
 
 fs::path ownDirectory() {
   std::error_code failed;
   const fs::path self = fs::read_symlink("/proc/self/exe", failed);
   return failed ? fs::path(".") : self.parent_path();
+}
+
+// The shortest text that reads back as `value`.
+std::string exactText(double value) {
+  char text[32];
+  return {text, std::to_chars(text, text + sizeof text, value).ptr};
 }
 
 std::string resultsPath(const std::string& directory) { return directory + "/results.jsonl"; }
@@ -44,7 +53,8 @@ std::string taskPath(const std::string& directory, std::uint64_t index) {
 
 std::string seriesPath(const std::string& directory, std::uint64_t index) {
   char name[32];
-  std::snprintf(name, sizeof name, "/series/run-%06llu.csv", static_cast<unsigned long long>(index));
+  std::snprintf(name, sizeof name, "/series/run-%06llu.csv",
+                static_cast<unsigned long long>(index));
   return directory + name;
 }
 
@@ -62,14 +72,15 @@ std::vector<std::string> runArguments(const DesignRun& run, const SweepOptions& 
   if (options.seriesEvery && !options.out.empty()) {
     char every[32];
     std::snprintf(every, sizeof every, "%.17g", *options.seriesEvery);
-    words.insert(words.end(), {"--series", seriesPath(options.out, run.index), "--series-every", every});
+    words.insert(words.end(),
+                 {"--series", seriesPath(options.out, run.index), "--series-every", every});
   }
   return words;
 }
 
 // The rows already in the directory, by index; false when they belong to another design.
-bool rowsDone(const Design& design, const std::string& directory, std::map<std::uint64_t, bool>& done,
-              std::string& error) {
+bool rowsDone(const Design& design, const std::string& directory,
+              std::map<std::uint64_t, bool>& done, std::string& error) {
   std::vector<Row> rows;
   if (!readRows(resultsPath(directory), true, rows, error)) return false;
   for (const Row& row : rows) {
@@ -105,7 +116,8 @@ int runOne(const Design& design, const SweepOptions& options, const std::string&
   std::string error;
   if (!options.out.empty()) {
     if (!makeDirectory(options.out + "/tasks", error)) return failWith(error);
-    if (options.seriesEvery && !makeDirectory(options.out + "/series", error)) return failWith(error);
+    if (options.seriesEvery && !makeDirectory(options.out + "/series", error))
+      return failWith(error);
     std::vector<Row> earlier;
     if (readRows(taskPath(options.out, index), false, earlier, error) && earlier.size() == 1 &&
         earlier[0]["id"] == run.id) {
@@ -141,7 +153,8 @@ int runAll(const Design& design, const SweepOptions& options, const std::string&
   RowAppender results;
   if (!results.open(resultsPath(options.out), error)) return failWith(error);
 
-  const unsigned jobs = options.jobs ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
+  const unsigned jobs =
+      options.jobs ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
   RunPool pool(formixRun, jobs, options.timeout);
   ProgressBar bar(stderr, design.size(), "runs");
   std::uint64_t finishedRuns = done.size();
@@ -161,8 +174,8 @@ int runAll(const Design& design, const SweepOptions& options, const std::string&
     bar.update(finishedRuns, failed);
   }
   bar.finish();
-  note(std::to_string(design.size()) + " runs, " + std::to_string(failed) + " failed: " +
-       resultsPath(options.out));
+  note(std::to_string(design.size()) + " runs, " + std::to_string(failed) +
+       " failed: " + resultsPath(options.out));
   return failed == 0 ? allSucceeded : someFailed;
 }
 
@@ -172,7 +185,8 @@ int mergeTasks(const std::string& directory, std::vector<Row>* merged = nullptr)
   std::vector<Row> rows;
   if (!readRows(resultsPath(directory), true, rows, error)) return failWith(error);
   std::map<std::uint64_t, std::string> known;
-  for (const Row& row : rows) known.emplace(row["index"].get<std::uint64_t>(), row["id"].get<std::string>());
+  for (const Row& row : rows)
+    known.emplace(row["index"].get<std::uint64_t>(), row["id"].get<std::string>());
   std::map<std::uint64_t, Row> tasks;
   std::error_code missing;
   for (const auto& entry : fs::directory_iterator(directory + "/tasks", missing)) {
@@ -188,7 +202,8 @@ int mergeTasks(const std::string& directory, std::vector<Row>* merged = nullptr)
     const auto found = known.find(index);
     if (found != known.end()) {
       if (found->second != row["id"])
-        return failWith(taskPath(directory, index) + " is another design's run " + std::to_string(index));
+        return failWith(taskPath(directory, index) + " is another design's run " +
+                        std::to_string(index));
       ++there;
       continue;
     }
@@ -243,25 +258,24 @@ int submit(const std::string& script, const Design& design, const SweepOptions& 
   return good == design.size() ? allSucceeded : someFailed;
 }
 
-int writeBatch(const Design& design, const SweepOptions& options, const std::string& design_path) {
+int writeBatch(const Design& design, const SweepOptions& options, const std::string& designPath) {
   std::string error;
   const std::string directory = fs::absolute(options.out).lexically_normal().string();
   if (!plainPath(directory))
-    return failWith("--out " + options.out + ": a Slurm job needs a directory name of letters, digits and ./_-+");
+    return failWith("--out " + options.out +
+                    ": a Slurm job needs a directory name of letters, digits and ./_-+");
   if (!makeDirectory(directory + "/tasks", error) || !makeDirectory(directory + "/slurm", error))
     return failWith(error);
   if (options.seriesEvery && !makeDirectory(directory + "/series", error)) return failWith(error);
   BatchJob job;
   job.sweepProgram = (ownDirectory() / "formix-sweep").string();
-  if (!design_path.empty()) job.taskWords.push_back(fs::absolute(design_path).string());
+  if (!designPath.empty()) job.taskWords.push_back(fs::absolute(designPath).string());
   job.taskWords.insert(job.taskWords.end(), options.designWords.begin(), options.designWords.end());
   if (options.force) job.taskWords.emplace_back("--force");
-  if (options.timeout) job.taskWords.insert(job.taskWords.end(), {"--timeout", std::to_string(*options.timeout)});
-  if (options.seriesEvery) {
-    char every[32];
-    std::snprintf(every, sizeof every, "%.17g", *options.seriesEvery);
-    job.taskWords.insert(job.taskWords.end(), {"--series-every", every});
-  }
+  if (options.timeout)
+    job.taskWords.insert(job.taskWords.end(), {"--timeout", exactText(*options.timeout)});
+  if (options.seriesEvery)
+    job.taskWords.insert(job.taskWords.end(), {"--series-every", exactText(*options.seriesEvery)});
   job.directory = directory;
   job.runs = design.size();
   job.limit = options.jobs ? options.jobs : 100;
@@ -270,9 +284,11 @@ int writeBatch(const Design& design, const SweepOptions& options, const std::str
   if (!file) return failWith(script + ": cannot write the batch script");
   const std::string text = batchScript(job);
   const bool written = std::fputs(text.c_str(), file) != EOF;
-  if (std::fclose(file) != 0 || !written) return failWith(script + ": cannot write the batch script");
+  if (std::fclose(file) != 0 || !written)
+    return failWith(script + ": cannot write the batch script");
   if (!options.submit) {
-    note("wrote " + script + ", an array of " + std::to_string(design.size()) + " tasks: sbatch " + script);
+    note("wrote " + script + ", an array of " + std::to_string(design.size()) + " tasks: sbatch " +
+         script);
     return allSucceeded;
   }
   SweepOptions absolute = options;
@@ -312,11 +328,13 @@ int main(int argc, char** argv) {
     std::fputs(sweepUsage(), stdout);
     return allSucceeded;
   }
-  if (const std::string problem = checkCombinations(options); !problem.empty()) return failWith(problem);
+  if (const std::string problem = checkCombinations(options); !problem.empty())
+    return failWith(problem);
 
   if (options.table || options.merge) {
     if (options.path.empty() || !fs::is_directory(options.path))
-      return failWith((options.table ? "--table" : "--merge") + std::string(": give the sweep's directory"));
+      return failWith((options.table ? "--table" : "--merge") +
+                      std::string(": give the sweep's directory"));
     if (!options.designWords.empty() || !options.vary.empty())
       return failWith("--table and --merge read a directory: no design options");
     return options.table ? tableOf(options) : mergeTasks(options.path);

@@ -8,7 +8,8 @@ std::string lastLine(const std::string& text) {
   const std::size_t end = text.find_last_not_of("\r\n");
   if (end == std::string::npos) return {};
   const std::size_t start = text.rfind('\n', end);
-  return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+  return text.substr(start == std::string::npos ? 0 : start + 1,
+                     end - (start == std::string::npos ? 0 : start + 1) + 1);
 }
 
 std::string secondsText(double seconds) {
@@ -40,8 +41,9 @@ Row resultRow(const DesignRun& run, const FinishedRun& finished,
   } else if (finished.exitCode != 0) {
     error = lastLine(finished.err);
     if (error.empty())
-      error = finished.exitCode > 128 ? "killed by signal " + std::to_string(finished.exitCode - 128)
-                                      : "exit code " + std::to_string(finished.exitCode);
+      error = finished.exitCode > 128
+                  ? "killed by signal " + std::to_string(finished.exitCode - 128)
+                  : "exit code " + std::to_string(finished.exitCode);
   } else {
     summary = Row::parse(lastLine(finished.out), nullptr, false);
     if (summary.is_discarded() || !summary.is_object()) {

@@ -3,10 +3,9 @@
 // without its line end is a write cut short: it is not a row.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 using Row = nlohmann::ordered_json;
 

@@ -43,7 +43,9 @@ std::string number(std::optional<double> value, bool csv) {
   return text;
 }
 
-std::string valueText(const Row& value) { return value.is_string() ? value.get<std::string>() : value.dump(); }
+std::string valueText(const Row& value) {
+  return value.is_string() ? value.get<std::string>() : value.dump();
+}
 
 std::vector<Group> groupsOf(const std::vector<Row>& rows) {
   std::vector<Group> groups;

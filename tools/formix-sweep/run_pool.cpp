@@ -96,8 +96,10 @@ bool RunPool::start(std::uint64_t index, const std::vector<std::string>& argumen
 void RunPool::readFrom(int& fd, std::string& text) {
   char buffer[1 << 14];
   const ssize_t n = ::read(fd, buffer, sizeof buffer);
-  if (n > 0) text.append(buffer, static_cast<std::size_t>(n));
-  else if (n == 0 || errno != EINTR) closeFd(fd);
+  if (n > 0)
+    text.append(buffer, static_cast<std::size_t>(n));
+  else if (n == 0 || errno != EINTR)
+    closeFd(fd);
 }
 
 int RunPool::pollTimeoutMs() const {

@@ -4,9 +4,9 @@
 
 bool plainPath(const std::string& path) {
   return !path.empty() && std::all_of(path.begin(), path.end(), [](char c) {
-           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                  c == '/' || c == '.' || c == '_' || c == '-' || c == '+';
-         });
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+           c == '.' || c == '_' || c == '-' || c == '+';
+  });
 }
 
 std::string shellQuoted(const std::string& text) {
@@ -18,7 +18,8 @@ std::string shellQuoted(const std::string& text) {
 std::string batchScript(const BatchJob& job) {
   std::string script = "#!/bin/sh\n";
   script += "#SBATCH --job-name=formix-sweep\n";
-  script += "#SBATCH --array=0-" + std::to_string(job.runs - 1) + "%" + std::to_string(job.limit) + "\n";
+  script +=
+      "#SBATCH --array=0-" + std::to_string(job.runs - 1) + "%" + std::to_string(job.limit) + "\n";
   script += "#SBATCH --output=" + job.directory + "/slurm/%A_%a.out\n";
   script += "#SBATCH --ntasks=1\n#SBATCH --cpus-per-task=1\n";
   script += "# One run of the sweep per array task; its row goes to " + job.directory +

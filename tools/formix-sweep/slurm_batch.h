@@ -8,9 +8,9 @@
 #include <vector>
 
 struct BatchJob {
-  std::string sweepProgram;           // absolute path of formix-sweep
+  std::string sweepProgram;            // absolute path of formix-sweep
   std::vector<std::string> taskWords;  // the design and the run options of every task
-  std::string directory;              // absolute
+  std::string directory;               // absolute
   std::uint64_t runs = 0;
   unsigned limit = 100;
 };

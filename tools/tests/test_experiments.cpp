@@ -39,10 +39,9 @@ std::string traceOf(const std::string& arguments) {
 }
 
 struct TemporaryDirectory {
-  std::filesystem::path path =
-      std::filesystem::temp_directory_path() /
-      ("formix-experiments-" + std::to_string(::getpid()) + "-" +
-       testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::filesystem::path path = std::filesystem::temp_directory_path() /
+                               ("formix-experiments-" + std::to_string(::getpid()) + "-" +
+                                testing::UnitTest::GetInstance()->current_test_info()->name());
   TemporaryDirectory() { std::filesystem::create_directories(path); }
   ~TemporaryDirectory() { std::filesystem::remove_all(path); }
   [[nodiscard]] std::string file(const std::string& name) const { return (path / name).string(); }
@@ -60,7 +59,8 @@ TEST(Seeds, EachSeedGivesARunOfItsOwnAndTheSameSeedTheSameBytes) {
     traces.push_back(trace);
   }
   // The food layout moves with the seed too: the first bad item is found elsewhere.
-  EXPECT_NE(summaryOf("--events 400 --seed 5")["bad_left"], summaryOf("--events 400 --seed 6")["bad_left"]);
+  EXPECT_NE(summaryOf("--events 400 --seed 5")["bad_left"],
+            summaryOf("--events 400 --seed 6")["bad_left"]);
 }
 
 TEST(JsonSummary, TellsTheRunItReplaces) {
@@ -92,10 +92,11 @@ TEST(JsonSummary, TellsTheRunItReplaces) {
 
   // The end line of the same run counts the same food left.
   const std::string end = formixRun(options).out;
-  EXPECT_EQ(end.substr(0, end.find('\n')),
-            "# end 3000 good=" + summary["good_left"].dump() + " bad=" + summary["bad_left"].dump());
+  EXPECT_EQ(end.substr(0, end.find('\n')), "# end 3000 good=" + summary["good_left"].dump() +
+                                               " bad=" + summary["bad_left"].dump());
   std::uint64_t ants = 0;
-  for (const auto& item : summary["ants_by_state"].items()) ants += item.value().get<std::uint64_t>();
+  for (const auto& item : summary["ants_by_state"].items())
+    ants += item.value().get<std::uint64_t>();
   EXPECT_EQ(ants, 5u);
 }
 
@@ -131,7 +132,8 @@ TEST(Series, ARowEveryTSecondsShowsTheColonyAfterTheEventsDueByThen) {
   for (std::size_t k = 0; k + 1 < rows.size(); ++k) {
     std::vector<double> field;
     std::size_t at = 0;
-    for (std::size_t comma; (comma = rows[k + 1].find(',', at)) != std::string::npos; at = comma + 1)
+    for (std::size_t comma; (comma = rows[k + 1].find(',', at)) != std::string::npos;
+         at = comma + 1)
       field.push_back(std::stod(rows[k + 1].substr(at, comma - at)));
     field.push_back(std::stod(rows[k + 1].substr(at)));
     ASSERT_EQ(field.size(), 11u) << rows[k + 1];
@@ -176,9 +178,15 @@ TEST(Series, ARunKilledMidwayKeepsTheRowsItWrote) {
 
 TEST(ExperimentOptions, BadValuesAreOneLineAndExitCodeTwo) {
   TemporaryDirectory directory;
-  const std::string cases[] = {
-      "--seed -1", "--seed 9223372036854775808", "--seed x", "--seed ''", "--summary xml",
-      "--series-every 0", "--series-every -1", "--series ''", "--series " + directory.file("no/such/dir.csv")};
+  const std::string cases[] = {"--seed -1",
+                               "--seed 9223372036854775808",
+                               "--seed x",
+                               "--seed ''",
+                               "--summary xml",
+                               "--series-every 0",
+                               "--series-every -1",
+                               "--series ''",
+                               "--series " + directory.file("no/such/dir.csv")};
   for (const std::string& arguments : cases) {
     const ProgramOutput run = formixRun(arguments);
     EXPECT_EQ(run.exitCode, 2) << arguments;

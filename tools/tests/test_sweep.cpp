@@ -20,13 +20,15 @@ using nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
 struct SweepTest : testing::Test {
-  fs::path directory = fs::temp_directory_path() /
-                       ("formix-sweep-" + std::to_string(::getpid()) + "-" +
-                        testing::UnitTest::GetInstance()->current_test_info()->name());
+  fs::path directory =
+      fs::temp_directory_path() / ("formix-sweep-" + std::to_string(::getpid()) + "-" +
+                                   testing::UnitTest::GetInstance()->current_test_info()->name());
   SweepTest() { fs::create_directories(directory); }
   ~SweepTest() override { fs::remove_all(directory); }
 
-  [[nodiscard]] std::string at(const std::string& name) const { return (directory / name).string(); }
+  [[nodiscard]] std::string at(const std::string& name) const {
+    return (directory / name).string();
+  }
   static ProgramOutput sweep(const std::string& arguments) {
     return runProgram(std::string(FORMIX_SWEEP_PATH) + " " + arguments + " 2>&1");
   }
@@ -37,7 +39,8 @@ struct SweepTest : testing::Test {
 };
 
 const std::string grid =
-    "--vary ants=2,6 --vary good-smell=0.06,0.12 --vary turn-chance=0.2,0.37 --replicates 3 --seed 9 --events 2000";
+    "--vary ants=2,6 --vary good-smell=0.06,0.12 --vary turn-chance=0.2,0.37 --replicates 3 --seed "
+    "9 --events 2000";
 
 // The rows by index, without the wall time, one text each.
 std::vector<std::string> rowsOf(const std::string& path) {
@@ -73,9 +76,10 @@ TEST_F(SweepTest, OneWorkerAndEightGiveTheSameRows) {
 
   // A row's summary is what formix-run prints for the row's options.
   const ordered_json& options = first["options"];
-  const ProgramOutput direct = runProgram(
-      std::string(FORMIX_RUN_PATH) + " --ants 2 --good-smell 0.06 --turn-chance 0.2 --events 2000 --seed " +
-      options["seed"].dump() + " --summary json");
+  const ProgramOutput direct =
+      runProgram(std::string(FORMIX_RUN_PATH) +
+                 " --ants 2 --good-smell 0.06 --turn-chance 0.2 --events 2000 --seed " +
+                 options["seed"].dump() + " --summary json");
   ordered_json summary = ordered_json::parse(direct.out);
   summary.erase("wall_seconds");
   EXPECT_EQ(summary, first["summary"]);
@@ -102,17 +106,20 @@ TEST_F(SweepTest, AKilledSweepResumesWithoutALostOrADoubledRow) {
 
   const ProgramOutput resumed = sweep(design + " --jobs 4 --out " + at("sweep"));
   ASSERT_EQ(resumed.exitCode, 0) << resumed.out;
-  EXPECT_NE(resumed.out.find(std::to_string(before) + " of 40 runs are in"), std::string::npos) << resumed.out;
+  EXPECT_NE(resumed.out.find(std::to_string(before) + " of 40 runs are in"), std::string::npos)
+      << resumed.out;
   const std::vector<std::string> rows = rowsOf(at("sweep/results.jsonl"));
   ASSERT_EQ(rows.size(), 40u);
   std::set<std::uint64_t> indexes;
-  for (const std::string& row : rows) indexes.insert(ordered_json::parse(row)["index"].get<std::uint64_t>());
+  for (const std::string& row : rows)
+    indexes.insert(ordered_json::parse(row)["index"].get<std::uint64_t>());
   EXPECT_EQ(indexes.size(), 40u);
 
   ASSERT_EQ(sweep(design + " --jobs 3 --out " + at("clean")).exitCode, 0);
   EXPECT_EQ(rows, rowsOf(at("clean/results.jsonl")));
   // Started again with everything done, it runs nothing.
-  EXPECT_NE(sweep(design + " --out " + at("sweep")).out.find("40 of 40 runs are in"), std::string::npos);
+  EXPECT_NE(sweep(design + " --out " + at("sweep")).out.find("40 of 40 runs are in"),
+            std::string::npos);
   EXPECT_EQ(rowsOf(at("sweep/results.jsonl")).size(), 40u);
 }
 
@@ -136,7 +143,8 @@ TEST_F(SweepTest, TheTableAggregatesTheReplicatesOfEachCombination) {
   ASSERT_EQ(table.exitCode, 0) << table.out;
   const std::vector<std::string> lines = linesOf(table.out);
   ASSERT_EQ(lines.size(), 3u) << table.out;
-  EXPECT_EQ(lines[0], "ants,runs,failed,good_home_mean,good_home_sd,cleared,clear_time_mean,clear_time_sd");
+  EXPECT_EQ(lines[0],
+            "ants,runs,failed,good_home_mean,good_home_sd,cleared,clear_time_mean,clear_time_sd");
   EXPECT_EQ(lines[1].substr(0, 10), "2,4,0,10,0");  // 20000 events bring every good item home
 
   // The mean over the replicates, from the rows themselves.
@@ -170,8 +178,10 @@ TEST_F(SweepTest, TaskRowsOfSingleRunsMergeOnceHoweverOftenMerged) {
 
   for (const char* index : {"3", "0", "2", "1"})
     ASSERT_EQ(sweep(design + " --run-index " + index + " --out " + at("out")).exitCode, 0);
-  EXPECT_NE(sweep(design + " --run-index 1 --out " + at("out")).out.find("done already"), std::string::npos);
-  const ProgramOutput single = runProgram(std::string(FORMIX_SWEEP_PATH) + " " + design + " --run-index 2");
+  EXPECT_NE(sweep(design + " --run-index 1 --out " + at("out")).out.find("done already"),
+            std::string::npos);
+  const ProgramOutput single =
+      runProgram(std::string(FORMIX_SWEEP_PATH) + " " + design + " --run-index 2");
   EXPECT_EQ(ordered_json::parse(single.out)["index"], 2);
 
   EXPECT_NE(sweep(at("out") + " --merge").out.find("merged 4 rows"), std::string::npos);
@@ -181,16 +191,19 @@ TEST_F(SweepTest, TaskRowsOfSingleRunsMergeOnceHoweverOftenMerged) {
   ASSERT_EQ(sweep(design + " --out " + at("local")).exitCode, 0);
   EXPECT_EQ(merged, rowsOf(at("local/results.jsonl")));
   // The local sweep in the same directory finds every run done.
-  EXPECT_NE(sweep(design + " --out " + at("out")).out.find("4 of 4 runs are in"), std::string::npos);
+  EXPECT_NE(sweep(design + " --out " + at("out")).out.find("4 of 4 runs are in"),
+            std::string::npos);
   // Another design's rows are not taken for this one's.
-  const ProgramOutput other = sweep("--vary ants=7,8 --replicates 2 --events 300 --out " + at("out"));
+  const ProgramOutput other =
+      sweep("--vary ants=7,8 --replicates 2 --events 300 --out " + at("out"));
   EXPECT_EQ(other.exitCode, 2);
   EXPECT_NE(other.out.find("another design's results"), std::string::npos) << other.out;
 }
 
 TEST_F(SweepTest, ASlurmBatchScriptRunsEachTaskOnItsIndex) {
   const std::string design = csv("it's.csv", "ants\n2\n3\n4\n");
-  const ProgramOutput wrote = sweep("\"" + design + "\" --events 50 --jobs 2 --slurm --out " + at("job"));
+  const ProgramOutput wrote =
+      sweep("\"" + design + "\" --events 50 --jobs 2 --slurm --out " + at("job"));
   ASSERT_EQ(wrote.exitCode, 0) << wrote.out;
   const std::string script = fileText(at("job/sweep.sbatch"));
   EXPECT_NE(script.find("#SBATCH --array=0-2%2\n"), std::string::npos) << script;
@@ -199,7 +212,8 @@ TEST_F(SweepTest, ASlurmBatchScriptRunsEachTaskOnItsIndex) {
   const ProgramOutput task = runProgram("SLURM_ARRAY_TASK_ID=1 sh " + at("job/sweep.sbatch"));
   EXPECT_EQ(task.exitCode, 0) << task.out;
   EXPECT_EQ(ordered_json::parse(fileText(at("job/tasks/1.json")))["options"]["ants"], 3);
-  EXPECT_NE(script.find("'" + at("it'\\''s.csv") + "' '--events' '50'"), std::string::npos) << script;
+  EXPECT_NE(script.find("'" + at("it'\\''s.csv") + "' '--events' '50'"), std::string::npos)
+      << script;
 }
 
 TEST_F(SweepTest, BadDesignsAreOneLineAndExitCodeTwoBeforeAnythingRuns) {
@@ -226,7 +240,8 @@ TEST_F(SweepTest, BadDesignsAreOneLineAndExitCodeTwoBeforeAnythingRuns) {
     EXPECT_FALSE(fs::exists(at("out"))) << arguments;
   }
   const ProgramOutput huge = sweep(cases[3] + " --out " + at("out"));
-  EXPECT_EQ(huge.out, "formix-sweep: the design has 10000000 runs; more than 1000000 need --force\n");
+  EXPECT_EQ(huge.out,
+            "formix-sweep: the design has 10000000 runs; more than 1000000 need --force\n");
   EXPECT_EQ(sweep(cases[3] + " --force --run-index 9999999 --events 10").exitCode, 0);
 }
 

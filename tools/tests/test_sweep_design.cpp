@@ -33,11 +33,12 @@ TEST(Design, AGridIsTheCrossProductWithTheFirstListSlowestAndReplicatesInnermost
   ASSERT_EQ(design->size(), 8u);
   const DesignRun run = design->run(5);
   EXPECT_EQ(run.index, 5u);
-  EXPECT_EQ(run.settings, (std::vector<Setting>{{"ants", "10"}, {"good-smell", "0.06"}, {"events", "20000"}}));
+  EXPECT_EQ(run.settings,
+            (std::vector<Setting>{{"ants", "10"}, {"good-smell", "0.06"}, {"events", "20000"}}));
   // Replicates without a base seed derive their seeds from 0 and the index.
   EXPECT_EQ(run.seed, Design::derivedSeed(0, 5));
-  EXPECT_EQ(argumentsText(design->run(2)),
-            "--ants 2 --good-smell 0.12 --events 20000 --seed " + std::to_string(Design::derivedSeed(0, 2)));
+  EXPECT_EQ(argumentsText(design->run(2)), "--ants 2 --good-smell 0.12 --events 20000 --seed " +
+                                               std::to_string(Design::derivedSeed(0, 2)));
 }
 
 TEST(Design, SeedsIdsAndIndexesAreStableAndEachRunHasItsOwn) {
@@ -76,7 +77,8 @@ TEST(Design, ACsvRowPerCombinationWithItsOwnSeedAndReplicates) {
       "\n"
       "\"10\",,7,3\r\n"
       ",0.12,,\n");
-  const auto design = Design::fromCsv(path, {{{"events", "500"}}, std::nullopt, std::nullopt}, error);
+  const auto design =
+      Design::fromCsv(path, {{{"events", "500"}}, std::nullopt, std::nullopt}, error);
   std::filesystem::remove(path);
   ASSERT_TRUE(design) << error;
   ASSERT_EQ(design->size(), 5u);
@@ -116,7 +118,9 @@ TEST(Design, BadDesignsAreRefusedWithTheirReason) {
   } grids[] = {
       {{{"ants", ""}}, {}, "--vary ants: no values"},
       {{{"ants", "1,2"}, {"ants", "3"}}, {}, "--vary ants is given twice"},
-      {{{"ants", "1"}}, {{{"ants", "4"}}, std::nullopt, std::nullopt}, "--vary ants is given twice"},
+      {{{"ants", "1"}},
+       {{{"ants", "4"}}, std::nullopt, std::nullopt},
+       "--vary ants is given twice"},
       {{{"speed", "1"}}, {}, "unknown column 'speed'"},
       {{{"delay", "1,2e7"}}, {}, "delay: '2e7' is not a real"},
       {{{"replicates", "3"}}, {}, "give --replicates R instead"},
@@ -133,7 +137,8 @@ TEST(Design, AHugeGridCostsNoMemoryAndTooHugeOneIsRefused) {
   std::string error;
   std::string thousand;
   for (int i = 0; i < 1000; ++i) thousand += (i ? "," : "") + std::to_string(i);
-  const auto huge = Design::fromGrid({{"ants", thousand}, {"good", thousand}}, {{}, std::nullopt, 10}, error);
+  const auto huge =
+      Design::fromGrid({{"ants", thousand}, {"good", thousand}}, {{}, std::nullopt, 10}, error);
   ASSERT_TRUE(huge) << error;
   EXPECT_EQ(huge->size(), 10000000u);
   EXPECT_EQ(argumentsText(huge->run(9999999)).substr(0, 21), "--ants 999 --good 999");
