@@ -8,8 +8,8 @@
 #include "kernel/dspoint.h"
 
 namespace {
-
 constexpr const char* module = "DSRG";
+}  // namespace
 
 std::uint64_t splitMix64(std::uint64_t z) {
   z += 0x9E3779B97F4A7C15u;
@@ -17,8 +17,6 @@ std::uint64_t splitMix64(std::uint64_t z) {
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
   return z ^ (z >> 31);
 }
-
-}  // namespace
 
 double methodOneStart = 0.5;
 

@@ -40,6 +40,9 @@ class DSRandomGenerator : public classlib::Object {
 // The state method 1 restarts from: 0.5 unless a run was given a seed.
 extern double methodOneStart;
 
+// SplitMix64's step: adds the golden gamma, then mixes all 64 bits.
+[[nodiscard]] std::uint64_t splitMix64(std::uint64_t z);
+
 // The restart state of method 1 for `seed`: the top 52 bits k of the
 // SplitMix64 finaliser of `seed`, as (2k + 1) / 2^53. That is exact, lies
 // strictly between 0 and 1 and is never 0.5, the unseeded start.

@@ -9,17 +9,22 @@
 #include "formix-run/run_observer.h"
 #include "formix-run/trace_line.h"
 
+inline constexpr std::uint64_t fnvOffsetBasis = 0xCBF29CE484222325u;
+
+// The FNV-1a hash of `bytes`, going on from `hash`.
+[[nodiscard]] std::uint64_t fnv1a64(std::string_view bytes, std::uint64_t hash = fnvOffsetBasis);
+
+// Sixteen lower-case hex digits.
+[[nodiscard]] std::string hexDigits(std::uint64_t value);
+
 class TraceHash : public RunObserver {
  public:
   bool eventDispatched(const DispatchedEvent& event, std::string& error) override;
 
   [[nodiscard]] std::uint64_t value() const { return hash_; }
-  // Sixteen lower-case hex digits.
-  [[nodiscard]] std::string text() const;
+  [[nodiscard]] std::string text() const { return hexDigits(hash_); }
 
  private:
-  void add(std::string_view bytes);
-
-  std::uint64_t hash_ = 0xCBF29CE484222325u;  // the FNV offset basis
+  std::uint64_t hash_ = fnvOffsetBasis;
   TraceLine line_;
 };

@@ -5,7 +5,9 @@
 #include <limits>
 
 #include "formix-run/run_parameters.h"
+#include "formix-run/trace_hash.h"
 #include "formix-sweep/csv.h"
+#include "kernel/dsrg.h"
 
 namespace {
 
@@ -22,21 +24,6 @@ std::string knownColumns() {
   std::string text;
   for (const char* name : runParameterNames) text += std::string(name) + ", ";
   return text + "seed, replicates";
-}
-
-std::uint64_t mix64(std::uint64_t z) {
-  z += 0x9E3779B97F4A7C15u;
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-  return z ^ (z >> 31);
-}
-
-std::string hexHash(const std::string& text) {
-  std::uint64_t hash = 0xCBF29CE484222325u;
-  for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3u;
-  char digits[17];
-  std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
-  return digits;
 }
 
 // The parser's message without the option's dashes: "ants: '40000' is not ...".
@@ -94,7 +81,7 @@ std::vector<std::string> DesignRun::arguments() const {
 }
 
 std::uint64_t Design::derivedSeed(std::uint64_t base, std::uint64_t index) {
-  return mix64(mix64(base) + index) >> 1;
+  return splitMix64(splitMix64(base) + index) >> 1;
 }
 
 bool Design::checkColumn(const std::string& name, std::string& error) {
@@ -282,6 +269,6 @@ DesignRun Design::run(std::uint64_t index) const {
     run.seed = derivedSeed(explicitSeed.value_or(baseSeed_.value_or(0)), index);
   std::string identity;
   for (const std::string& word : run.arguments()) identity += word + ' ';
-  run.id = hexHash(identity);
+  run.id = hexDigits(fnv1a64(identity));
   return run;
 }
