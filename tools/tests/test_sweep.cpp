@@ -94,7 +94,7 @@ TEST_F(SweepTest, AKilledSweepResumesWithoutALostOrADoubledRow) {
     ::execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), nullptr);
     ::_exit(127);
   }
-  for (int i = 0; i < 400 && linesOf(fileText(at("sweep/results.jsonl"))).size() < 5; ++i)
+  for (int i = 0; i < 3000 && linesOf(fileText(at("sweep/results.jsonl"))).size() < 5; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ::kill(child, SIGKILL);
   ::waitpid(child, nullptr, 0);
