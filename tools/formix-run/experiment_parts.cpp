@@ -2,10 +2,17 @@
 
 ExperimentParts::ExperimentParts(const RunOptions& options) : options_(options) {
   if (options.jsonSummary) summary_.emplace();
-  if (!options.seriesFile.empty()) series_.emplace(options.seriesFile, options.seriesEvery);
+  if (!options.seriesFile.empty())
+    series_.emplace(options.seriesFile, options.seriesEvery.value_or(1.0));
 }
 
-bool ExperimentParts::prepare(std::string& error) { return !series_ || series_->open(error); }
+bool ExperimentParts::prepare(std::string& error) {
+  if (options_.seriesEvery && !series_) {
+    error = "--series-every: only with --series FILE";
+    return false;
+  }
+  return !series_ || series_->open(error);
+}
 
 std::vector<RunObserver*> ExperimentParts::observers() {
   std::vector<RunObserver*> parts;

@@ -21,7 +21,7 @@ struct RunOptions {
   std::optional<std::uint64_t> seed;
   bool jsonSummary = false;     // one JSON object in place of the end lines
   std::string seriesFile;       // empty: no time series
-  double seriesEvery = 1.0;     // simulated seconds between two rows of the series
+  std::optional<double> seriesEvery;  // simulated seconds between two rows; unset: 1
 };
 
 struct ParsedOptions {
