@@ -6,6 +6,7 @@
 #include "formix-run/experiment_parts.h"
 #include "formix-run/headless_run.h"
 #include "formix-run/run_options.h"
+#include "platform/startup/standard_streams.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ bool outputWritten() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  startup::openClosedStandardStreams();
   const ParsedOptions parsed = parseRunOptions(argc, argv);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "formix-run: %s\n", parsed.error.c_str());
