@@ -9,11 +9,14 @@
 #include "antmodel/dsantcol.h"
 #include "formix-run/deferred_time_line.h"
 #include "formix-run/frame_writer.h"
+#include "formix-run/held_output.h"
 #include "formix-run/headless_windows.h"
+#include "formix-run/stop_signals.h"
 #include "formix-run/trace_writer.h"
 #include "kernel/dsevent.h"
 #include "kernel/dseventqueue.h"
 #include "kernel/dspendingevents.h"
+#include "kernel/dsrg.h"
 #include "views/animationwindow.h"
 #include "views/sim.h"
 
@@ -95,6 +98,8 @@ void endParts(const RunParts& parts, std::string& error) {
 }  // namespace
 
 void applyParameters(const RunOptions& o) {
+  // Seeded or not, every run starts its sequences from its own options alone.
+  methodOneStart = o.seed ? methodOneStartFor(*o.seed) : 0.5;
   setIf(o.ants, numberOfAnts);
   setIf(o.good, numberOfGoodFood);
   setIf(o.bad, numberOfBadFood);
@@ -118,7 +123,7 @@ RunSummary runColony(const RunOptions& options, const RunParts& parts) {
   DeferredTimeLine timeLine(*TheAntColony->eventQueue);
   {
     HeldPaints paints(colony);
-    while (summary.dispatched < options.events && eventWaiting()) {
+    while (summary.dispatched < options.events && eventWaiting() && !stopSignalled()) {
       if (pictures) paints.hold();
       const DSEvent& next = TheAntColony->eventQueue->pendingEvents->first();
       const char* kind = next.kindText();
@@ -139,13 +144,16 @@ RunSummary runColony(const RunOptions& options, const RunParts& parts) {
   return summary;
 }
 
-RunSummary runColony(const RunOptions& options, std::FILE* trace) {
+RunSummary runColony(const RunOptions& options, std::FILE* trace,
+                     const std::vector<RunObserver*>& more) {
   RunParts parts;
+  HeldOutput traceOutput(trace);
   std::optional<TraceWriter> traceWriter;
-  if (trace) parts.observers.push_back(&traceWriter.emplace(trace));
+  if (trace) parts.observers.push_back(&traceWriter.emplace(traceOutput));
+  parts.observers.insert(parts.observers.end(), more.begin(), more.end());
   std::optional<FrameWriter> frames;
   if (!options.framesDirectory.empty()) {
-    frames.emplace(options.framesDirectory, options.every);
+    frames.emplace(options.framesDirectory, options.every, trace ? &traceOutput : nullptr);
     RunSummary failed;
     if (!frames->prepare(failed.error)) return failed;
     parts.pictureTakers.push_back(&*frames);

@@ -30,13 +30,15 @@ struct RunParts {
 void applyParameters(const RunOptions& options);
 
 // Starts a fresh colony and ticks until `options.events` events have been
-// dispatched, none is pending, or a part fails. The colony window is painted
+// dispatched, none is pending, a part fails or a stop signal arrives. The colony window is painted
 // only when some picture taker is present.
 RunSummary runColony(const RunOptions& options, const RunParts& parts);
 
 // The run as the options ask for it: with `trace` set, one line per dispatched
-// event on it; with a frames directory, a frame after every `every` ticks.
-RunSummary runColony(const RunOptions& options, std::FILE* trace);
+// event on it; with a frames directory, a frame after every `every` ticks;
+// `more` observers are told after the trace.
+RunSummary runColony(const RunOptions& options, std::FILE* trace,
+                     const std::vector<RunObserver*>& more = {});
 
 // "# end <dispatched> good=<left> bad=<left>", then the time line.
 void printSummary(std::FILE* out, const RunSummary& summary);

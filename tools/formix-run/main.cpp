@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "formix-run/experiment_parts.h"
 #include "formix-run/headless_run.h"
 #include "formix-run/run_options.h"
+#include "formix-run/stop_signals.h"
 #include "platform/startup/standard_streams.h"
 
 namespace {
@@ -33,12 +35,25 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
 
   applyParameters(parsed.options);
-  const RunSummary summary = runColony(parsed.options, parsed.options.trace ? stdout : nullptr);
+  ExperimentParts experiment(parsed.options);
+  std::string error;
+  if (!experiment.prepare(error)) {
+    std::fprintf(stderr, "formix-run: %s\n", error.c_str());
+    return 2;
+  }
+  catchStopSignals();
+  experiment.started();
+  const RunSummary summary =
+      runColony(parsed.options, parsed.options.trace ? stdout : nullptr, experiment.observers());
   if (!summary.error.empty()) {
     std::fflush(stdout);
     std::fprintf(stderr, "formix-run: %s\n", summary.error.c_str());
     return 2;
   }
-  printSummary(stdout, summary);
+  if (stopSignalled()) {
+    std::fflush(stdout);
+    endByStopSignal();
+  }
+  experiment.printEnd(stdout, summary);
   return outputWritten() ? 0 : 2;
 }
