@@ -1,8 +1,8 @@
-#include "card_device.h"
+#include "chipcard/card_device.h"
 
-#include "device_selection.h"
-#include "readout.h"
-#include "sim_memory_card.h"
+#include "platform/dos/device_selection.h"
+#include "chipcard/readout.h"
+#include "platform/dos/sim/sim_memory_card.h"
 
 namespace chipcard {
 

@@ -1,14 +1,14 @@
 // chipcard: reads a memory chip card once and prints what it holds.
 
-#include "card_device.h"
-#include "console.h"
-#include "json_report.h"
-#include "options.h"
+#include "chipcard/card_device.h"
+#include "platform/dos/console.h"
+#include "chipcard/json_report.h"
+#include "chipcard/options.h"
 #include "platform/startup/standard_streams.h"
 #include "platform/dos/usage.h"
-#include "readout.h"
-#include "repeated_reads.h"
-#include "report.h"
+#include "chipcard/readout.h"
+#include "chipcard/repeated_reads.h"
+#include "chipcard/report.h"
 
 #include <cstdio>
 #include <string_view>

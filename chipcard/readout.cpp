@@ -1,6 +1,6 @@
-#include "readout.h"
+#include "chipcard/readout.h"
 
-#include "port_device.h"
+#include "platform/dos/port_device.h"
 
 namespace chipcard {
 

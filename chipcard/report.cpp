@@ -1,7 +1,7 @@
-#include "report.h"
+#include "chipcard/report.h"
 
-#include "console.h"
-#include "readout.h"
+#include "platform/dos/console.h"
+#include "chipcard/readout.h"
 
 #include <cassert>
 

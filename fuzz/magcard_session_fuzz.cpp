@@ -14,14 +14,14 @@
 #include <string_view>
 #include <vector>
 
-#include "capture.h"
-#include "configuration.h"
-#include "console.h"
-#include "dialogue.h"
+#include "magcard/capture.h"
+#include "magcard/configuration.h"
+#include "platform/dos/console.h"
+#include "magcard/dialogue.h"
 #include "fuzz/check.h"
-#include "recording.h"
-#include "sim_stripe_reader.h"
-#include "swipe_file.h"
+#include "magcard/recording.h"
+#include "platform/dos/sim/sim_stripe_reader.h"
+#include "platform/dos/sim/swipe_file.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "fuzz/check.h"
-#include "swipe_file.h"
+#include "platform/dos/sim/swipe_file.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "analysis.h"
+#include "magcard/analysis.h"
 
-#include "console.h"
-#include "decoding.h"
+#include "platform/dos/console.h"
+#include "magcard/decoding.h"
 
 #include <cstdlib>
 #include <string>

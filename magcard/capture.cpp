@@ -1,8 +1,8 @@
-#include "capture.h"
+#include "magcard/capture.h"
 
-#include "configuration.h"
-#include "console.h"
-#include "port_device.h"
+#include "magcard/configuration.h"
+#include "platform/dos/console.h"
+#include "platform/dos/port_device.h"
 
 namespace magcard {
 

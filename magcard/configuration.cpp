@@ -1,6 +1,6 @@
-#include "configuration.h"
+#include "magcard/configuration.h"
 
-#include "decoding.h"
+#include "magcard/decoding.h"
 
 #include <string_view>
 

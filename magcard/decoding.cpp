@@ -1,7 +1,7 @@
-#include "decoding.h"
+#include "magcard/decoding.h"
 
-#include "capture.h"
-#include "configuration.h"
+#include "magcard/capture.h"
+#include "magcard/configuration.h"
 
 #include <cassert>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "one_based_array.h"
+#include "magcard/one_based_array.h"
 
 #include <cstdint>
 

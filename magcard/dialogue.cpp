@@ -1,10 +1,10 @@
-#include "dialogue.h"
+#include "magcard/dialogue.h"
 
-#include "analysis.h"
-#include "capture.h"
-#include "console.h"
-#include "decoding.h"
-#include "recording.h"
+#include "magcard/analysis.h"
+#include "magcard/capture.h"
+#include "platform/dos/console.h"
+#include "magcard/decoding.h"
+#include "magcard/recording.h"
 
 namespace magcard {
 

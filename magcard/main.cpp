@@ -1,13 +1,13 @@
 // magcard: analyses magnetic stripe cards swiped through a reader on the
 // parallel port, card after card.
 
-#include "configuration.h"
-#include "console.h"
-#include "dialogue.h"
-#include "keyboard_gate.h"
+#include "magcard/configuration.h"
+#include "platform/dos/console.h"
+#include "magcard/dialogue.h"
+#include "platform/dos/keyboard_gate.h"
 #include "platform/startup/standard_streams.h"
-#include "reader_device.h"
-#include "recording.h"
+#include "magcard/reader_device.h"
+#include "magcard/recording.h"
 
 #include <cstdio>
 

@@ -1,10 +1,10 @@
-#include "reader_device.h"
+#include "magcard/reader_device.h"
 
-#include "audio_reader.h"
-#include "configuration.h"
-#include "device_selection.h"
-#include "sim_stripe_reader.h"
-#include "swipe_file.h"
+#include "magcard/audio_reader.h"
+#include "magcard/configuration.h"
+#include "platform/dos/device_selection.h"
+#include "platform/dos/sim/sim_stripe_reader.h"
+#include "platform/dos/sim/swipe_file.h"
 
 #include <cstdlib>
 

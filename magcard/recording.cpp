@@ -1,6 +1,6 @@
-#include "recording.h"
+#include "magcard/recording.h"
 
-#include "capture.h"
+#include "magcard/capture.h"
 #include "platform/dos/append_file.h"
 
 #include <cstdlib>

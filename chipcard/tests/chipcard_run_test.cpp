@@ -1,6 +1,7 @@
 // Runs the chipcard program with simulated cards and compares its whole output.
 
-#include "program_run.h"
+#include "testing/program_run.h"
+#include "testing/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,8 @@
 
 namespace {
 
-using dos::testing::ProgramRun;
-using dos::testing::TemporaryFolder;
+using test_support::ProgramRun;
+using test_support::TemporaryFolder;
 
 // A card described by the indices of cardBits, that is, in reverse order of
 // reading; the card file needs them in the order the card sends them.
@@ -56,7 +57,7 @@ struct ReportCase {
 
 ProgramRun runWithCard(const TemporaryFolder& folder, const std::string& cardFile)
 {
-    return dos::testing::runProgram(CHIPCARD_PROGRAM, {}, {"CHIPCARD_DEVICE=sim:" + folder.write("card", cardFile)});
+    return test_support::runProgram(CHIPCARD_PROGRAM, {}, {"CHIPCARD_DEVICE=sim:" + folder.write("card", cardFile)});
 }
 
 class ChipcardReport : public ::testing::TestWithParam<ReportCase> {};
@@ -137,7 +138,7 @@ TEST(ChipcardRun, FailsWithOneLineWhenNoCardCanBeRead)
         {"usb", "chipcard: CHIPCARD_DEVICE=usb names no device (use port, ppdev:/dev/parportN or sim:FILE)"},
     };
     for (const auto& [device, message] : cases) {
-        const ProgramRun run = dos::testing::runProgram(CHIPCARD_PROGRAM, {}, {"CHIPCARD_DEVICE=" + device});
+        const ProgramRun run = test_support::runProgram(CHIPCARD_PROGRAM, {}, {"CHIPCARD_DEVICE=" + device});
         EXPECT_EQ(run.exitCode, 1) << device;
         EXPECT_EQ(run.output, "") << device;
         EXPECT_EQ(run.errors, message + hint);
@@ -168,13 +169,13 @@ TEST(ChipcardRun, AnswersHelpWithoutTouchingThePortAndIgnoresOtherWords)
 {
     const TemporaryFolder folder;
     const std::string card = "CHIPCARD_DEVICE=sim:" + folder.write("card", std::string(128, '0'));
-    const ProgramRun help = dos::testing::runProgram(CHIPCARD_PROGRAM, {"--help"}, {"CHIPCARD_DEVICE=sim:/nonexistent"});
+    const ProgramRun help = test_support::runProgram(CHIPCARD_PROGRAM, {"--help"}, {"CHIPCARD_DEVICE=sim:/nonexistent"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.output.rfind("usage: chipcard\n", 0), 0u) << help.output;
     EXPECT_EQ(help.errors, "");
 
-    const ProgramRun plain = dos::testing::runProgram(CHIPCARD_PROGRAM, {}, {card});
-    const ProgramRun withWords = dos::testing::runProgram(CHIPCARD_PROGRAM, {"l2", "--help"}, {card});
+    const ProgramRun plain = test_support::runProgram(CHIPCARD_PROGRAM, {}, {card});
+    const ProgramRun withWords = test_support::runProgram(CHIPCARD_PROGRAM, {"l2", "--help"}, {card});
     EXPECT_EQ(withWords.exitCode, 0);
     EXPECT_EQ(withWords.output, plain.output);
 }
@@ -195,7 +196,7 @@ TEST(ChipcardRun, SampleCards)
           "Hersteller-Code: 3 (Gemplus)"}},
     };
     for (const auto& [file, lines] : samples) {
-        const ProgramRun run = dos::testing::runProgram(
+        const ProgramRun run = test_support::runProgram(
             CHIPCARD_PROGRAM, {}, {std::string("CHIPCARD_DEVICE=sim:") + SAMPLES_DIR + "/chipcard/" + file});
         EXPECT_EQ(run.exitCode, 0) << file;
         for (const auto& line : lines) EXPECT_NE(run.output.find("\n" + line + "\n"), std::string::npos) << file << ": " << line;

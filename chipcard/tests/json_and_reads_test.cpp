@@ -11,18 +11,18 @@
 #include "chipcard/readout.h"
 #include "chipcard/repeated_reads.h"
 #include "platform/dos/console.h"
-#include "platform/dos/sim_memory_card.h"
-#include "program_run.h"
+#include "platform/dos/sim/sim_memory_card.h"
+#include "testing/program_run.h"
 
 namespace {
 
-using dos::testing::ProgramRun;
+using test_support::ProgramRun;
 
 const std::string card =
     std::string("CHIPCARD_DEVICE=sim:") + SAMPLES_DIR + "/chipcard/12-dm-card-3-dm-40-left.txt";
 
 ProgramRun chipcardRun(const std::vector<std::string>& words) {
-  return dos::testing::runProgram(CHIPCARD_PROGRAM, words, {card});
+  return test_support::runProgram(CHIPCARD_PROGRAM, words, {card});
 }
 
 TEST(ChipcardJson, HoldsTheFieldsOfTheReport) {

@@ -1,6 +1,6 @@
-#include "readout.h"
+#include "chipcard/readout.h"
 
-#include "sim_memory_card.h"
+#include "platform/dos/sim/sim_memory_card.h"
 
 #include <gtest/gtest.h>
 

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <string_view>
 
-#include "platform/dos/audio/input_file.h"
-#include "platform/dos/audio/pcm_stream.h"
-#include "platform/dos/audio/sound_file.h"
-#include "platform/dos/audio/swipe_reading.h"
-#include "platform/dos/swipe_file.h"
+#include "platform/dos/sim/audio/input_file.h"
+#include "platform/dos/sim/audio/pcm_stream.h"
+#include "platform/dos/sim/audio/sound_file.h"
+#include "platform/dos/sim/audio/swipe_reading.h"
+#include "platform/dos/sim/swipe_file.h"
 #include "platform/dos/text_file.h"
 
 namespace magcard::decode {

@@ -1,6 +1,6 @@
-#include "analysis.h"
-#include "console.h"
-#include "decoding_fixture.h"
+#include "magcard/analysis.h"
+#include "platform/dos/console.h"
+#include "magcard/tests/decoding_fixture.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "capture.h"
+#include "magcard/capture.h"
 
-#include "configuration.h"
-#include "console.h"
-#include "keyboard_gate.h"
-#include "port_device.h"
+#include "magcard/configuration.h"
+#include "platform/dos/console.h"
+#include "platform/dos/keyboard_gate.h"
+#include "platform/dos/port_device.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "configuration.h"
+#include "magcard/configuration.h"
 
 #include <gtest/gtest.h>
 

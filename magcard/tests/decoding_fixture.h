@@ -1,9 +1,9 @@
 #pragma once
 
-#include "capture.h"
-#include "configuration.h"
-#include "decoding.h"
-#include "stripe_encoding.h"
+#include "magcard/capture.h"
+#include "magcard/configuration.h"
+#include "magcard/decoding.h"
+#include "platform/dos/sim/stripe_encoding.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // access is checked, so any read or write outside them ends the test, and the
 // results must agree with what the bits say.
 
-#include "analysis.h"
-#include "console.h"
-#include "decoding_fixture.h"
-#include "port_device.h"
-#include "sim_stripe_reader.h"
+#include "magcard/analysis.h"
+#include "platform/dos/console.h"
+#include "magcard/tests/decoding_fixture.h"
+#include "platform/dos/port_device.h"
+#include "platform/dos/sim/sim_stripe_reader.h"
 
 #include <cstdio>
 #include <random>

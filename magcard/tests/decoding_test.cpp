@@ -1,4 +1,4 @@
-#include "decoding_fixture.h"
+#include "magcard/tests/decoding_fixture.h"
 
 namespace {
 

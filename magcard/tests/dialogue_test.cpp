@@ -1,8 +1,8 @@
-#include "dialogue.h"
+#include "magcard/dialogue.h"
 
-#include "configuration.h"
-#include "console.h"
-#include "port_device.h"
+#include "magcard/configuration.h"
+#include "platform/dos/console.h"
+#include "platform/dos/port_device.h"
 
 #include <gtest/gtest.h>
 

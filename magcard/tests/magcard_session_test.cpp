@@ -1,7 +1,8 @@
 // Whole sessions of the magcard program with simulated swipes and piped keys.
 
-#include "program_run.h"
-#include "stripe_encoding.h"
+#include "testing/program_run.h"
+#include "testing/temporary_folder.h"
+#include "platform/dos/sim/stripe_encoding.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,8 @@
 
 namespace {
 
-using dos::testing::ProgramRun;
-using dos::testing::TemporaryFolder;
+using test_support::ProgramRun;
+using test_support::TemporaryFolder;
 
 const std::string prompt = "\nBitte die Magnetkarte durchziehen und dann <RETURN> drücken";
 const std::string closingPrompt = "`E`NDE   |  WEITER <Return>\n";
@@ -51,7 +52,7 @@ protected:
     {
         std::vector<std::string> env{"MAGCARD_DEVICE=sim:" + folder.write("swipes", swipes)};
         env.insert(env.end(), environment.begin(), environment.end());
-        return dos::testing::runProgram(MAGCARD_PROGRAM, words, env, keys);
+        return test_support::runProgram(MAGCARD_PROGRAM, words, env, keys);
     }
     TemporaryFolder folder;
 };
@@ -165,7 +166,7 @@ TEST_F(Session, FailsWithOneLineWhenThereIsNoReader)
         {"sim:" + folder.path(), "magcard: cannot read " + folder.path() + ": not a regular file" + hint},
     };
     for (const auto& [device, message] : cases) {
-        const ProgramRun session = dos::testing::runProgram(MAGCARD_PROGRAM, {}, {"MAGCARD_DEVICE=" + device}, "e");
+        const ProgramRun session = test_support::runProgram(MAGCARD_PROGRAM, {}, {"MAGCARD_DEVICE=" + device}, "e");
         EXPECT_EQ(session.exitCode, 1) << device;
         EXPECT_EQ(session.output, "");
         EXPECT_EQ(session.errors, message);

@@ -1,6 +1,6 @@
 // Every sample swipe file shows what its name says.
 
-#include "program_run.h"
+#include "testing/program_run.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ class SampleSwipe : public ::testing::TestWithParam<SampleCase> {};
 TEST_P(SampleSwipe, ShowsWhatItsNameSays)
 {
     const SampleCase& sample = GetParam();
-    const auto session = dos::testing::runProgram(
+    const auto session = test_support::runProgram(
         MAGCARD_PROGRAM, sample.words, {std::string("MAGCARD_DEVICE=sim:") + SAMPLES_DIR + "/magcard/" + sample.file},
         "\n\n\ne");
     EXPECT_EQ(session.exitCode, 0);

@@ -1,6 +1,6 @@
-#include "console.h"
+#include "platform/dos/console.h"
 
-#include "keyboard_gate.h"
+#include "platform/dos/keyboard_gate.h"
 
 #include <cctype>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "dev_port_device.h"
+#include "platform/dos/dev_port_device.h"
 
 #include <cerrno>
 #include <cstring>

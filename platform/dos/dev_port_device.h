@@ -1,6 +1,6 @@
 #pragma once
 
-#include "port_device.h"
+#include "platform/dos/port_device.h"
 
 #include <memory>
 #include <string>

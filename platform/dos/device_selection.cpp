@@ -1,7 +1,7 @@
-#include "device_selection.h"
+#include "platform/dos/device_selection.h"
 
-#include "dev_port_device.h"
-#include "ppdev_device.h"
+#include "platform/dos/dev_port_device.h"
+#include "platform/dos/ppdev_device.h"
 
 #include <cstdlib>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "port_device.h"
+#include "platform/dos/port_device.h"
 
 #include <cassert>
 

@@ -1,4 +1,4 @@
-#include "ppdev_device.h"
+#include "platform/dos/ppdev_device.h"
 
 #include <cerrno>
 #include <cstring>

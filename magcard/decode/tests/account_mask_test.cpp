@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "platform/dos/stripe_encoding.h"
+#include "platform/dos/sim/stripe_encoding.h"
 
 namespace {
 

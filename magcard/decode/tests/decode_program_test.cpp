@@ -10,22 +10,23 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/audio/testing/sound_file_writer.h"
-#include "platform/dos/audio/testing/stripe_signal.h"
-#include "platform/dos/stripe_encoding.h"
-#include "program_run.h"
+#include "platform/dos/sim/audio/synthesis/sound_file_writer.h"
+#include "platform/dos/sim/audio/synthesis/stripe_signal.h"
+#include "platform/dos/sim/stripe_encoding.h"
+#include "testing/program_run.h"
+#include "testing/temporary_folder.h"
 
 namespace {
 
-using dos::testing::ProgramRun;
-using dos::testing::TemporaryFolder;
+using test_support::ProgramRun;
+using test_support::TemporaryFolder;
 using Json = nlohmann::json;
-using namespace dos::audio::testing;
+using namespace dos::audio::synthesis;
 
 const std::string samples = std::string(SAMPLES_DIR) + "/magcard/";
 
 ProgramRun decode(const std::vector<std::string>& words, const std::string& input = {}) {
-  return dos::testing::runProgram(MAGCARD_DECODE_PROGRAM, words, {}, input);
+  return test_support::runProgram(MAGCARD_DECODE_PROGRAM, words, {}, input);
 }
 
 std::vector<Json> jsonLines(const std::string& output) {

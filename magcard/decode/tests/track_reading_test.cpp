@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <random>
 
-#include "platform/dos/stripe_encoding.h"
+#include "platform/dos/sim/stripe_encoding.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "console.h"
-#include "keyboard_gate.h"
+#include "platform/dos/console.h"
+#include "platform/dos/keyboard_gate.h"
 
 #include <gtest/gtest.h>
 

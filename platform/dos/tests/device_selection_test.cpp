@@ -1,4 +1,4 @@
-#include "device_selection.h"
+#include "platform/dos/device_selection.h"
 
 #include <gtest/gtest.h>
 
