@@ -2,8 +2,8 @@
 
 #include "platform/dos/console.h"
 #include "chipcard/readout.h"
+#include "platform/dos/dosassert.h"
 
-#include <cassert>
 
 namespace chipcard {
 
@@ -53,7 +53,7 @@ void fillTables()
 
 int onesIn8(int s)
 {
-    assert(s >= 0 && s + 7 < static_cast<int>(cardBits.size()));
+    DOS_ASSERT(s >= 0 && s + 7 < static_cast<int>(cardBits.size()));
     int ones = 0;
     for (int i = s; i < s + 8; ++i) ones += bitAt(i);
     return ones;
@@ -61,7 +61,7 @@ int onesIn8(int s)
 
 int nibble(int s)
 {
-    assert(s >= 0 && s + 3 < static_cast<int>(cardBits.size()));
+    DOS_ASSERT(s >= 0 && s + 3 < static_cast<int>(cardBits.size()));
     return 8 * bitAt(s) + 4 * bitAt(s + 1) + 2 * bitAt(s + 2) + bitAt(s + 3);
 }
 

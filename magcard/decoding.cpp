@@ -2,8 +2,8 @@
 
 #include "magcard/capture.h"
 #include "magcard/configuration.h"
+#include "platform/dos/dosassert.h"
 
-#include <cassert>
 
 namespace magcard {
 
@@ -20,7 +20,7 @@ namespace {
 // read as 0, like every bit after the captured samples.
 int bitAt(int position)
 {
-    assert(position >= 1);
+    DOS_ASSERT(position >= 1);
     return position <= dataBits.size() ? dataBits[position] : 0;
 }
 
@@ -72,7 +72,7 @@ void findSentinels()
 
 void decodeCharacters()
 {
-    assert(startPosition >= 1);
+    DOS_ASSERT(startPosition >= 1);
     charValues.fill(0);
     int p = startPosition;
     int c = 1;

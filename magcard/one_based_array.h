@@ -1,14 +1,16 @@
 #pragma once
 
 #include <array>
-#include <cstdio>
-#include <cstdlib>
+#include <cstddef>
+
+#include "platform/dos/dosassert.h"
 
 namespace magcard {
 
 // A fixed-size array indexed from 1 to N, as the program's buffers are. Every
 // access is checked, also in release builds: an index outside the buffer is a
-// fault of the program and ends it at once instead of touching other memory.
+// fault of the program, and the assertion routine ends it at once instead of
+// letting it touch other memory.
 template <typename T, int N>
 class OneBasedArray {
 public:
@@ -27,12 +29,7 @@ public:
     void fill(const T& value) { items_.fill(value); }
 
 private:
-    static void check(int index)
-    {
-        if (index >= 1 && index <= N) return;
-        std::fprintf(stderr, "Assertion failed: index %d outside 1..%d\n", index, N);
-        std::abort();
-    }
+    static void check(int index) { DOS_ASSERT(index >= 1 && index <= N); }
     std::array<T, static_cast<std::size_t>(N)> items_{};
 };
 

@@ -5,10 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
-#include <cstdlib>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -148,20 +147,21 @@ TEST(ChipcardRun, FailsWithOneLineWhenNoCardCanBeRead)
 TEST(ChipcardRun, AReportOrUsageThatCannotBeWrittenIsOneLineAndExitCode1)
 {
     const TemporaryFolder folder;
-    const std::string card = folder.write("card", std::string(128, '0'));
-    const std::tuple<std::string, std::string, std::string> cases[] = {
-        {"", ">/dev/full", "cannot write the report: No space left on device"},
-        {"", ">&-", "cannot write the report: Bad file descriptor"},
-        {" --help", ">/dev/full", "cannot write the usage: No space left on device"},
-        {" --help", ">&-", "cannot write the usage: Bad file descriptor"},
+    const std::string card = "CHIPCARD_DEVICE=sim:" + folder.write("card", std::string(128, '0'));
+    test_support::RunConditions fullDisk;
+    fullDisk.outputFile = "/dev/full";
+    test_support::RunConditions closedOutput;
+    closedOutput.closedDescriptors = {STDOUT_FILENO};
+    const std::tuple<std::vector<std::string>, test_support::RunConditions, std::string> cases[] = {
+        {{}, fullDisk, "cannot write the report: No space left on device"},
+        {{}, closedOutput, "cannot write the report: Bad file descriptor"},
+        {{"--help"}, fullDisk, "cannot write the usage: No space left on device"},
+        {{"--help"}, closedOutput, "cannot write the usage: Bad file descriptor"},
     };
-    for (const auto& [word, output, message] : cases) {
-        const std::string command = "CHIPCARD_DEVICE=sim:" + card + " " + CHIPCARD_PROGRAM + word + " " + output +
-                                    " 2>" + folder.path() + "/errors";
-        const int status = std::system(command.c_str());
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 1) << word << output;
-        EXPECT_EQ(folder.read("errors"), "chipcard: " + message + "\n");
+    for (const auto& [words, conditions, message] : cases) {
+        const ProgramRun run = test_support::runProgram(CHIPCARD_PROGRAM, words, {card}, "", conditions);
+        EXPECT_EQ(run.exitCode, 1) << message;
+        EXPECT_EQ(run.errors, "chipcard: " + message + "\n");
     }
 }
 

@@ -1,4 +1,5 @@
 #include "magcard/tests/decoding_fixture.h"
+#include "platform/dos/tests/assertion_failure.h"
 
 namespace {
 
@@ -127,6 +128,24 @@ TEST_F(Decoding, AnEndSentinelReachingPastTheBufferStillEndsTheTrack)
     EXPECT_EQ(charCount, characters);
     EXPECT_EQ(parityErrors, 0);
     EXPECT_EQ(text(characters + 1), track + " ");
+}
+
+// Every internal check of the decoding ends the program through the DOS
+// assertion routine, in its one message format.
+using DecodingDeathTest = Decoding;
+
+TEST_F(DecodingDeathTest, InternalChecksEndThroughTheAssertionRoutine)
+{
+    useSet(5);
+    captured("00000");
+    startPosition = 0;
+    EXPECT_EXIT(magcard::decodeCharacters(), testing::ExitedWithCode(3),
+                dos::tests::assertionFailure("startPosition >= 1", "magcard/decoding.cpp"));
+    const auto outsideBuffer = dos::tests::assertionFailure("index >= 1 && index <= N", "magcard/one_based_array.h");
+    EXPECT_EXIT((void)trackText[0], testing::ExitedWithCode(3), outsideBuffer);
+    EXPECT_EXIT(magcard::dataBits[magcard::captureCapacity + 1] = 1, testing::ExitedWithCode(3), outsideBuffer);
+    EXPECT_EXIT((void)magcard::characterValueAt(0), testing::ExitedWithCode(3),
+                dos::tests::assertionFailure("position >= 1", "magcard/decoding.cpp"));
 }
 
 }  // namespace

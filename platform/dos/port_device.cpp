@@ -1,6 +1,6 @@
 #include "platform/dos/port_device.h"
 
-#include <cassert>
+#include "platform/dos/dosassert.h"
 
 namespace dos {
 
@@ -12,13 +12,13 @@ void usePortDevice(PortDevice* device) { attachedDevice = device; }
 
 std::uint8_t portIn(std::uint16_t address)
 {
-    assert(attachedDevice != nullptr);
+    DOS_ASSERT(attachedDevice != nullptr);
     return attachedDevice->inByte(address);
 }
 
 void portOut(std::uint16_t address, std::uint8_t value)
 {
-    assert(attachedDevice != nullptr);
+    DOS_ASSERT(attachedDevice != nullptr);
     attachedDevice->outByte(address, value);
 }
 

@@ -1,4 +1,6 @@
 #include "platform/dos/device_selection.h"
+#include "platform/dos/port_device.h"
+#include "platform/dos/tests/assertion_failure.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +68,15 @@ TEST(DeviceSelection, OpensThePpdevOrSimulatedDeviceTheVariableNames)
     EXPECT_EQ(askedFor, "datei");
     EXPECT_EQ(error, "simulated failure");
     ::unsetenv("TEST_DEVICE");
+}
+
+// Reaching the ports with no device attached is a fault of the program.
+TEST(PortAccessDeathTest, WithoutADeviceEndsThroughTheAssertionRoutine)
+{
+    dos::usePortDevice(nullptr);
+    const auto failure = dos::tests::assertionFailure("attachedDevice != nullptr", "platform/dos/port_device.cpp");
+    EXPECT_EXIT((void)dos::portIn(0x379), testing::ExitedWithCode(3), failure);
+    EXPECT_EXIT(dos::portOut(0x378, 0x0F), testing::ExitedWithCode(3), failure);
 }
 
 }  // namespace
