@@ -10,11 +10,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos/console.h"
-#include "fuzz/check.h"
-#include "platform/dos/sim/memory_card_file.h"
 #include "chipcard/readout.h"
 #include "chipcard/report.h"
+#include "fuzz/check.h"
+#include "platform/dos/console.h"
+#include "platform/dos/sim/memory_card_file.h"
 #include "platform/dos/sim/sim_memory_card.h"
 
 namespace {

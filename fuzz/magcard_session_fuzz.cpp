@@ -14,12 +14,12 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/check.h"
 #include "magcard/capture.h"
 #include "magcard/configuration.h"
-#include "platform/dos/console.h"
 #include "magcard/dialogue.h"
-#include "fuzz/check.h"
 #include "magcard/recording.h"
+#include "platform/dos/console.h"
 #include "platform/dos/sim/sim_stripe_reader.h"
 #include "platform/dos/sim/swipe_file.h"
 

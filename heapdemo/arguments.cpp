@@ -1,8 +1,8 @@
 #include "heapdemo/arguments.h"
 
-#include "platform/dos/usage.h"
-
 #include <cstring>
+
+#include "platform/dos/usage.h"
 
 namespace {
 
@@ -16,9 +16,8 @@ constexpr const char* usage =
 
 }  // namespace
 
-bool asksForHelp(int argc, char* argv[])
-{
-    return argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0);
+bool asksForHelp(int argc, char* argv[]) {
+  return argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0);
 }
 
 int showUsage() { return dos::writeUsage("heapdemo", usage); }

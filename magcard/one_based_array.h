@@ -13,24 +13,22 @@ namespace magcard {
 // letting it touch other memory.
 template <typename T, int N>
 class OneBasedArray {
-public:
-    [[nodiscard]] static constexpr int size() { return N; }
+ public:
+  [[nodiscard]] static constexpr int size() { return N; }
 
-    T& operator[](int index)
-    {
-        check(index);
-        return items_[static_cast<std::size_t>(index - 1)];
-    }
-    const T& operator[](int index) const
-    {
-        check(index);
-        return items_[static_cast<std::size_t>(index - 1)];
-    }
-    void fill(const T& value) { items_.fill(value); }
+  T& operator[](int index) {
+    check(index);
+    return items_[static_cast<std::size_t>(index - 1)];
+  }
+  const T& operator[](int index) const {
+    check(index);
+    return items_[static_cast<std::size_t>(index - 1)];
+  }
+  void fill(const T& value) { items_.fill(value); }
 
-private:
-    static void check(int index) { DOS_ASSERT(index >= 1 && index <= N); }
-    std::array<T, static_cast<std::size_t>(N)> items_{};
+ private:
+  static void check(int index) { DOS_ASSERT(index >= 1 && index <= N); }
+  std::array<T, static_cast<std::size_t>(N)> items_{};
 };
 
 }  // namespace magcard

@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
   }
   std::string error;
   if (!dos::audio::synthesis::writeSoundFile(options.out, samples, options.conditions.sampleRate,
-                                           dos::audio::synthesis::SoundFormat::wav16, 1, error)) {
+                                             dos::audio::synthesis::SoundFormat::wav16, 1, error)) {
     std::fprintf(stderr, "magcard-signal: %s\n", error.c_str());
     return 1;
   }

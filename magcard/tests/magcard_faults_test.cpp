@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/sim/stripe_encoding.h"
 #include "testing/program_run.h"
 #include "testing/temporary_folder.h"
-#include "platform/dos/sim/stripe_encoding.h"
 
 namespace {
 

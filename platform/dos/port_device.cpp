@@ -10,16 +10,14 @@ PortDevice* attachedDevice = nullptr;
 
 void usePortDevice(PortDevice* device) { attachedDevice = device; }
 
-std::uint8_t portIn(std::uint16_t address)
-{
-    DOS_ASSERT(attachedDevice != nullptr);
-    return attachedDevice->inByte(address);
+std::uint8_t portIn(std::uint16_t address) {
+  DOS_ASSERT(attachedDevice != nullptr);
+  return attachedDevice->inByte(address);
 }
 
-void portOut(std::uint16_t address, std::uint8_t value)
-{
-    DOS_ASSERT(attachedDevice != nullptr);
-    attachedDevice->outByte(address, value);
+void portOut(std::uint16_t address, std::uint8_t value) {
+  DOS_ASSERT(attachedDevice != nullptr);
+  attachedDevice->outByte(address, value);
 }
 
 void interruptsOff() {}

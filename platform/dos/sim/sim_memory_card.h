@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/dos/sim/memory_card_file.h"
 #include "platform/dos/port_device.h"
+#include "platform/dos/sim/memory_card_file.h"
 
 namespace dos {
 
@@ -13,19 +13,19 @@ namespace dos {
 //   moves the address to the next bit (after the last comes the first again).
 // The bit at the address appears on status bit 7 as the program reads it.
 class SimMemoryCard final : public PortDevice {
-public:
-    SimMemoryCard(const MemoryCardBits& memory, std::uint16_t dataRegister);
+ public:
+  SimMemoryCard(const MemoryCardBits& memory, std::uint16_t dataRegister);
 
-    [[nodiscard]] std::uint8_t inByte(std::uint16_t address) override;
-    void outByte(std::uint16_t address, std::uint8_t value) override;
+  [[nodiscard]] std::uint8_t inByte(std::uint16_t address) override;
+  void outByte(std::uint16_t address, std::uint8_t value) override;
 
-private:
-    [[nodiscard]] bool powered() const;
+ private:
+  [[nodiscard]] bool powered() const;
 
-    MemoryCardBits memory_;
-    std::uint16_t dataRegister_;
-    std::uint8_t lines_ = 0;
-    std::size_t address_ = 0;
+  MemoryCardBits memory_;
+  std::uint16_t dataRegister_;
+  std::uint8_t lines_ = 0;
+  std::size_t address_ = 0;
 };
 
 }  // namespace dos

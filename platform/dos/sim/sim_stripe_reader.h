@@ -1,10 +1,10 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/dos/keyboard_gate.h"
 #include "platform/dos/port_device.h"
 #include "platform/dos/sim/stripe_encoding.h"
-
-#include <vector>
 
 namespace dos {
 
@@ -17,26 +17,26 @@ namespace dos {
 // has been taken starts the next swipe, and the keyboard is held back until the
 // swipe is over. When the swipes run out, the clock stays high.
 class SimStripeReader final : public PortDevice, public KeyboardGate {
-public:
-    SimStripeReader(std::vector<StripeBits> swipes, std::uint16_t dataRegister);
+ public:
+  SimStripeReader(std::vector<StripeBits> swipes, std::uint16_t dataRegister);
 
-    [[nodiscard]] std::uint8_t inByte(std::uint16_t address) override;
-    void outByte(std::uint16_t address, std::uint8_t value) override;
+  [[nodiscard]] std::uint8_t inByte(std::uint16_t address) override;
+  void outByte(std::uint16_t address, std::uint8_t value) override;
 
-    [[nodiscard]] bool holdsKeys() const override { return playing_; }
-    void keysTaken() override { armed_ = true; }
+  [[nodiscard]] bool holdsKeys() const override { return playing_; }
+  void keysTaken() override { armed_ = true; }
 
-private:
-    void startNextSwipe();
+ private:
+  void startNextSwipe();
 
-    std::vector<StripeBits> swipes_;
-    std::uint16_t dataRegister_;
-    bool supplied_ = false;
-    bool armed_ = true;
-    bool playing_ = false;
-    std::size_t nextSwipe_ = 0;
-    std::size_t current_ = 0;
-    std::size_t halfPeriod_ = 0;
+  std::vector<StripeBits> swipes_;
+  std::uint16_t dataRegister_;
+  bool supplied_ = false;
+  bool armed_ = true;
+  bool playing_ = false;
+  std::size_t nextSwipe_ = 0;
+  std::size_t current_ = 0;
+  std::size_t halfPeriod_ = 0;
 };
 
 }  // namespace dos

@@ -11,10 +11,10 @@ namespace dos {
 // bitsPerChar - 1 value bits (least significant first) and an odd parity bit;
 // the value of a text character is its code minus asciiBase.
 struct StripeCharacterSet {
-    int bitsPerChar = 5;
-    int asciiBase = 48;
-    char startSentinel = ';';
-    char endSentinel = '?';
+  int bitsPerChar = 5;
+  int asciiBase = 48;
+  char startSentinel = ';';
+  char endSentinel = '?';
 };
 
 using StripeBits = std::vector<std::uint8_t>;

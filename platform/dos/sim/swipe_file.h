@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/dos/sim/stripe_encoding.h"
-
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/dos/sim/stripe_encoding.h"
 
 namespace dos {
 
