@@ -1,7 +1,6 @@
 // chipcard: reads a memory chip card once and prints what it holds.
 
 #include <cstdio>
-#include <string_view>
 
 #include "chipcard/card_device.h"
 #include "chipcard/json_report.h"
@@ -33,18 +32,11 @@ constexpr const char* usage =
     "  sim:FILE             a simulated card holding FILE: 128 binary or 32\n"
     "                       hexadecimal digits in the order the card sends them\n";
 
-// The program takes no words; --help alone is answered, anything else ignored.
-bool asksForHelp(int argc, char** argv) {
-  if (argc != 2) return false;
-  const std::string_view word = argv[1];
-  return word == "--help" || word == "-h";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   startup::openClosedStandardStreams();
-  if (asksForHelp(argc, argv)) return dos::writeUsage("chipcard", usage);
+  if (dos::asksForHelp(argc, argv)) return dos::writeUsage("chipcard", usage);
 
   const auto options = chipcard::parseOptions(argc, argv);
   if (!options.error.empty()) {

@@ -17,8 +17,7 @@ std::unique_ptr<dos::PortDevice> openReaderDevice(std::string& error) {
 
   const auto simulatedReader = [](const std::string& file,
                                   std::string& why) -> std::unique_ptr<dos::PortDevice> {
-    const dos::StripeCharacterSet set{bitsPerChar, asciiBase, bitsPerChar == 7 ? '%' : ';', '?'};
-    auto swipes = dos::loadSwipes(file, set, why);
+    auto swipes = dos::loadSwipes(file, configuredCharacterSet(), why);
     if (!swipes) return nullptr;
     auto reader = std::make_unique<dos::SimStripeReader>(std::move(*swipes), dataPort);
     dos::setKeyboardGate(reader.get());
@@ -30,6 +29,10 @@ std::unique_ptr<dos::PortDevice> openReaderDevice(std::string& error) {
         "; to play swipes from a file, set MAGCARD_DEVICE=sim:FILE with one swipe a line "
         "(see samples/magcard/)";
   return device;
+}
+
+const dos::StripeCharacterSet& configuredCharacterSet() {
+  return bitsPerChar == 7 ? dos::sevenBitSet : dos::fiveBitSet;
 }
 
 }  // namespace magcard

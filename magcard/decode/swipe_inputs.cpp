@@ -19,9 +19,6 @@ namespace {
 // Far more than any swipe file of cards; a larger file is read as no swipe file.
 constexpr std::uintmax_t largestSwipeFile = 16u << 20;
 
-const dos::StripeCharacterSet fiveBitSet{5, 48, ';', '?'};
-const dos::StripeCharacterSet sevenBitSet{7, 32, '%', '?'};
-
 std::optional<int> readAudio(dos::audio::SampleSource& source, const std::string& name,
                              const SwipeSink& sink, std::string& error) {
   int count = 0;
@@ -96,8 +93,8 @@ std::optional<int> readPcm(const Input& input, const SwipeSink& sink, std::strin
 
 const dos::StripeCharacterSet& characterSetFor(std::string_view trackText) {
   for (const char c : trackText)
-    if (c < '0' || c > '?') return sevenBitSet;
-  return fiveBitSet;
+    if (c < '0' || c > '?') return dos::sevenBitSet;
+  return dos::fiveBitSet;
 }
 
 std::optional<int> readInput(const Input& input, const SwipeSink& sink, std::string& error) {

@@ -30,7 +30,7 @@ std::string recording(const TemporaryFolder& folder, const std::vector<std::stri
   c.speedVariation = 0.3;
   for (const auto& track : tracks) {
     char bad = 0;
-    const auto bits = dos::encodeTrack(track, {5, 48, ';', '?'}, bad).value();
+    const auto bits = dos::encodeTrack(track, dos::fiveBitSet, bad).value();
     const auto swipe = swipeSignal(bits, c);
     samples.insert(samples.end(), swipe.begin(), swipe.end());
     c.seed += 1;

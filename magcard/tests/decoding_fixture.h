@@ -8,6 +8,7 @@
 #include "magcard/capture.h"
 #include "magcard/configuration.h"
 #include "magcard/decoding.h"
+#include "magcard/reader_device.h"
 #include "platform/dos/sim/stripe_encoding.h"
 
 // Puts bits into the capture buffers as a capture would, in either set.
@@ -27,10 +28,8 @@ class Decoding : public ::testing::Test {
   }
   // The bits a card with this track carries, in the configured set.
   static std::string encoded(std::string_view track) {
-    const dos::StripeCharacterSet set{magcard::bitsPerChar, magcard::asciiBase,
-                                      magcard::bitsPerChar == 7 ? '%' : ';', '?'};
     char bad = 0;
-    const auto bits = dos::encodeTrack(track, set, bad);
+    const auto bits = dos::encodeTrack(track, magcard::configuredCharacterSet(), bad);
     EXPECT_TRUE(bits) << "bad character " << bad;
     std::string text;
     for (const auto b : bits.value_or(dos::StripeBits{})) text += static_cast<char>('0' + b);

@@ -19,10 +19,9 @@ const std::string closingPrompt = "`E`NDE   |  WEITER <Return>\n";
 const std::string programEnd = "\n";  // the last clear of the screen, outside a terminal
 
 std::string bitsOf(std::string_view track, int bitsPerChar = 5) {
-  const dos::StripeCharacterSet set{bitsPerChar, bitsPerChar == 7 ? 32 : 48,
-                                    bitsPerChar == 7 ? '%' : ';', '?'};
   char bad = 0;
-  const auto bits = dos::encodeTrack(track, set, bad);
+  const auto bits =
+      dos::encodeTrack(track, bitsPerChar == 7 ? dos::sevenBitSet : dos::fiveBitSet, bad);
   std::string text;
   for (const auto b : bits.value()) text += static_cast<char>('0' + b);
   return text;

@@ -38,7 +38,7 @@ std::vector<Json> jsonLines(const std::string& output) {
 
 std::string bitText(const std::string& track) {
   char bad = 0;
-  const auto bits = dos::encodeTrack(track, {5, 48, ';', '?'}, bad).value();
+  const auto bits = dos::encodeTrack(track, dos::fiveBitSet, bad).value();
   std::string text;
   for (const auto b : bits) text += static_cast<char>('0' + b);
   return text;
@@ -50,7 +50,7 @@ std::vector<float> swipeOf(const std::string& track, bool backward = false) {
   c.snrDb = 20;
   c.speedVariation = 0.3;
   c.backward = backward;
-  return swipeSignal(dos::encodeTrack(track, {5, 48, ';', '?'}, bad).value(), c);
+  return swipeSignal(dos::encodeTrack(track, dos::fiveBitSet, bad).value(), c);
 }
 
 TEST(DecodeProgram, ReportsASwipeFileInText) {

@@ -17,6 +17,11 @@ struct StripeCharacterSet {
   char endSentinel = '?';
 };
 
+// The two sets of the tracks of ISO/IEC 7811: numeric (tracks 2 and 3) and
+// alphanumeric (track 1).
+inline constexpr StripeCharacterSet fiveBitSet{5, 48, ';', '?'};
+inline constexpr StripeCharacterSet sevenBitSet{7, 32, '%', '?'};
+
 using StripeBits = std::vector<std::uint8_t>;
 
 // The bits a card with this track text carries: twenty zero bits, the

@@ -8,8 +8,8 @@
 
 namespace {
 
-const dos::StripeCharacterSet fiveBit{5, 48, ';', '?'};
-const dos::StripeCharacterSet sevenBit{7, 32, '%', '?'};
+using dos::fiveBitSet;
+using dos::sevenBitSet;
 
 std::string text(const dos::StripeBits& bits) {
   std::string s;
@@ -28,24 +28,24 @@ const std::string zeros(20, '0');
 
 TEST(StripeEncoding, WritesValueBitsLeastSignificantFirstWithOddParityAndTheCheckCharacter) {
   // ';' = 11, '?' = 15, check 11 ^ 15 = 4.
-  EXPECT_EQ(encoded(";?", fiveBit), zeros + "11010" + "11111" + "00100" + zeros);
+  EXPECT_EQ(encoded(";?", fiveBitSet), zeros + "11010" + "11111" + "00100" + zeros);
   // '%' = 5, '?' = 31, check 5 ^ 31 = 26.
-  EXPECT_EQ(encoded("%?", sevenBit), zeros + "1010001" + "1111100" + "0101100" + zeros);
+  EXPECT_EQ(encoded("%?", sevenBitSet), zeros + "1010001" + "1111100" + "0101100" + zeros);
 }
 
 TEST(StripeEncoding, TheCheckCharacterCoversStartToEndSentinelOnly) {
   // '1' before the start sentinel and '2' after the end sentinel stay out of
   // the check: ';' ^ '?' = 4 as above.
-  EXPECT_EQ(encoded("1;?2", fiveBit),
+  EXPECT_EQ(encoded("1;?2", fiveBitSet),
             zeros + "10000" + "11010" + "11111" + "00100" + "01000" + zeros);
-  EXPECT_EQ(encoded(";1", fiveBit), zeros + "11010" + "10000" + zeros)
+  EXPECT_EQ(encoded(";1", fiveBitSet), zeros + "11010" + "10000" + zeros)
       << "no end sentinel, no check";
 }
 
 TEST(StripeEncoding, RefusesCharactersOutsideTheSet) {
   for (const auto& [track, set, expected] :
-       {std::tuple{";12A?", fiveBit, 'A'}, std::tuple{"%AbC?", sevenBit, 'b'},
-        std::tuple{";/?", fiveBit, '/'}}) {
+       {std::tuple{";12A?", fiveBitSet, 'A'}, std::tuple{"%AbC?", sevenBitSet, 'b'},
+        std::tuple{";/?", fiveBitSet, '/'}}) {
     char bad = 0;
     EXPECT_FALSE(dos::encodeTrack(track, set, bad));
     EXPECT_EQ(bad, expected);
@@ -54,12 +54,12 @@ TEST(StripeEncoding, RefusesCharactersOutsideTheSet) {
 
 TEST(SwipeFile, HoldsOneSwipeALine) {
   std::string error;
-  const auto swipes = dos::parseSwipes("\nraw:0110\r\n;?\nraw:", fiveBit, error);
+  const auto swipes = dos::parseSwipes("\nraw:0110\r\n;?\nraw:", fiveBitSet, error);
   ASSERT_TRUE(swipes) << error;
   ASSERT_EQ(swipes->size(), 4u);
   EXPECT_EQ(text((*swipes)[0]), "");
   EXPECT_EQ(text((*swipes)[1]), "0110");
-  EXPECT_EQ(text((*swipes)[2]), encoded(";?", fiveBit));
+  EXPECT_EQ(text((*swipes)[2]), encoded(";?", fiveBitSet));
   EXPECT_EQ(text((*swipes)[3]), "");
 }
 
@@ -71,7 +71,7 @@ TEST(SwipeFile, ErrorsNameTheLine) {
   };
   for (const auto& [content, message] : cases) {
     std::string error;
-    EXPECT_FALSE(dos::parseSwipes(content, fiveBit, error));
+    EXPECT_FALSE(dos::parseSwipes(content, fiveBitSet, error));
     EXPECT_EQ(error, message);
   }
 }

@@ -13,9 +13,6 @@
 // Helpers for decoder tests: known tracks, their signals and what the decoder makes of them.
 namespace dos::audio::decoder_tests {
 
-inline const StripeCharacterSet fiveBitSet{5, 48, ';', '?'};
-inline const StripeCharacterSet sevenBitSet{7, 32, '%', '?'};
-
 inline std::vector<std::uint8_t> trackBits(const std::string& track,
                                            const StripeCharacterSet& set) {
   char bad = 0;

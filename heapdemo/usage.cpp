@@ -1,6 +1,4 @@
-#include "heapdemo/arguments.h"
-
-#include <cstring>
+#include "heapdemo/usage.h"
 
 #include "platform/dos/usage.h"
 
@@ -15,9 +13,5 @@ constexpr const char* usage =
     "is never released, so it ends with that failed assertion and exit code 3.\n";
 
 }  // namespace
-
-bool asksForHelp(int argc, char* argv[]) {
-  return argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0);
-}
 
 int showUsage() { return dos::writeUsage("heapdemo", usage); }
