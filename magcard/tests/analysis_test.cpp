@@ -1,7 +1,7 @@
 #include "magcard/analysis.h"
 
 #include "magcard/tests/decoding_fixture.h"
-#include "platform/dos/console.h"
+#include "testing/console_session.h"
 
 namespace {
 
@@ -12,15 +12,9 @@ class CardAnalysis : public Decoding {
     useSet(5);
     captured(encoded(track));
     decode();
-    std::FILE* file = std::tmpfile();
-    dos::redirectOutput(file);
+    test_support::ConsoleSession console;
     magcard::analyseCard();
-    dos::redirectOutput(stdout);
-    std::rewind(file);
-    std::string printed;
-    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) printed += static_cast<char>(c);
-    std::fclose(file);
-    return printed;
+    return console.written();
   }
 };
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "platform/dos/console.h"
 #include "platform/dos/keyboard_gate.h"
 #include "platform/dos/port_device.h"
+#include "testing/console_session.h"
 
 namespace {
 
@@ -45,8 +45,6 @@ class Capture : public ::testing::Test {
   void TearDown() override {
     dos::setKeyboardGate(nullptr);
     dos::usePortDevice(nullptr);
-    dos::redirectInput(0);
-    if (input_ != nullptr) std::fclose(input_);
   }
 
   // Runs one capture on `statuses` with `keys` as the standard input.
@@ -54,10 +52,7 @@ class Capture : public ::testing::Test {
     device = std::make_unique<PolledStatus>(std::move(statuses));
     dos::usePortDevice(device.get());
     dos::setKeyboardGate(device.get());
-    input_ = std::tmpfile();
-    std::fputs(keys.c_str(), input_);
-    std::rewind(input_);
-    dos::redirectInput(::fileno(input_));
+    console.setKeys(keys);
     return magcard::capture();
   }
 
@@ -69,9 +64,7 @@ class Capture : public ::testing::Test {
   }
 
   std::unique_ptr<PolledStatus> device;
-
- private:
-  std::FILE* input_ = nullptr;
+  test_support::ConsoleSession console;
 };
 
 TEST_F(Capture, StoresTheDataBitAtEveryFallingClockEdge) {

@@ -2,14 +2,13 @@
 // access is checked, so any read or write outside them ends the test, and the
 // results must agree with what the bits say.
 
-#include <cstdio>
 #include <random>
 
 #include "magcard/analysis.h"
 #include "magcard/tests/decoding_fixture.h"
-#include "platform/dos/console.h"
 #include "platform/dos/port_device.h"
 #include "platform/dos/sim/sim_stripe_reader.h"
+#include "testing/console_session.h"
 
 namespace {
 
@@ -21,12 +20,6 @@ using magcard::startPosition;
 
 class DecodingProperties : public Decoding {
  protected:
-  void SetUp() override { dos::redirectOutput(sink_); }
-  void TearDown() override {
-    dos::redirectOutput(stdout);
-    std::fclose(sink_);
-  }
-
   static int searchValueAt(const std::string& bits, int p) {
     int value = 0;
     for (int k = 0; k < magcard::bitsPerChar; ++k) {
@@ -72,8 +65,8 @@ class DecodingProperties : public Decoding {
       ASSERT_EQ(magcard::trackText[i], ' ') << i;
   }
 
- private:
-  std::FILE* sink_ = std::tmpfile();
+  // What the analyses print is not looked at.
+  test_support::ConsoleSession console;
 };
 
 TEST_F(DecodingProperties, RandomStreamsOfEveryLengthAndDensity) {
@@ -135,13 +128,8 @@ TEST_F(DecodingProperties, SwipesLongerThanTheBufferThroughTheCapture) {
       reader.outByte(magcard::dataPort, 0x0F);
       dos::usePortDevice(&reader);
       dos::setKeyboardGate(&reader);
-      std::FILE* keys = std::tmpfile();
-      std::fputs("\n", keys);
-      std::rewind(keys);
-      dos::redirectInput(::fileno(keys));
+      console.setKeys("\n");
       EXPECT_TRUE(magcard::capture());
-      dos::redirectInput(0);
-      std::fclose(keys);
       dos::setKeyboardGate(nullptr);
       dos::usePortDevice(nullptr);
 

@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "magcard/configuration.h"
-#include "platform/dos/console.h"
 #include "platform/dos/port_device.h"
+#include "testing/console_session.h"
 
 namespace {
 
@@ -24,13 +23,6 @@ class EmptyPort final : public dos::PortDevice {
   std::vector<std::uint8_t> written;
 };
 
-std::string contentOf(std::FILE* file) {
-  std::rewind(file);
-  std::string text;
-  for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) text += static_cast<char>(c);
-  return text;
-}
-
 // Runs the dialogue on the port l2 with `keys` as the standard input.
 struct DialogueRun {
   std::vector<std::uint8_t> written;
@@ -42,22 +34,10 @@ DialogueRun runDialogue(const std::string& keys) {
   magcard::configure(2, argv);
   EmptyPort port;
   dos::usePortDevice(&port);
-  std::FILE* input = std::tmpfile();
-  std::FILE* output = std::tmpfile();
-  std::fputs(keys.c_str(), input);
-  std::rewind(input);
-  dos::redirectInput(::fileno(input));
-  dos::redirectOutput(output);
-
+  test_support::ConsoleSession console(keys);
   magcard::runDialogue();
-
-  dos::redirectOutput(stdout);
-  dos::redirectInput(0);
   dos::usePortDevice(nullptr);
-  DialogueRun run{port.written, contentOf(output)};
-  std::fclose(input);
-  std::fclose(output);
-  return run;
+  return {port.written, console.written()};
 }
 
 const std::string notRead =

@@ -4,25 +4,17 @@
 #include <unistd.h>
 
 #include "platform/dos/keyboard_gate.h"
+#include "testing/console_session.h"
 
 namespace {
 
 // Captures what the console writes.
 class ConsoleOutput : public ::testing::Test {
  protected:
-  void SetUp() override { dos::redirectOutput(file_); }
-  void TearDown() override {
-    dos::redirectOutput(stdout);
-    std::fclose(file_);
-  }
-  std::string written() {
-    std::fflush(file_);
-    std::rewind(file_);
-    std::string text;
-    for (int c = std::fgetc(file_); c != EOF; c = std::fgetc(file_)) text += static_cast<char>(c);
-    return text;
-  }
-  std::FILE* file_ = std::tmpfile();
+  std::string written() { return console_.written(); }
+
+ private:
+  test_support::ConsoleSession console_;
 };
 
 TEST_F(ConsoleOutput, WritesRightAlignedFieldsCountingUtf8Characters) {
