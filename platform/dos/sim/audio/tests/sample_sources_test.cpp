@@ -11,7 +11,7 @@
 #include "platform/dos/sim/audio/sound_file.h"
 #include "platform/dos/sim/audio/swipe_reading.h"
 #include "platform/dos/sim/audio/synthesis/sound_file_writer.h"
-#include "platform/dos/sim/audio/tests/decode_swipe.h"
+#include "platform/dos/sim/audio/tests/decoder_tests.h"
 #include "testing/temporary_folder.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/dos/sim/audio/tests/decode_swipe.h"
+#include "platform/dos/sim/audio/tests/decoder_tests.h"
 
 namespace {
 
