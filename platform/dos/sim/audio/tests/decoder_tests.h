@@ -11,7 +11,13 @@
 #include "platform/dos/sim/stripe_encoding.h"
 
 // Helpers for decoder tests: known tracks, their signals and what the decoder makes of them.
+// A test that uses them sees the decoder, the signal synthesis and the track sets as well.
 namespace dos::audio::decoder_tests {
+
+using namespace dos::audio;
+using namespace dos::audio::synthesis;
+using dos::fiveBitSet;
+using dos::sevenBitSet;
 
 inline std::vector<std::uint8_t> trackBits(const std::string& track,
                                            const StripeCharacterSet& set) {

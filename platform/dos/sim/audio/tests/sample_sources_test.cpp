@@ -16,11 +16,7 @@
 
 namespace {
 
-using namespace dos::audio;
 using namespace dos::audio::decoder_tests;
-using namespace dos::audio::synthesis;
-using dos::fiveBitSet;
-using dos::sevenBitSet;
 using test_support::TemporaryFolder;
 
 const std::string track = ";672850010517123456=028121?";

@@ -11,11 +11,7 @@
 
 namespace {
 
-using namespace dos::audio;
 using namespace dos::audio::decoder_tests;
-using namespace dos::audio::synthesis;
-using dos::fiveBitSet;
-using dos::sevenBitSet;
 
 constexpr double noNoise = std::numeric_limits<double>::infinity();
 
