@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/audio/swipe_decoder.h"
-#include "platform/dos/audio/testing/stripe_signal.h"
-#include "platform/dos/stripe_encoding.h"
+#include "platform/dos/sim/audio/swipe_decoder.h"
+#include "platform/dos/sim/audio/synthesis/stripe_signal.h"
+#include "platform/dos/sim/stripe_encoding.h"
 
 namespace {
 
 using namespace dos::audio;
-using namespace dos::audio::testing;
+using namespace dos::audio::synthesis;
 
 constexpr int swipesPerCondition = 40;
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "port_device.h"
-
 #include <memory>
 #include <string>
+
+#include "platform/dos/port_device.h"
 
 namespace chipcard {
 

@@ -1,17 +1,16 @@
 // chipcard: reads a memory chip card once and prints what it holds.
 
-#include "card_device.h"
-#include "console.h"
-#include "json_report.h"
-#include "options.h"
-#include "platform/startup/standard_streams.h"
-#include "platform/dos/usage.h"
-#include "readout.h"
-#include "repeated_reads.h"
-#include "report.h"
-
 #include <cstdio>
-#include <string_view>
+
+#include "chipcard/card_device.h"
+#include "chipcard/json_report.h"
+#include "chipcard/options.h"
+#include "chipcard/readout.h"
+#include "chipcard/repeated_reads.h"
+#include "chipcard/report.h"
+#include "platform/dos/console.h"
+#include "platform/dos/usage.h"
+#include "platform/startup/standard_streams.h"
 
 namespace {
 
@@ -33,49 +32,40 @@ constexpr const char* usage =
     "  sim:FILE             a simulated card holding FILE: 128 binary or 32\n"
     "                       hexadecimal digits in the order the card sends them\n";
 
-// The program takes no words; --help alone is answered, anything else ignored.
-bool asksForHelp(int argc, char** argv)
-{
-    if (argc != 2) return false;
-    const std::string_view word = argv[1];
-    return word == "--help" || word == "-h";
-}
-
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    startup::openClosedStandardStreams();
-    if (asksForHelp(argc, argv)) return dos::writeUsage("chipcard", usage);
+int main(int argc, char** argv) {
+  startup::openClosedStandardStreams();
+  if (dos::asksForHelp(argc, argv)) return dos::writeUsage("chipcard", usage);
 
-    const auto options = chipcard::parseOptions(argc, argv);
-    if (!options.error.empty()) {
-        std::fprintf(stderr, "chipcard: %s\n", options.error.c_str());
-        return 2;
-    }
+  const auto options = chipcard::parseOptions(argc, argv);
+  if (!options.error.empty()) {
+    std::fprintf(stderr, "chipcard: %s\n", options.error.c_str());
+    return 2;
+  }
 
-    std::string error;
-    const auto device = chipcard::openCardDevice(error);
-    if (!device) {
-        std::fprintf(stderr, "chipcard: %s\n", error.c_str());
-        return 1;
-    }
-    dos::usePortDevice(device.get());
+  std::string error;
+  const auto device = chipcard::openCardDevice(error);
+  if (!device) {
+    std::fprintf(stderr, "chipcard: %s\n", error.c_str());
+    return 1;
+  }
+  dos::usePortDevice(device.get());
 
-    chipcard::fillTables();
-    const auto agreement = chipcard::readCardTimes(options.reads);
-    chipcard::decodeCard();
-    if (options.json) {
-        chipcard::printJsonReport(options.readsGiven ? &agreement : nullptr);
-    } else {
-        chipcard::printReport();
-        if (options.readsGiven) chipcard::printAgreement(agreement);
-    }
-    const bool shown = dos::flushOutput(error);
-    dos::usePortDevice(nullptr);
-    if (!shown) {
-        std::fprintf(stderr, "chipcard: cannot write the report: %s\n", error.c_str());
-        return 1;
-    }
-    return agreement.agree() ? 0 : 1;
+  chipcard::fillTables();
+  const auto agreement = chipcard::readCardTimes(options.reads);
+  chipcard::decodeCard();
+  if (options.json) {
+    chipcard::printJsonReport(options.readsGiven ? &agreement : nullptr);
+  } else {
+    chipcard::printReport();
+    if (options.readsGiven) chipcard::printAgreement(agreement);
+  }
+  const bool shown = dos::flushOutput(error);
+  dos::usePortDevice(nullptr);
+  if (!shown) {
+    std::fprintf(stderr, "chipcard: cannot write the report: %s\n", error.c_str());
+    return 1;
+  }
+  return agreement.agree() ? 0 : 1;
 }

@@ -10,12 +10,12 @@
 #include <string>
 #include <string_view>
 
-#include "console.h"
+#include "chipcard/readout.h"
+#include "chipcard/report.h"
 #include "fuzz/check.h"
-#include "memory_card_file.h"
-#include "readout.h"
-#include "report.h"
-#include "sim_memory_card.h"
+#include "platform/dos/console.h"
+#include "platform/dos/sim/memory_card_file.h"
+#include "platform/dos/sim/sim_memory_card.h"
 
 namespace {
 

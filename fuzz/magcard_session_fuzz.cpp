@@ -14,14 +14,15 @@
 #include <string_view>
 #include <vector>
 
-#include "capture.h"
-#include "configuration.h"
-#include "console.h"
-#include "dialogue.h"
 #include "fuzz/check.h"
-#include "recording.h"
-#include "sim_stripe_reader.h"
-#include "swipe_file.h"
+#include "magcard/capture.h"
+#include "magcard/configuration.h"
+#include "magcard/dialogue.h"
+#include "magcard/reader_device.h"
+#include "magcard/recording.h"
+#include "platform/dos/console.h"
+#include "platform/dos/sim/sim_stripe_reader.h"
+#include "platform/dos/sim/swipe_file.h"
 
 namespace {
 
@@ -89,10 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (data[0] & 1) words.push_back("c7");
   if (data[0] & 2) words.push_back("lh");
   magcard::configure(static_cast<int>(words.size()), words.data());
-  const dos::StripeCharacterSet set{magcard::bitsPerChar, magcard::asciiBase,
-                                    magcard::bitsPerChar == 7 ? '%' : ';', '?'};
   std::string error;
-  auto swipes = dos::parseSwipes(input.substr(keysEnd + 1), set, error);
+  auto swipes =
+      dos::parseSwipes(input.substr(keysEnd + 1), magcard::configuredCharacterSet(), error);
   if (!swipes) return 0;  // the parser's own harness looks at the errors
 
   FUZZ_CHECK(::ftruncate(recording, 0) == 0);

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "fuzz/check.h"
-#include "swipe_file.h"
+#include "platform/dos/sim/swipe_file.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ void checkSwipes(std::string_view text, const dos::StripeCharacterSet& set) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  checkSwipes(text, {5, 48, ';', '?'});
-  checkSwipes(text, {7, 32, '%', '?'});
+  checkSwipes(text, dos::fiveBitSet);
+  checkSwipes(text, dos::sevenBitSet);
   return 0;
 }

@@ -1,50 +1,49 @@
 #include "heapdemo/heapdbg.h"
 
+#include <cstring>
+
 #include "platform/dos/dosassert.h"
 #include "platform/dos/nearheap.h"
-
-#include <cstring>
 
 std::int32_t _heapdbg_membalance = 0;
 void* _heapdbg_tmpptr = nullptr;
 
 namespace {
 
-[[nodiscard]] std::int32_t sizeOf(void* block) { return block ? static_cast<std::int32_t>(_nmsize(block)) : 0; }
+[[nodiscard]] std::int32_t sizeOf(void* block) {
+  return block ? static_cast<std::int32_t>(_nmsize(block)) : 0;
+}
 
 // No spaces in the condition: its text goes into the message as written.
-void assertHeapIsConsistent(const std::source_location& caller)
-{
-    DOS_ASSERT_AT(_heapchk()==_HEAPOK, caller.file_name(), caller.line());
+void assertHeapIsConsistent(const std::source_location& caller) {
+  // clang-format off
+  DOS_ASSERT_AT(_heapchk()==_HEAPOK, caller.file_name(), caller.line());
+  // clang-format on
 }
 
 }  // namespace
 
-void* heapdbg_malloc(std::size_t size, std::source_location caller)
-{
-    assertHeapIsConsistent(caller);
-    _heapdbg_tmpptr = _nmalloc(size);
-    _heapdbg_membalance -= sizeOf(_heapdbg_tmpptr);
-    return _heapdbg_tmpptr;
+void* heapdbg_malloc(std::size_t size, std::source_location caller) {
+  assertHeapIsConsistent(caller);
+  _heapdbg_tmpptr = _nmalloc(size);
+  _heapdbg_membalance -= sizeOf(_heapdbg_tmpptr);
+  return _heapdbg_tmpptr;
 }
 
-void* heapdbg_realloc(void* block, std::size_t size, std::source_location caller)
-{
-    assertHeapIsConsistent(caller);
-    _heapdbg_membalance += sizeOf(block);
-    _heapdbg_tmpptr = _nrealloc(block, size);
-    _heapdbg_membalance -= sizeOf(_heapdbg_tmpptr);
-    return _heapdbg_tmpptr;
+void* heapdbg_realloc(void* block, std::size_t size, std::source_location caller) {
+  assertHeapIsConsistent(caller);
+  _heapdbg_membalance += sizeOf(block);
+  _heapdbg_tmpptr = _nrealloc(block, size);
+  _heapdbg_membalance -= sizeOf(_heapdbg_tmpptr);
+  return _heapdbg_tmpptr;
 }
 
-void heapdbg_free(void*& block, std::source_location caller)
-{
-    assertHeapIsConsistent(caller);
-    if (block != nullptr)
-        std::memset(block, 0, _nmsize(block));
-    _heapdbg_membalance += sizeOf(block);
-    _nfree(block);
-    block = nullptr;
+void heapdbg_free(void*& block, std::source_location caller) {
+  assertHeapIsConsistent(caller);
+  if (block != nullptr) std::memset(block, 0, _nmsize(block));
+  _heapdbg_membalance += sizeOf(block);
+  _nfree(block);
+  block = nullptr;
 }
 
 void heapdbg_check(std::source_location caller) { assertHeapIsConsistent(caller); }

@@ -17,7 +17,8 @@ extern std::int32_t _heapdbg_membalance;
 // its size can be taken before the caller stores it.
 extern void* _heapdbg_tmpptr;
 
-[[nodiscard]] void* heapdbg_malloc(std::size_t size, std::source_location caller = std::source_location::current());
+[[nodiscard]] void* heapdbg_malloc(std::size_t size,
+                                   std::source_location caller = std::source_location::current());
 [[nodiscard]] void* heapdbg_realloc(void* block, std::size_t size,
                                     std::source_location caller = std::source_location::current());
 // Clears the block over its whole size before giving it back, and sets

@@ -1,45 +1,46 @@
-// heapdemo: twelve near-heap blocks through the heap-debugging layer, ending with the assertion
-// that all bytes were given back. Messages name lines of this file: keep the calls on them.
-#include "heapdemo/arguments.h"
-#include "heapdemo/blocktext.h"
-#include "heapdemo/heapdbg.h"
-#include "platform/dos/dosassert.h"
-#include "platform/startup/standard_streams.h"
-
+// heapdemo: twelve blocks through the heap-debugging layer. Messages name lines of this file.
 #include <cstdint>
 
-void Test()
-{
-    void* buffers[12];
-    std::int16_t i;
-    for (i = 0; i < 12; i++)
-        buffers[i] = heapdbg_malloc(i);
+#include "heapdemo/blocktext.h"
+#include "heapdemo/heapdbg.h"
+#include "heapdemo/usage.h"
+#include "platform/dos/dosassert.h"
+#include "platform/dos/usage.h"
+#include "platform/startup/standard_streams.h"
 
-    // The first six blocks, requested with 0 to 5 bytes, all grow or shrink
-    // to 6.
-    for (i = 0; i < 6; i++)
-        buffers[i] = heapdbg_realloc(buffers[i], 6);
+// clang-format off
+void Test() {
+  void* buffers[12];
+  std::int16_t i;
+  for (i = 0; i < 12; i++)
+    buffers[i] = heapdbg_malloc(i);
 
-    // "foobar" with its terminating zero needs 7 bytes, and block 1 holds 6:
-    // it gets "fooba".
-    storeText(buffers[1], "foobar");
+  // The first six blocks, requested with 0 to 5 bytes, all grow or shrink
+  // to 6.
+  for (i = 0; i < 6; i++)
+    buffers[i] = heapdbg_realloc(buffers[i], 6);
 
-    for (i = 1; i < 12; i++)  // block 0 is not released
-        heapdbg_free(buffers[i]);
+  // "foobar" with its terminating zero needs 7 bytes, and block 1 holds 6:
+  // it gets "fooba".
+  storeText(buffers[1], "foobar");
 
-    // The releases must have left the heap consistent.
-    heapdbg_check();
+  for (i = 1; i < 12; i++)  // block 0 is not released
+    heapdbg_free(buffers[i]);
+
+  // The releases must have left the heap consistent.
+  heapdbg_check();
 }
+// clang-format on
 
-int main(int argc, char* argv[])
-{
-    startup::openClosedStandardStreams();
-    if (asksForHelp(argc, argv)) return showUsage();
+int main(int argc, char* argv[]) {
+  startup::openClosedStandardStreams();
+  if (dos::asksForHelp(argc, argv)) return showUsage();
 
-    Test();
-    // Block 0 of Test is still held, so the balance is minus its size: this
-    // assertion fails and ends the program with exit code 3. No spaces in the
-    // condition: its text goes into the message as written.
-    DOS_ASSERT(_heapdbg_membalance==0L);
-    return 0;
+  Test();
+  // Block 0 of Test is still held, so the balance is minus its size: this assertion fails and
+  // ends the program with exit code 3. No spaces in the condition: its text is the message's.
+  // clang-format off
+  DOS_ASSERT(_heapdbg_membalance==0L);
+  // clang-format on
+  return 0;
 }

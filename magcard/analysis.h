@@ -7,10 +7,10 @@ namespace magcard {
 // A known layout: its card code, the card type as printed, and where the
 // account number and the expiry start in trackText.
 struct CardLayout {
-    int code;
-    const char* type;
-    int accountStart;
-    int expiryStart;
+  int code;
+  const char* type;
+  int accountStart;
+  int expiryStart;
 };
 
 // The same positions for every layout.

@@ -1,8 +1,8 @@
 #include "magcard/audio_reader.h"
 
 #include "magcard/configuration.h"
-#include "platform/dos/audio/swipe_reading.h"
-#include "platform/dos/sim_stripe_reader.h"
+#include "platform/dos/sim/audio/swipe_reading.h"
+#include "platform/dos/sim/sim_stripe_reader.h"
 
 namespace magcard {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "one_based_array.h"
-
 #include <cstdint>
+
+#include "magcard/one_based_array.h"
 
 // Sampling of one swipe: the data bit at every falling edge of the reader's
 // clock, until the user presses a key.

@@ -1,8 +1,8 @@
-#include "configuration.h"
-
-#include "decoding.h"
+#include "magcard/configuration.h"
 
 #include <string_view>
+
+#include "magcard/decoding.h"
 
 namespace magcard {
 
@@ -16,8 +16,8 @@ std::uint8_t endSentinel = 31;
 namespace {
 
 struct PortPair {
-    std::string_view lower, upper;
-    std::uint16_t data, status;
+  std::string_view lower, upper;
+  std::uint16_t data, status;
 };
 constexpr PortPair portPairs[] = {
     {"l1", "L1", 0x378, 0x379},
@@ -26,46 +26,43 @@ constexpr PortPair portPairs[] = {
 };
 
 struct CharacterSet {
-    std::string_view lower, upper;
-    std::uint8_t bitsPerChar, asciiBase, startSentinel, endSentinel;
+  std::string_view lower, upper;
+  std::uint8_t bitsPerChar, asciiBase, startSentinel, endSentinel;
 };
 constexpr CharacterSet characterSets[] = {
     {"c5", "C5", 5, 48, 26, 31},
     {"c7", "C7", 7, 32, 81, 124},
 };
 
-void useCharacterSet(const CharacterSet& set)
-{
-    bitsPerChar = set.bitsPerChar;
-    asciiBase = set.asciiBase;
-    startSentinel = set.startSentinel;
-    endSentinel = set.endSentinel;
+void useCharacterSet(const CharacterSet& set) {
+  bitsPerChar = set.bitsPerChar;
+  asciiBase = set.asciiBase;
+  startSentinel = set.startSentinel;
+  endSentinel = set.endSentinel;
 }
 
-void applyWord(std::string_view word)
-{
-    for (const auto& pair : portPairs) {
-        if (word == pair.lower || word == pair.upper) {
-            dataPort = pair.data;
-            statusPort = pair.status;
-        }
+void applyWord(std::string_view word) {
+  for (const auto& pair : portPairs) {
+    if (word == pair.lower || word == pair.upper) {
+      dataPort = pair.data;
+      statusPort = pair.status;
     }
-    for (const auto& set : characterSets)
-        if (word == set.lower || word == set.upper) useCharacterSet(set);
+  }
+  for (const auto& set : characterSets)
+    if (word == set.lower || word == set.upper) useCharacterSet(set);
 }
 
 }  // namespace
 
-void configure(int argc, const char* const* argv)
-{
-    dataPort = portPairs[0].data;
-    statusPort = portPairs[0].status;
-    useCharacterSet(characterSets[0]);
-    charCount = 0;
+void configure(int argc, const char* const* argv) {
+  dataPort = portPairs[0].data;
+  statusPort = portPairs[0].status;
+  useCharacterSet(characterSets[0]);
+  charCount = 0;
 
-    const int words = argc - 1;
-    if (words != 1 && words != 2) return;
-    for (int i = 1; i <= words; ++i) applyWord(argv[i]);
+  const int words = argc - 1;
+  if (words != 1 && words != 2) return;
+  for (int i = 1; i <= words; ++i) applyWord(argv[i]);
 }
 
 }  // namespace magcard

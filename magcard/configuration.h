@@ -5,10 +5,10 @@
 // The port and the character set, taken from the command line at start.
 namespace magcard {
 
-extern std::uint16_t dataPort;    // outputs: the reader's supply
-extern std::uint16_t statusPort;  // inputs: bit 7 data, bit 6 clock
-extern std::uint8_t bitsPerChar;  // parity bit included: 5 or 7
-extern std::uint8_t asciiBase;    // added to a character's value to give its text character
+extern std::uint16_t dataPort;      // outputs: the reader's supply
+extern std::uint16_t statusPort;    // inputs: bit 7 data, bit 6 clock
+extern std::uint8_t bitsPerChar;    // parity bit included: 5 or 7
+extern std::uint8_t asciiBase;      // added to a character's value to give its text character
 extern std::uint8_t startSentinel;  // sentinel values as the search computes them
 extern std::uint8_t endSentinel;
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "one_based_array.h"
-
 #include <cstdint>
+
+#include "magcard/one_based_array.h"
 
 // Decoding of the captured data bits: sentinels, characters with their parity,
 // and the track text.
@@ -12,7 +12,7 @@ extern OneBasedArray<std::uint8_t, 3000> charValues;  // value of character 1, 2
 extern std::int16_t startPosition;  // first bit of the start sentinel in dataBits; 0: none
 extern std::int16_t endPosition;    // just after the end sentinel's last bit; 0: none
 extern std::int16_t parityErrors;
-extern std::int16_t charCount;      // decoded characters, both sentinels included
+extern std::int16_t charCount;               // decoded characters, both sentinels included
 extern OneBasedArray<char, 1000> trackText;  // character i of the track; blanks beyond
 
 // Finds the start sentinel at any bit, then the end sentinel on the character

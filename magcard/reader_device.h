@@ -1,9 +1,10 @@
 #pragma once
 
-#include "port_device.h"
-
 #include <memory>
 #include <string>
+
+#include "platform/dos/port_device.h"
+#include "platform/dos/sim/stripe_encoding.h"
 
 namespace magcard {
 
@@ -14,5 +15,9 @@ namespace magcard {
 // of a recording (see audio_reader.h). Call after configure(). Returns nullptr
 // with a one-line `error` that also tells how to use the simulated reader.
 [[nodiscard]] std::unique_ptr<dos::PortDevice> openReaderDevice(std::string& error);
+
+// The character set that configure() chose, as the simulated reader encodes
+// the track texts of a swipe file in it.
+[[nodiscard]] const dos::StripeCharacterSet& configuredCharacterSet();
 
 }  // namespace magcard

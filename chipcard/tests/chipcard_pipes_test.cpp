@@ -7,22 +7,22 @@
 
 #include <string>
 
-#include "guarded_run.h"
-#include "program_run.h"
+#include "testing/program_run.h"
+#include "testing/temporary_folder.h"
 
 namespace {
 
-using dos::testing::GuardedRun;
-using dos::testing::runGuarded;
-using dos::testing::TemporaryFolder;
+using test_support::ProgramRun;
+using test_support::runProgram;
+using test_support::TemporaryFolder;
 
 const std::string hint =
     "; to read a simulated card, set CHIPCARD_DEVICE=sim:FILE with a card file "
     "(128 binary or 32 hexadecimal digits, see samples/chipcard/)\n";
 
 // `command` runs under bash with the program as $0 and CARD_FILE set.
-GuardedRun runInBash(const std::string& command, const std::string& cardFile) {
-  return runGuarded("/bin/bash", {"-c", command, CHIPCARD_PROGRAM}, {"CARD_FILE=" + cardFile}, "",
+ProgramRun runInBash(const std::string& command, const std::string& cardFile) {
+  return runProgram("/bin/bash", {"-c", command, CHIPCARD_PROGRAM}, {"CARD_FILE=" + cardFile}, "",
                     {});
 }
 
@@ -30,7 +30,7 @@ TEST(ChipcardPipes, ANamedPipeThatNoProgramWritesToIsRefusedAtOnce) {
   const TemporaryFolder folder;
   const std::string pipe = folder.path() + "/card";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  const GuardedRun run = runGuarded(CHIPCARD_PROGRAM, {}, {"CHIPCARD_DEVICE=sim:" + pipe}, "", {});
+  const ProgramRun run = runProgram(CHIPCARD_PROGRAM, {}, {"CHIPCARD_DEVICE=sim:" + pipe}, "", {});
   EXPECT_FALSE(run.hung);
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.output, "");
@@ -40,8 +40,8 @@ TEST(ChipcardPipes, ANamedPipeThatNoProgramWritesToIsRefusedAtOnce) {
 TEST(ChipcardPipes, APipeThatAProgramWritesToIsReadWhole) {
   const std::string card = std::string(SAMPLES_DIR) + "/chipcard/50-dm-card-gemplus.txt";
   const auto fromFile =
-      dos::testing::runProgram(CHIPCARD_PROGRAM, {}, {"CHIPCARD_DEVICE=sim:" + card});
-  const GuardedRun fromPipe =
+      test_support::runProgram(CHIPCARD_PROGRAM, {}, {"CHIPCARD_DEVICE=sim:" + card});
+  const ProgramRun fromPipe =
       runInBash(R"(exec env CHIPCARD_DEVICE=sim:<(cat "$CARD_FILE") "$0")", card);
   EXPECT_FALSE(fromPipe.hung);
   EXPECT_EQ(fromPipe.exitCode, 0) << fromPipe.errors;
@@ -49,7 +49,7 @@ TEST(ChipcardPipes, APipeThatAProgramWritesToIsReadWhole) {
 }
 
 TEST(ChipcardPipes, APipeThatNeverEndsIsRefusedPastItsLimit) {
-  const GuardedRun run = runInBash(R"(exec env CHIPCARD_DEVICE=sim:<(yes 0) "$0")", "");
+  const ProgramRun run = runInBash(R"(exec env CHIPCARD_DEVICE=sim:<(yes 0) "$0")", "");
   EXPECT_FALSE(run.hung);
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_THAT(run.errors, testing::StartsWith("chipcard: cannot read /dev/fd/"));

@@ -3,26 +3,25 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "chipcard/readout.h"
 #include "chipcard/repeated_reads.h"
-#include "platform/dos/console.h"
-#include "platform/dos/sim_memory_card.h"
-#include "program_run.h"
+#include "platform/dos/sim/sim_memory_card.h"
+#include "testing/console_session.h"
+#include "testing/program_run.h"
 
 namespace {
 
-using dos::testing::ProgramRun;
+using test_support::ProgramRun;
 
 const std::string card =
     std::string("CHIPCARD_DEVICE=sim:") + SAMPLES_DIR + "/chipcard/12-dm-card-3-dm-40-left.txt";
 
 ProgramRun chipcardRun(const std::vector<std::string>& words) {
-  return dos::testing::runProgram(CHIPCARD_PROGRAM, words, {card});
+  return test_support::runProgram(CHIPCARD_PROGRAM, words, {card});
 }
 
 TEST(ChipcardJson, HoldsTheFieldsOfTheReport) {
@@ -114,17 +113,9 @@ TEST(ChipcardReads, NameTheBitsWhereReadOutsDifferAndKeepTheFirst) {
   for (std::size_t k = 0; k < memory.size(); ++k)
     EXPECT_EQ(chipcard::cardBits[127 - k], memory[k] ? 1 : 0) << k;
 
-  std::FILE* output = std::tmpfile();
-  dos::redirectOutput(output);
+  test_support::ConsoleSession console;
   chipcard::printAgreement(agreement);
-  std::string error;
-  ASSERT_TRUE(dos::flushOutput(error));
-  dos::redirectOutput(stdout);
-  std::rewind(output);
-  char line[100] = {};
-  ASSERT_NE(std::fgets(line, sizeof line, output), nullptr);
-  std::fclose(output);
-  EXPECT_STREQ(line, "Lesungen: 3, verschieden an Bit 117, 127\n");
+  EXPECT_EQ(console.written(), "Lesungen: 3, verschieden an Bit 117, 127\n");
 }
 
 }  // namespace

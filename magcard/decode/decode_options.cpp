@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string_view>
 
-#include "platform/dos/audio/sample_source.h"
+#include "platform/dos/sim/audio/sample_source.h"
 
 namespace magcard::decode {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "magcard/decode/swipe_inputs.h"
-#include "platform/dos/audio/testing/sound_file_writer.h"
-#include "platform/dos/audio/testing/stripe_signal.h"
-#include "platform/dos/swipe_file.h"
+#include "platform/dos/sim/audio/synthesis/sound_file_writer.h"
+#include "platform/dos/sim/audio/synthesis/stripe_signal.h"
+#include "platform/dos/sim/swipe_file.h"
 #include "platform/dos/usage.h"
 #include "platform/startup/standard_streams.h"
 
@@ -37,10 +37,10 @@ constexpr const char* usage =
 struct SignalOptions {
   std::string out;
   std::vector<std::string> swipes;
-  dos::audio::testing::SwipeConditions conditions;
+  dos::audio::synthesis::SwipeConditions conditions;
 };
 
-using Conditions = dos::audio::testing::SwipeConditions;
+using Conditions = dos::audio::synthesis::SwipeConditions;
 
 struct NumberOption {
   std::string_view name;
@@ -126,12 +126,12 @@ int main(int argc, char** argv) {
     }
     auto conditions = options.conditions;
     conditions.seed += static_cast<std::uint32_t>(s);
-    const auto signal = dos::audio::testing::swipeSignal(*bits, conditions);
+    const auto signal = dos::audio::synthesis::swipeSignal(*bits, conditions);
     samples.insert(samples.end(), signal.begin(), signal.end());
   }
   std::string error;
-  if (!dos::audio::testing::writeSoundFile(options.out, samples, options.conditions.sampleRate,
-                                           dos::audio::testing::SoundFormat::wav16, 1, error)) {
+  if (!dos::audio::synthesis::writeSoundFile(options.out, samples, options.conditions.sampleRate,
+                                             dos::audio::synthesis::SoundFormat::wav16, 1, error)) {
     std::fprintf(stderr, "magcard-signal: %s\n", error.c_str());
     return 1;
   }

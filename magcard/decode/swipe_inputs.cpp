@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <string_view>
 
-#include "platform/dos/audio/input_file.h"
-#include "platform/dos/audio/pcm_stream.h"
-#include "platform/dos/audio/sound_file.h"
-#include "platform/dos/audio/swipe_reading.h"
-#include "platform/dos/swipe_file.h"
+#include "platform/dos/sim/audio/input_file.h"
+#include "platform/dos/sim/audio/pcm_stream.h"
+#include "platform/dos/sim/audio/sound_file.h"
+#include "platform/dos/sim/audio/swipe_reading.h"
+#include "platform/dos/sim/swipe_file.h"
 #include "platform/dos/text_file.h"
 
 namespace magcard::decode {
@@ -18,9 +18,6 @@ namespace {
 
 // Far more than any swipe file of cards; a larger file is read as no swipe file.
 constexpr std::uintmax_t largestSwipeFile = 16u << 20;
-
-const dos::StripeCharacterSet fiveBitSet{5, 48, ';', '?'};
-const dos::StripeCharacterSet sevenBitSet{7, 32, '%', '?'};
 
 std::optional<int> readAudio(dos::audio::SampleSource& source, const std::string& name,
                              const SwipeSink& sink, std::string& error) {
@@ -96,8 +93,8 @@ std::optional<int> readPcm(const Input& input, const SwipeSink& sink, std::strin
 
 const dos::StripeCharacterSet& characterSetFor(std::string_view trackText) {
   for (const char c : trackText)
-    if (c < '0' || c > '?') return sevenBitSet;
-  return fiveBitSet;
+    if (c < '0' || c > '?') return dos::sevenBitSet;
+  return dos::fiveBitSet;
 }
 
 std::optional<int> readInput(const Input& input, const SwipeSink& sink, std::string& error) {

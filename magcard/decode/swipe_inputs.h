@@ -5,7 +5,7 @@
 #include <string>
 
 #include "magcard/decode/swipe_report.h"
-#include "platform/dos/stripe_encoding.h"
+#include "platform/dos/sim/stripe_encoding.h"
 
 namespace magcard::decode {
 

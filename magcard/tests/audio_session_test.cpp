@@ -5,17 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/audio/swipe_reading.h"
-#include "platform/dos/audio/testing/sound_file_writer.h"
-#include "platform/dos/audio/testing/stripe_signal.h"
-#include "platform/dos/stripe_encoding.h"
-#include "program_run.h"
+#include "platform/dos/sim/audio/swipe_reading.h"
+#include "platform/dos/sim/audio/synthesis/sound_file_writer.h"
+#include "platform/dos/sim/audio/synthesis/stripe_signal.h"
+#include "platform/dos/sim/stripe_encoding.h"
+#include "testing/program_run.h"
+#include "testing/temporary_folder.h"
 
 namespace {
 
-using namespace dos::audio::testing;
-using dos::testing::ProgramRun;
-using dos::testing::TemporaryFolder;
+using namespace dos::audio::synthesis;
+using test_support::ProgramRun;
+using test_support::TemporaryFolder;
 
 const std::string hint =
     "; MAGCARD_DEVICE=audio:FILE plays the swipes of a mono recording of a read head (see "
@@ -29,7 +30,7 @@ std::string recording(const TemporaryFolder& folder, const std::vector<std::stri
   c.speedVariation = 0.3;
   for (const auto& track : tracks) {
     char bad = 0;
-    const auto bits = dos::encodeTrack(track, {5, 48, ';', '?'}, bad).value();
+    const auto bits = dos::encodeTrack(track, dos::fiveBitSet, bad).value();
     const auto swipe = swipeSignal(bits, c);
     samples.insert(samples.end(), swipe.begin(), swipe.end());
     c.seed += 1;
@@ -42,7 +43,7 @@ std::string recording(const TemporaryFolder& folder, const std::vector<std::stri
 }
 
 ProgramRun session(const std::string& device, const std::string& keys = "\n\n\n\n\n\n\n\ne") {
-  return dos::testing::runProgram(MAGCARD_PROGRAM, {}, {"MAGCARD_DEVICE=" + device}, keys);
+  return test_support::runProgram(MAGCARD_PROGRAM, {}, {"MAGCARD_DEVICE=" + device}, keys);
 }
 
 TEST(AudioSession, PlaysTheDecodedSwipesExactlyAsRawLines) {

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "guarded_run.h"
-#include "program_run.h"
-#include "stripe_encoding.h"
+#include "platform/dos/sim/stripe_encoding.h"
+#include "testing/program_run.h"
+#include "testing/temporary_folder.h"
 
 namespace {
 
-using dos::testing::GuardedRun;
-using dos::testing::RunConditions;
-using dos::testing::runGuarded;
+using test_support::ProgramRun;
+using test_support::RunConditions;
+using test_support::runProgram;
 
 const std::string prompt = "Bitte die Magnetkarte durchziehen";
 
@@ -38,18 +38,18 @@ std::size_t count(const std::string& text, const std::string& part) {
 
 class MagcardFaults : public ::testing::Test {
  protected:
-  GuardedRun run(const std::vector<std::string>& environment, const std::string& keys,
+  ProgramRun run(const std::vector<std::string>& environment, const std::string& keys,
                  const RunConditions& conditions = {}) {
     std::vector<std::string> env{"MAGCARD_DEVICE=sim:" + folder.write("swipes", swipes)};
     env.insert(env.end(), environment.begin(), environment.end());
-    return runGuarded(MAGCARD_PROGRAM, {}, env, keys, conditions);
+    return runProgram(MAGCARD_PROGRAM, {}, env, keys, conditions);
   }
   std::string pipe(const std::string& name) const {
     const std::string path = folder.path() + "/" + name;
     ::mkfifo(path.c_str(), 0600);
     return path;
   }
-  dos::testing::TemporaryFolder folder;
+  test_support::TemporaryFolder folder;
   const std::vector<std::string> tracks{";6729123456789012345=2712?", ";1234?", ";0157?"};
   const std::string swipes = tracks[0] + "\n" + tracks[1] + "\n" + tracks[2] + "\n";
   const std::string keysForAll =
@@ -62,7 +62,7 @@ TEST_F(MagcardFaults, AFullDiskStopsTheSessionAtTheFirstSwipeNotRecordedAndKeeps
   const std::string record = folder.write("record", "raw:101\n");
   RunConditions smallDisk;
   smallDisk.fileSizeLimit = 8 + recorded(tracks[0]).size() + recorded(tracks[1]).size() / 2;
-  const GuardedRun session = run({"MAGCARD_SAVE=" + record}, keysForAll, smallDisk);
+  const ProgramRun session = run({"MAGCARD_SAVE=" + record}, keysForAll, smallDisk);
   EXPECT_EQ(session.exitCode, 1);
   EXPECT_EQ(session.errors,
             "magcard: cannot write the swipes to " + record + " (MAGCARD_SAVE): File too large\n");
@@ -86,7 +86,7 @@ TEST_F(MagcardFaults, PipesThatNoProgramUsesAreRefusedAtOnce) {
            " to record the swipes (MAGCARD_SAVE): no program reads from the pipe"},
   };
   for (const auto& [environment, message] : cases) {
-    const GuardedRun session = runGuarded(MAGCARD_PROGRAM, {}, environment, "e", {});
+    const ProgramRun session = runProgram(MAGCARD_PROGRAM, {}, environment, "e", {});
     EXPECT_FALSE(session.hung) << message;
     EXPECT_EQ(session.exitCode, 1);
     EXPECT_EQ(session.output, "");
@@ -95,9 +95,9 @@ TEST_F(MagcardFaults, PipesThatNoProgramUsesAreRefusedAtOnce) {
 }
 
 TEST_F(MagcardFaults, APipeIsPlayedWholeOrRecordedIntoWhileAProgramUsesIt) {
-  const auto fromFile = dos::testing::runProgram(
+  const auto fromFile = test_support::runProgram(
       MAGCARD_PROGRAM, {}, {"MAGCARD_DEVICE=sim:" + folder.write("swipes", swipes)}, keysForAll);
-  const GuardedRun fromPipe = runGuarded("/bin/bash",
+  const ProgramRun fromPipe = runProgram("/bin/bash",
                                          {"-c", R"(exec env MAGCARD_DEVICE=sim:<(cat "$1") "$0")",
                                           MAGCARD_PROGRAM, folder.path() + "/swipes"},
                                          {}, keysForAll, {});
@@ -108,7 +108,7 @@ TEST_F(MagcardFaults, APipeIsPlayedWholeOrRecordedIntoWhileAProgramUsesIt) {
   const std::string recordPipe = pipe("record-pipe");
   const int reader = ::open(recordPipe.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  const GuardedRun recording = run({"MAGCARD_SAVE=" + recordPipe}, keysForAll);
+  const ProgramRun recording = run({"MAGCARD_SAVE=" + recordPipe}, keysForAll);
   EXPECT_EQ(recording.exitCode, 0) << recording.errors;
   char text[4096];
   const ssize_t got = ::read(reader, text, sizeof text);
@@ -121,7 +121,7 @@ TEST_F(MagcardFaults, WithTheStandardOutputClosedTheRecordingHoldsTheSwipesOnly)
   const std::string record = folder.path() + "/record";
   RunConditions closedOutput;
   closedOutput.closedDescriptors = {STDOUT_FILENO};
-  const GuardedRun session = run({"MAGCARD_SAVE=" + record}, keysForAll, closedOutput);
+  const ProgramRun session = run({"MAGCARD_SAVE=" + record}, keysForAll, closedOutput);
   EXPECT_EQ(session.exitCode, 1);
   EXPECT_EQ(session.errors, "magcard: cannot write to the standard output: Bad file descriptor\n");
   EXPECT_EQ(folder.read("record"), recorded(tracks[0]) + recorded(tracks[1]) + recorded(tracks[2]));

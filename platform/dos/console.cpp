@@ -1,14 +1,15 @@
-#include "console.h"
+#include "platform/dos/console.h"
 
-#include "keyboard_gate.h"
+#include <sys/select.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <sys/select.h>
-#include <termios.h>
-#include <unistd.h>
+
+#include "platform/dos/keyboard_gate.h"
 
 namespace dos {
 
@@ -18,81 +19,73 @@ std::FILE* output = stdout;
 int inputFd = STDIN_FILENO;
 KeyboardGate* keyboardGate = nullptr;
 
-void noteKeysTaken()
-{
-    if (keyboardGate != nullptr) keyboardGate->keysTaken();
+void noteKeysTaken() {
+  if (keyboardGate != nullptr) keyboardGate->keysTaken();
 }
 
 // Counts UTF-8 characters: every byte that does not continue a sequence.
-int characterCount(std::string_view text)
-{
-    int count = 0;
-    for (const unsigned char byte : text) count += (byte & 0xC0) != 0x80;
-    return count;
+int characterCount(std::string_view text) {
+  int count = 0;
+  for (const unsigned char byte : text) count += (byte & 0xC0) != 0x80;
+  return count;
 }
 
-void pad(int blanks)
-{
-    for (int i = 0; i < blanks; ++i) std::fputc(' ', output);
+void pad(int blanks) {
+  for (int i = 0; i < blanks; ++i) std::fputc(' ', output);
 }
 
 // One byte from the input; nothing at end of input or on a read error.
-std::optional<char> readByte()
-{
-    std::fflush(output);
-    char byte = 0;
-    for (;;) {
-        const ssize_t got = ::read(inputFd, &byte, 1);
-        if (got == 1) return byte;
-        if (got < 0 && errno == EINTR) continue;
-        return std::nullopt;
-    }
+std::optional<char> readByte() {
+  std::fflush(output);
+  char byte = 0;
+  for (;;) {
+    const ssize_t got = ::read(inputFd, &byte, 1);
+    if (got == 1) return byte;
+    if (got < 0 && errno == EINTR) continue;
+    return std::nullopt;
+  }
 }
 
 // The terminal settings to restore when a signal ends the program while a
 // single key is read in non-canonical mode.
 struct termios savedTerminal;
 
-extern "C" void restoreTerminalAndDie(int signalNumber)
-{
-    ::tcsetattr(inputFd, TCSANOW, &savedTerminal);
-    std::signal(signalNumber, SIG_DFL);
-    std::raise(signalNumber);
+extern "C" void restoreTerminalAndDie(int signalNumber) {
+  ::tcsetattr(inputFd, TCSANOW, &savedTerminal);
+  std::signal(signalNumber, SIG_DFL);
+  std::raise(signalNumber);
 }
 
-std::optional<char> readRawKey()
-{
-    if (::tcgetattr(inputFd, &savedTerminal) != 0) return readByte();
-    struct termios raw = savedTerminal;
-    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    auto previousInt = std::signal(SIGINT, restoreTerminalAndDie);
-    auto previousTerm = std::signal(SIGTERM, restoreTerminalAndDie);
-    ::tcsetattr(inputFd, TCSANOW, &raw);
-    const auto key = readByte();
-    ::tcsetattr(inputFd, TCSANOW, &savedTerminal);
-    std::signal(SIGINT, previousInt);
-    std::signal(SIGTERM, previousTerm);
-    return key;
+std::optional<char> readRawKey() {
+  if (::tcgetattr(inputFd, &savedTerminal) != 0) return readByte();
+  struct termios raw = savedTerminal;
+  raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  auto previousInt = std::signal(SIGINT, restoreTerminalAndDie);
+  auto previousTerm = std::signal(SIGTERM, restoreTerminalAndDie);
+  ::tcsetattr(inputFd, TCSANOW, &raw);
+  const auto key = readByte();
+  ::tcsetattr(inputFd, TCSANOW, &savedTerminal);
+  std::signal(SIGINT, previousInt);
+  std::signal(SIGTERM, previousTerm);
+  return key;
 }
 
 }  // namespace
 
 void setKeyboardGate(KeyboardGate* gate) { keyboardGate = gate; }
 
-void clearScreen()
-{
-    if (::isatty(::fileno(output)))
-        std::fputs("\x1b[H\x1b[2J", output);
-    else
-        std::fputc('\n', output);
+void clearScreen() {
+  if (::isatty(::fileno(output)))
+    std::fputs("\x1b[H\x1b[2J", output);
+  else
+    std::fputc('\n', output);
 }
 
-void writeText(std::string_view text, int width)
-{
-    pad(width - characterCount(text));
-    std::fwrite(text.data(), 1, text.size(), output);
+void writeText(std::string_view text, int width) {
+  pad(width - characterCount(text));
+  std::fwrite(text.data(), 1, text.size(), output);
 }
 
 void writeInt(long value, int width) { std::fprintf(output, "%*ld", width, value); }
@@ -101,51 +94,46 @@ void writeChar(char c) { std::fputc(c, output); }
 
 void endLine() { std::fputc('\n', output); }
 
-bool flushOutput(std::string& error)
-{
-    if (std::fflush(output) == 0 && !std::ferror(output)) return true;
-    error = std::strerror(errno);
-    return false;
+bool flushOutput(std::string& error) {
+  if (std::fflush(output) == 0 && !std::ferror(output)) return true;
+  error = std::strerror(errno);
+  return false;
 }
 
-bool readLine(std::string& line)
-{
-    line.clear();
-    bool gotAny = false;
-    while (const auto byte = readByte()) {
-        gotAny = true;
-        if (*byte == '\n') break;
-        line += *byte;
-    }
-    noteKeysTaken();
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return gotAny;
+bool readLine(std::string& line) {
+  line.clear();
+  bool gotAny = false;
+  while (const auto byte = readByte()) {
+    gotAny = true;
+    if (*byte == '\n') break;
+    line += *byte;
+  }
+  noteKeysTaken();
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return gotAny;
 }
 
-bool skipLine()
-{
-    std::string ignored;
-    return readLine(ignored);
+bool skipLine() {
+  std::string ignored;
+  return readLine(ignored);
 }
 
-bool keyPressed()
-{
-    if (keyboardGate != nullptr && keyboardGate->holdsKeys()) return false;
-    std::fflush(output);
-    fd_set readable;
-    FD_ZERO(&readable);
-    FD_SET(inputFd, &readable);
-    struct timeval noWait = {0, 0};
-    // A descriptor at end of input also selects as readable; a failing one is
-    // taken as ready too, so that the next read reports it and no wait loops.
-    return ::select(inputFd + 1, &readable, nullptr, nullptr, &noWait) != 0;
+bool keyPressed() {
+  if (keyboardGate != nullptr && keyboardGate->holdsKeys()) return false;
+  std::fflush(output);
+  fd_set readable;
+  FD_ZERO(&readable);
+  FD_SET(inputFd, &readable);
+  struct timeval noWait = {0, 0};
+  // A descriptor at end of input also selects as readable; a failing one is
+  // taken as ready too, so that the next read reports it and no wait loops.
+  return ::select(inputFd + 1, &readable, nullptr, nullptr, &noWait) != 0;
 }
 
-std::optional<char> readKey()
-{
-    const auto key = ::isatty(inputFd) ? readRawKey() : readByte();
-    noteKeysTaken();
-    return key;
+std::optional<char> readKey() {
+  const auto key = ::isatty(inputFd) ? readRawKey() : readByte();
+  noteKeysTaken();
+  return key;
 }
 
 char upCase(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }

@@ -1,19 +1,19 @@
 #pragma once
 
-#include "port_device.h"
-
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/dos/port_device.h"
+
 namespace dos {
 
 // Which device stands behind the ports, as a program's device variable names it.
 struct DeviceSelection {
-    enum class Kind { directPort, ppdev, simulated };
-    Kind kind = Kind::directPort;
-    std::string path;  // the ppdev file or the simulation file
+  enum class Kind { directPort, ppdev, simulated };
+  Kind kind = Kind::directPort;
+  std::string path;  // the ppdev file or the simulation file
 };
 
 // Reads the variable's value: unset, empty or "port" for /dev/port,
@@ -30,8 +30,7 @@ using SimulatedDeviceMaker =
 // Opens the device that the environment variable `variableName` selects.
 // Returns nullptr and sets `error` (one line, without the program's name)
 // when the value is wrong or the device cannot be opened.
-[[nodiscard]] std::unique_ptr<PortDevice> openSelectedDevice(const char* variableName,
-                                                             const SimulatedDeviceMaker& makeSimulated,
-                                                             std::string& error);
+[[nodiscard]] std::unique_ptr<PortDevice> openSelectedDevice(
+    const char* variableName, const SimulatedDeviceMaker& makeSimulated, std::string& error);
 
 }  // namespace dos

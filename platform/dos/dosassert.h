@@ -11,8 +11,8 @@
 
 // Asserts `condition`, reporting it as written at the given file and line.
 // Lets a helper report the line of its caller rather than its own.
-#define DOS_ASSERT_AT(condition, file, line)                                   \
-    ((condition) ? static_cast<void>(0)                                         \
-                 : dosAssertionFailed(#condition, (file), static_cast<int>(line)))
+#define DOS_ASSERT_AT(condition, file, line) \
+  ((condition) ? static_cast<void>(0)        \
+               : dosAssertionFailed(#condition, (file), static_cast<int>(line)))
 
 #define DOS_ASSERT(condition) DOS_ASSERT_AT(condition, __FILE__, __LINE__)

@@ -7,12 +7,12 @@ namespace dos {
 // afterwards. The console asks the gate before it reports a waiting key and
 // tells it whenever keyboard input has been taken.
 class KeyboardGate {
-public:
-    [[nodiscard]] virtual bool holdsKeys() const = 0;
-    virtual void keysTaken() = 0;
+ public:
+  [[nodiscard]] virtual bool holdsKeys() const = 0;
+  virtual void keysTaken() = 0;
 
-protected:
-    ~KeyboardGate() = default;
+ protected:
+  ~KeyboardGate() = default;
 };
 
 // nullptr removes the gate. The caller keeps the gate alive while installed.

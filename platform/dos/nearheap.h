@@ -37,46 +37,46 @@ namespace dos {
 // or one whose header was destroyed, is a programmer error and fatal, as is
 // any allocation on a heap whose block list is damaged.
 class NearHeap {
-public:
-    // Every block starts at a multiple of this, so any scalar fits.
-    static constexpr std::size_t alignment = 8;
-    // Offsets within the arena are 16-bit.
-    static constexpr std::size_t maxArenaSize = 0xFFF8;
+ public:
+  // Every block starts at a multiple of this, so any scalar fits.
+  static constexpr std::size_t alignment = 8;
+  // Offsets within the arena are 16-bit.
+  static constexpr std::size_t maxArenaSize = 0xFFF8;
 
-    // `arena` must be aligned to `alignment`, a multiple of it in size, and
-    // between one block header and maxArenaSize long.
-    explicit NearHeap(std::span<std::byte> arena);
-    NearHeap(const NearHeap&) = delete;
-    NearHeap& operator=(const NearHeap&) = delete;
+  // `arena` must be aligned to `alignment`, a multiple of it in size, and
+  // between one block header and maxArenaSize long.
+  explicit NearHeap(std::span<std::byte> arena);
+  NearHeap(const NearHeap&) = delete;
+  NearHeap& operator=(const NearHeap&) = delete;
 
-    [[nodiscard]] void* allocate(std::size_t size);
-    [[nodiscard]] void* reallocate(void* block, std::size_t size);
-    void release(void* block);
-    [[nodiscard]] std::size_t blockSize(const void* block) const;
-    [[nodiscard]] int check() const;
+  [[nodiscard]] void* allocate(std::size_t size);
+  [[nodiscard]] void* reallocate(void* block, std::size_t size);
+  void release(void* block);
+  [[nodiscard]] std::size_t blockSize(const void* block) const;
+  [[nodiscard]] int check() const;
 
-private:
-    struct Header {
-        std::uint16_t magic;  // tells a block in use from a free one
-        std::uint16_t size;   // in use: the rounded request; free: all bytes after the header
-        std::uint16_t span;   // header, bytes and guard: the distance to the next header
-        std::uint16_t seal;   // derived from the three above, to find damaged headers
-    };
+ private:
+  struct Header {
+    std::uint16_t magic;  // tells a block in use from a free one
+    std::uint16_t size;   // in use: the rounded request; free: all bytes after the header
+    std::uint16_t span;   // header, bytes and guard: the distance to the next header
+    std::uint16_t seal;   // derived from the three above, to find damaged headers
+  };
 
-    [[nodiscard]] Header headerAt(std::size_t offset) const;
-    void writeHeader(std::size_t offset, std::uint16_t magic, std::size_t size, std::size_t span);
-    [[nodiscard]] bool isSound(const Header& header, std::size_t offset) const;
-    [[nodiscard]] bool isInUse(std::size_t offset) const;
-    [[nodiscard]] Header soundHeaderAt(std::size_t offset) const;
-    [[nodiscard]] std::size_t offsetOfBlock(const void* block) const;
-    [[nodiscard]] bool guardIsIntact(std::size_t offset, const Header& header) const;
+  [[nodiscard]] Header headerAt(std::size_t offset) const;
+  void writeHeader(std::size_t offset, std::uint16_t magic, std::size_t size, std::size_t span);
+  [[nodiscard]] bool isSound(const Header& header, std::size_t offset) const;
+  [[nodiscard]] bool isInUse(std::size_t offset) const;
+  [[nodiscard]] Header soundHeaderAt(std::size_t offset) const;
+  [[nodiscard]] std::size_t offsetOfBlock(const void* block) const;
+  [[nodiscard]] bool guardIsIntact(std::size_t offset, const Header& header) const;
 
-    void markUsed(std::size_t offset, std::size_t size, std::size_t available);
-    void markFree(std::size_t offset, std::size_t span);
-    void mergeFreeNeighbours();
-    [[nodiscard]] void* bytesOf(std::size_t offset) const;
+  void markUsed(std::size_t offset, std::size_t size, std::size_t available);
+  void markFree(std::size_t offset, std::size_t span);
+  void mergeFreeNeighbours();
+  [[nodiscard]] void* bytesOf(std::size_t offset) const;
 
-    std::span<std::byte> arena_;
+  std::span<std::byte> arena_;
 };
 
 }  // namespace dos

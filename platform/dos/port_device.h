@@ -8,10 +8,10 @@ namespace dos {
 // through portIn/portOut; which device answers is chosen once at start-up, so
 // the same program code drives real ports, ppdev or a simulated device.
 class PortDevice {
-public:
-    virtual ~PortDevice() = default;
-    [[nodiscard]] virtual std::uint8_t inByte(std::uint16_t address) = 0;
-    virtual void outByte(std::uint16_t address, std::uint8_t value) = 0;
+ public:
+  virtual ~PortDevice() = default;
+  [[nodiscard]] virtual std::uint8_t inByte(std::uint16_t address) = 0;
+  virtual void outByte(std::uint16_t address, std::uint8_t value) = 0;
 };
 
 // Makes `device` the one that portIn/portOut reach; nullptr detaches it.

@@ -3,8 +3,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace dos {
+
+bool asksForHelp(int argc, const char* const* argv) {
+  if (argc != 2) return false;
+  const std::string_view word = argv[1];
+  return word == "--help" || word == "-h";
+}
 
 int writeUsage(const char* program, const char* usage) {
   std::fputs(usage, stdout);

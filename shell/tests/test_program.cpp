@@ -7,9 +7,9 @@
 #include <string>
 
 #include "crt/fatal.h"
-#include "program_run.h"
 #include "shell/dsformix.h"
 #include "shell/fatalbox.h"
+#include "testing/program_run.h"
 #include "user/headless.h"
 #include "user/user.h"
 
@@ -49,7 +49,7 @@ TEST(FatalMessageBoxDeathTest, TheRunStopsTickingWhileTheBoxIsOpen) {
 }
 
 TEST(FormixEntry, WithoutADisplayItSaysSoInOneLineAndFails) {
-  const auto run = dos::testing::runProgram(
+  const auto run = test_support::runProgram(
       "/usr/bin/env",
       {"-u", "QT_QPA_PLATFORM", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", FORMIX_PATH}, {});
   EXPECT_NE(run.exitCode, 0);
@@ -77,7 +77,7 @@ TEST(FormixEntry, ADisplayThatCannotBeOpenedIsSaidInOneLineWithTheSameHint) {
                {"DISPLAY=" + display + "\nx", "DISPLAY=" + display + "\\x0ax"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.setting);
-    const auto run = dos::testing::runProgram(
+    const auto run = test_support::runProgram(
         "/usr/bin/env",
         {"-u", "QT_QPA_PLATFORM", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", c.setting, FORMIX_PATH},
         {});

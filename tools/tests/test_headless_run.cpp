@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "guarded_run.h"
 #include "kernel/dsevent.h"
 #include "program_output.h"
+#include "testing/program_run.h"
 
 namespace {
 
@@ -196,9 +196,9 @@ TEST_F(FramesTest, AFrameThatDoesNotFitEndsTheRunAndLeavesOnlyWholeFrames) {
   std::filesystem::create_directories(directory);
   std::ofstream(directory / "frame-000001.png") << "old";
   std::ofstream(directory / "frame-000003.png") << "old";
-  dos::testing::RunConditions limited;
+  test_support::RunConditions limited;
   limited.fileSizeLimit = 3600;  // frames 1 and 2 fit, frame 3 does not
-  const dos::testing::GuardedRun run = dos::testing::runGuarded(
+  const test_support::ProgramRun run = test_support::runProgram(
       FORMIX_RUN_PATH, {"--trace", "--events", "400", "--every", "4", "--frames", directory.string()},
       {}, "", limited);
   EXPECT_EQ(run.exitCode, 2);

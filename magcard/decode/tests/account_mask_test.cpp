@@ -6,18 +6,17 @@
 
 #include <algorithm>
 
-#include "platform/dos/stripe_encoding.h"
+#include "platform/dos/sim/stripe_encoding.h"
 
 namespace {
 
 using namespace magcard::decode;
 
 std::vector<std::uint8_t> bitsOf(const std::string& track, bool backward = false) {
-  const dos::StripeCharacterSet set = track.starts_with('%')
-                                          ? dos::StripeCharacterSet{7, 32, '%', '?'}
-                                          : dos::StripeCharacterSet{5, 48, ';', '?'};
   char bad = 0;
-  auto bits = dos::encodeTrack(track, set, bad).value();
+  auto bits =
+      dos::encodeTrack(track, track.starts_with('%') ? dos::sevenBitSet : dos::fiveBitSet, bad)
+          .value();
   if (backward) std::reverse(bits.begin(), bits.end());
   return bits;
 }

@@ -10,22 +10,23 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/audio/testing/sound_file_writer.h"
-#include "platform/dos/audio/testing/stripe_signal.h"
-#include "platform/dos/stripe_encoding.h"
-#include "program_run.h"
+#include "platform/dos/sim/audio/synthesis/sound_file_writer.h"
+#include "platform/dos/sim/audio/synthesis/stripe_signal.h"
+#include "platform/dos/sim/stripe_encoding.h"
+#include "testing/program_run.h"
+#include "testing/temporary_folder.h"
 
 namespace {
 
-using dos::testing::ProgramRun;
-using dos::testing::TemporaryFolder;
+using test_support::ProgramRun;
+using test_support::TemporaryFolder;
 using Json = nlohmann::json;
-using namespace dos::audio::testing;
+using namespace dos::audio::synthesis;
 
 const std::string samples = std::string(SAMPLES_DIR) + "/magcard/";
 
 ProgramRun decode(const std::vector<std::string>& words, const std::string& input = {}) {
-  return dos::testing::runProgram(MAGCARD_DECODE_PROGRAM, words, {}, input);
+  return test_support::runProgram(MAGCARD_DECODE_PROGRAM, words, {}, input);
 }
 
 std::vector<Json> jsonLines(const std::string& output) {
@@ -37,7 +38,7 @@ std::vector<Json> jsonLines(const std::string& output) {
 
 std::string bitText(const std::string& track) {
   char bad = 0;
-  const auto bits = dos::encodeTrack(track, {5, 48, ';', '?'}, bad).value();
+  const auto bits = dos::encodeTrack(track, dos::fiveBitSet, bad).value();
   std::string text;
   for (const auto b : bits) text += static_cast<char>('0' + b);
   return text;
@@ -49,7 +50,7 @@ std::vector<float> swipeOf(const std::string& track, bool backward = false) {
   c.snrDb = 20;
   c.speedVariation = 0.3;
   c.backward = backward;
-  return swipeSignal(dos::encodeTrack(track, {5, 48, ';', '?'}, bad).value(), c);
+  return swipeSignal(dos::encodeTrack(track, dos::fiveBitSet, bad).value(), c);
 }
 
 TEST(DecodeProgram, ReportsASwipeFileInText) {

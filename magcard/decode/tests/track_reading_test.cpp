@@ -7,18 +7,16 @@
 #include <algorithm>
 #include <random>
 
-#include "platform/dos/stripe_encoding.h"
+#include "platform/dos/sim/stripe_encoding.h"
 
 namespace {
 
 using namespace magcard::decode;
 
-const dos::StripeCharacterSet fiveBitSet{5, 48, ';', '?'};
-const dos::StripeCharacterSet sevenBitSet{7, 32, '%', '?'};
-
 std::vector<std::uint8_t> swiped(const std::string& track, int bitsPerChar, Direction direction) {
   char bad = 0;
-  auto bits = dos::encodeTrack(track, bitsPerChar == 7 ? sevenBitSet : fiveBitSet, bad).value();
+  auto bits =
+      dos::encodeTrack(track, bitsPerChar == 7 ? dos::sevenBitSet : dos::fiveBitSet, bad).value();
   if (direction == Direction::backward) std::reverse(bits.begin(), bits.end());
   return bits;
 }

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "program_run.h"
+#include "testing/temporary_folder.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ class AppendFileTest : public ::testing::Test {
     ::mkfifo(path.c_str(), 0600);
     return path;
   }
-  dos::testing::TemporaryFolder folder;
+  test_support::TemporaryFolder folder;
 };
 
 TEST_F(AppendFileTest, AppendsToWhatTheFileHolds) {

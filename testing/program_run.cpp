@@ -1,0 +1,225 @@
+#include "testing/program_run.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string_view>
+
+#include "testing/temporary_folder.h"
+
+extern char** environ;
+
+namespace test_support {
+
+namespace {
+
+bool isDeviceVariable(std::string_view entry) {
+  return entry.starts_with("CHIPCARD_") || entry.starts_with("MAGCARD_");
+}
+
+std::vector<std::string> programEnvironment(const std::vector<std::string>& environment) {
+  std::vector<std::string> entries;
+  for (char** e = environ; *e != nullptr; ++e)
+    if (!isDeviceVariable(*e)) entries.emplace_back(*e);
+  entries.insert(entries.end(), environment.begin(), environment.end());
+  return entries;
+}
+
+// The argument or environment vector of the strings, which it must not outlive.
+std::vector<char*> pointersTo(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (auto& s : strings) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// A pipe whose ends are closed on exec and at the end of its scope.
+class Pipe {
+ public:
+  Pipe() {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return;
+    reading_ = ends[0];
+    writing_ = ends[1];
+  }
+  ~Pipe() {
+    closeReading();
+    closeWriting();
+  }
+  Pipe(const Pipe&) = delete;
+  Pipe& operator=(const Pipe&) = delete;
+
+  [[nodiscard]] bool open() const { return reading_ >= 0; }
+  [[nodiscard]] int reading() const { return reading_; }
+  [[nodiscard]] int writing() const { return writing_; }
+  void closeReading() { closeEnd(reading_); }
+  void closeWriting() { closeEnd(writing_); }
+
+ private:
+  static void closeEnd(int& fd) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+  int reading_ = -1;
+  int writing_ = -1;
+};
+
+// The new program's standard descriptors.
+class FileActions {
+ public:
+  FileActions() { posix_spawn_file_actions_init(&actions_); }
+  ~FileActions() { posix_spawn_file_actions_destroy(&actions_); }
+  FileActions(const FileActions&) = delete;
+  FileActions& operator=(const FileActions&) = delete;
+
+  void open(int fd, const std::string& path, int flags) {
+    posix_spawn_file_actions_addopen(&actions_, fd, path.c_str(), flags, 0600);
+  }
+  void duplicate(int from, int to) { posix_spawn_file_actions_adddup2(&actions_, from, to); }
+  void close(int fd) { posix_spawn_file_actions_addclose(&actions_, fd); }
+  [[nodiscard]] const posix_spawn_file_actions_t* get() const { return &actions_; }
+
+ private:
+  posix_spawn_file_actions_t actions_;
+};
+
+// A group of its own, so that a hung program goes with all it started, and no
+// signal blocked that this process happens to block.
+class SpawnAttributes {
+ public:
+  SpawnAttributes() {
+    posix_spawnattr_init(&attributes_);
+    posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK);
+    posix_spawnattr_setpgroup(&attributes_, 0);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes_, &none);
+  }
+  ~SpawnAttributes() { posix_spawnattr_destroy(&attributes_); }
+  SpawnAttributes(const SpawnAttributes&) = delete;
+  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+
+  [[nodiscard]] const posix_spawnattr_t* get() const { return &attributes_; }
+
+ private:
+  posix_spawnattr_t attributes_;
+};
+
+// posix_spawn cannot limit the new program alone, but the program inherits the
+// limit on file sizes and an ignored SIGXFSZ from this process: both are set
+// here while the program starts, and given back at the end of the scope.
+class InheritedFileSizeLimit {
+ public:
+  explicit InheritedFileSizeLimit(std::optional<std::size_t> limit) {
+    if (!limit || ::getrlimit(RLIMIT_FSIZE, &saved_) != 0) return;
+    rlimit lowered = saved_;
+    lowered.rlim_cur = std::min<rlim_t>(*limit, saved_.rlim_max);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    active_ = ::setrlimit(RLIMIT_FSIZE, &lowered) == 0 &&
+              ::sigaction(SIGXFSZ, &ignore, &savedAction_) == 0;
+  }
+  ~InheritedFileSizeLimit() {
+    if (!active_) return;
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    ::sigaction(SIGXFSZ, &savedAction_, nullptr);
+  }
+  InheritedFileSizeLimit(const InheritedFileSizeLimit&) = delete;
+  InheritedFileSizeLimit& operator=(const InheritedFileSizeLimit&) = delete;
+
+ private:
+  bool active_ = false;
+  rlimit saved_{};
+  struct sigaction savedAction_ {};
+};
+
+struct Stream {
+  int fd;
+  std::string* text;
+};
+
+// Reads the streams to their end; kills the program's group when the
+// patience runs out first.
+void collect(pid_t pid, std::vector<Stream> streams, std::chrono::milliseconds patience,
+             bool& hung) {
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  std::vector<pollfd> polled;
+  for (const Stream& stream : streams) polled.push_back({stream.fd, POLLIN, 0});
+  std::size_t open = streams.size();
+  while (open > 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (!hung && left.count() <= 0) {
+      ::kill(-pid, SIGKILL);
+      hung = true;
+    }
+    const int wait = hung ? -1 : static_cast<int>(left.count()) + 1;
+    if (::poll(polled.data(), polled.size(), wait) <= 0) continue;
+    for (std::size_t i = 0; i < polled.size(); ++i) {
+      if (polled[i].fd < 0 || polled[i].revents == 0) continue;
+      char buffer[4096];
+      const ssize_t got = ::read(polled[i].fd, buffer, sizeof buffer);
+      if (got > 0) {
+        streams[i].text->append(buffer, static_cast<std::size_t>(got));
+      } else {
+        polled[i].fd = -1;
+        --open;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::vector<std::string>& environment, const std::string& input,
+                      const RunConditions& conditions) {
+  const TemporaryFolder folder;
+  const std::string inputFile = folder.write("input", input);
+  std::vector<std::string> argumentStrings{program};
+  argumentStrings.insert(argumentStrings.end(), arguments.begin(), arguments.end());
+  std::vector<std::string> environmentStrings = programEnvironment(environment);
+  const auto argv = pointersTo(argumentStrings);
+  const auto envp = pointersTo(environmentStrings);
+
+  ProgramRun run;
+  Pipe output;
+  Pipe errors;
+  if (!output.open() || !errors.open()) return run;
+  FileActions actions;
+  actions.open(STDIN_FILENO, inputFile, O_RDONLY);
+  if (conditions.outputFile)
+    actions.open(STDOUT_FILENO, *conditions.outputFile, O_WRONLY | O_CREAT | O_TRUNC);
+  else
+    actions.duplicate(output.writing(), STDOUT_FILENO);
+  actions.duplicate(errors.writing(), STDERR_FILENO);
+  for (const int fd : conditions.closedDescriptors) actions.close(fd);
+  const SpawnAttributes attributes;
+
+  pid_t pid = 0;
+  int spawned = 0;
+  {
+    const InheritedFileSizeLimit limit(conditions.fileSizeLimit);
+    spawned = ::posix_spawn(&pid, program.c_str(), actions.get(), attributes.get(), argv.data(),
+                            envp.data());
+  }
+  output.closeWriting();
+  errors.closeWriting();
+  if (spawned != 0) return run;
+
+  std::vector<Stream> streams{{errors.reading(), &run.errors}};
+  if (!conditions.outputFile) streams.push_back({output.reading(), &run.output});
+  collect(pid, streams, conditions.patience, run.hung);
+  int status = 0;
+  if (::waitpid(pid, &status, 0) == pid)
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return run;
+}
+
+}  // namespace test_support

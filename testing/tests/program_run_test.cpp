@@ -1,0 +1,104 @@
+// The runner of the end-to-end tests, on programs every system has.
+
+#include "testing/program_run.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "testing/temporary_folder.h"
+
+namespace {
+
+using test_support::ProgramRun;
+using test_support::RunConditions;
+using test_support::runProgram;
+
+ProgramRun shell(const std::string& script, const RunConditions& conditions = {}) {
+  return runProgram("/bin/sh", {"-c", script}, {}, "", conditions);
+}
+
+TEST(ProgramRun, GivesTheProgramItsInputAndTakesItsOutputErrorsAndExitCode) {
+  const ProgramRun copy = runProgram("/bin/cat", {}, {}, "eins\nzwei");
+  EXPECT_EQ(copy.exitCode, 0);
+  EXPECT_EQ(copy.output, "eins\nzwei");
+  EXPECT_EQ(copy.errors, "");
+
+  const ProgramRun failing = shell("echo out; echo err >&2; exit 3");
+  EXPECT_EQ(failing.exitCode, 3);
+  EXPECT_EQ(failing.output, "out\n");
+  EXPECT_EQ(failing.errors, "err\n");
+  EXPECT_FALSE(failing.hung);
+
+  EXPECT_EQ(shell("kill -TERM $$").exitCode, 128 + SIGTERM);
+  EXPECT_EQ(runProgram("/nonexistent/program", {}, {}).exitCode, -1);
+}
+
+TEST(ProgramRun, HandsOnThisEnvironmentLessTheDeviceVariablesPlusItsOwn) {
+  ::setenv("MAGCARD_DEVICE", "sim:developer", 1);
+  ::setenv("CHIPCARD_DEVICE", "sim:developer", 1);
+  ::setenv("PROGRAM_RUN_TEST", "kept", 1);
+  const ProgramRun run = runProgram("/usr/bin/env", {}, {"CHIPCARD_DEVICE=sim:test"});
+  ::unsetenv("MAGCARD_DEVICE");
+  ::unsetenv("CHIPCARD_DEVICE");
+  const std::string lines = "\n" + run.output;
+  EXPECT_NE(lines.find("\nPROGRAM_RUN_TEST=kept\n"), std::string::npos);
+  EXPECT_NE(lines.find("\nCHIPCARD_DEVICE=sim:test\n"), std::string::npos);
+  EXPECT_EQ(run.output.find("developer"), std::string::npos) << run.output;
+}
+
+TEST(ProgramRun, StartsTheProgramInTheConditionsAsked) {
+  RunConditions closedOutput;
+  closedOutput.closedDescriptors = {STDOUT_FILENO};
+  EXPECT_EQ(shell("[ -e /proc/self/fd/1 ] || echo closed >&2", closedOutput).errors, "closed\n");
+
+  RunConditions fullDisk;
+  fullDisk.outputFile = "/dev/full";
+  const ProgramRun full = shell("echo lost || echo full >&2", fullDisk);
+  EXPECT_EQ(full.output, "");
+  EXPECT_NE(full.errors.find("full\n"), std::string::npos) << full.errors;
+
+  // A write past the limit fails and the program goes on (SIGXFSZ ignored);
+  // this process keeps its own limit.
+  const test_support::TemporaryFolder folder;
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  RunConditions smallDisk;
+  smallDisk.fileSizeLimit = 10;
+  const ProgramRun limited = runProgram(
+      "/bin/sh", {"-c", "head -c 100 /dev/zero >\"$0\" || echo refused >&2", folder.path() + "/f"},
+      {}, "", smallDisk);
+  EXPECT_EQ(limited.exitCode, 0);
+  EXPECT_NE(limited.errors.find("refused\n"), std::string::npos) << limited.errors;
+  EXPECT_EQ(std::filesystem::file_size(folder.path() + "/f"), 10u);
+  rlimit after{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &after), 0);
+  EXPECT_EQ(after.rlim_cur, before.rlim_cur);
+}
+
+TEST(ProgramRun, KillsAProgramThatOutlastsItsPatienceWithWhatItStarted) {
+  RunConditions impatient;
+  impatient.patience = std::chrono::milliseconds(200);
+  // The shell's child keeps the output pipe open: only killing the group ends the run.
+  const ProgramRun run = shell("sleep 30 & wait", impatient);
+  EXPECT_TRUE(run.hung);
+  EXPECT_EQ(run.exitCode, 128 + SIGKILL);
+}
+
+TEST(TemporaryFolder, HoldsFilesUntilItsScopeEnds) {
+  std::string path;
+  {
+    const test_support::TemporaryFolder folder;
+    path = folder.path();
+    const std::string file = folder.write("name", std::string("a\0b", 3));
+    EXPECT_EQ(file, path + "/name");
+    EXPECT_EQ(folder.read("name"), std::string("a\0b", 3));
+    EXPECT_EQ(folder.read("missing"), "");
+  }
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+}  // namespace
