@@ -13,8 +13,8 @@ class DSSimulatedObject;
 inline constexpr classlib::ClassType classDSEvent = 269;
 
 enum DSEventKind : std::int16_t {
-  AMC = 0,    // carries an action that the receiver evaluates and destroys
-  ANI = 1,    // an ant's periodic step
+  AMC = 0,  // carries an action that the receiver evaluates and destroys
+  ANI = 1,  // an ant's periodic step
   IN = 2,
   OUT = 3,
   UNDEF = 4,

@@ -31,10 +31,18 @@ DSPoint::Handle DSPoint::handleAt(double anX, double aY) const {
   return std::make_unique<DSPointHandle>(std::move(c));
 }
 
-DSPoint::Handle DSPoint::operator+(const DSPoint& p) const { return handleAt(x() + p.x(), y() + p.y()); }
-DSPoint::Handle DSPoint::operator-(const DSPoint& p) const { return handleAt(x() - p.x(), y() - p.y()); }
-DSPoint::Handle DSPoint::operator*(const DSPoint& p) const { return handleAt(x() * p.x(), y() * p.y()); }
-DSPoint::Handle DSPoint::operator/(const DSPoint& p) const { return handleAt(x() / p.x(), y() / p.y()); }
+DSPoint::Handle DSPoint::operator+(const DSPoint& p) const {
+  return handleAt(x() + p.x(), y() + p.y());
+}
+DSPoint::Handle DSPoint::operator-(const DSPoint& p) const {
+  return handleAt(x() - p.x(), y() - p.y());
+}
+DSPoint::Handle DSPoint::operator*(const DSPoint& p) const {
+  return handleAt(x() * p.x(), y() * p.y());
+}
+DSPoint::Handle DSPoint::operator/(const DSPoint& p) const {
+  return handleAt(x() / p.x(), y() / p.y());
+}
 DSPoint::Handle DSPoint::operator+(double s) const { return handleAt(x() + s, y() + s); }
 DSPoint::Handle DSPoint::operator-(double s) const { return handleAt(x() - s, y() - s); }
 DSPoint::Handle DSPoint::operator*(double s) const { return handleAt(x() * s, y() * s); }
@@ -82,7 +90,9 @@ DSPoint& DSCartesianPoint::setXY(double anX, double aY) {
 
 // Polar form.
 
-DSPolarPoint::DSPolarPoint(double anAngle, double aRadius) { DSPolarPoint::setPolar(anAngle, aRadius); }
+DSPolarPoint::DSPolarPoint(double anAngle, double aRadius) {
+  DSPolarPoint::setPolar(anAngle, aRadius);
+}
 
 void DSPolarPoint::print(std::ostream& stream) const { stream << angle_ / pi << "pi " << radius_; }
 

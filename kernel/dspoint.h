@@ -115,7 +115,9 @@ class DSPointHandle : public DSPoint {
   [[nodiscard]] double radius() const override { return point->radius(); }
   [[nodiscard]] double x() const override { return point->x(); }
   [[nodiscard]] double y() const override { return point->y(); }
-  DSPoint& setPolar(double anAngle, double aRadius) override { return point->setPolar(anAngle, aRadius); }
+  DSPoint& setPolar(double anAngle, double aRadius) override {
+    return point->setPolar(anAngle, aRadius);
+  }
   DSPoint& setXY(double anX, double aY) override { return point->setXY(anX, aY); }
 
   std::unique_ptr<DSPoint> point;

@@ -21,8 +21,7 @@ constexpr std::array<ParameterField, 4> fields{{
 
 }  // namespace
 
-TDSColonyParameterWindow::TDSColonyParameterWindow(TWindow* parent)
-    : TWindow(parent, "Parameter") {
+TDSColonyParameterWindow::TDSColonyParameterWindow(TWindow* parent) : TWindow(parent, "Parameter") {
   Attr.X = 40;
   Attr.Y = 40;
   Attr.W = width;

@@ -7,8 +7,7 @@
 #include "shell/resources.h"
 #include "views/colonywindow.h"
 
-DSFormix::DSFormix(HINSTANCE instance, HINSTANCE prevInstance, const char* commandLine,
-                   int cmdShow)
+DSFormix::DSFormix(HINSTANCE instance, HINSTANCE prevInstance, const char* commandLine, int cmdShow)
     : TApplication("DSFormix", instance, prevInstance, commandLine, cmdShow),
       host(*this),
       run(host) {

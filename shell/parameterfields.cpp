@@ -13,8 +13,8 @@ int rows(double factor, int h) { return static_cast<int>(factor * h); }
 // The controls are found again by their ids; the fields by GetDlgItemInt.
 void control(HWND window, const char* className, const char* text, DWORD style, int id, int x,
              int y, int w, int h) {
-  static_cast<void>(CreateWindow(className, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h,
-                                 window, idOf(id), nullptr, nullptr));
+  static_cast<void>(CreateWindow(className, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, window,
+                                 idOf(id), nullptr, nullptr));
 }
 
 }  // namespace

@@ -112,8 +112,8 @@ std::vector<int> AnimationGrid::toDraw(const RECT& area) const {
     }
   };
   const CellRange range = cellsOf(area);
-  const std::int64_t cellCount = (std::int64_t{range.right} - range.left + 1) *
-                                 (std::int64_t{range.bottom} - range.top + 1);
+  const std::int64_t cellCount =
+      (std::int64_t{range.right} - range.left + 1) * (std::int64_t{range.bottom} - range.top + 1);
   if (cellCount > static_cast<std::int64_t>(cells_.size())) {
     // A large area: going through the occupied cells is cheaper.
     for (const auto& [key, inCell] : cells_) {

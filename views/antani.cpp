@@ -124,8 +124,9 @@ void TDSFoodAnimation::print(std::ostream& stream) const {
 }
 
 void TDSFoodAnimation::draw(TDSTurtle& t) {
-  paintOrDraw(t, foodFigures, goodFood, std::max(halfWidth, halfHeight), x, y,
-              [this](TDSTurtle& s, std::int16_t atX, std::int16_t atY) { drawFigure(s, atX, atY); });
+  paintOrDraw(
+      t, foodFigures, goodFood, std::max(halfWidth, halfHeight), x, y,
+      [this](TDSTurtle& s, std::int16_t atX, std::int16_t atY) { drawFigure(s, atX, atY); });
 }
 
 void TDSFoodAnimation::drawFigure(TDSTurtle& t, std::int16_t atX, std::int16_t atY) {
@@ -143,10 +144,12 @@ TDSHoleAnimation::TDSHoleAnimation(TDSAnimationWindow& aWindow, std::int16_t anX
 void TDSHoleAnimation::print(std::ostream& stream) const { stream << className(); }
 
 void TDSHoleAnimation::draw(TDSTurtle& t) {
-  const std::uint64_t size = static_cast<std::uint64_t>(static_cast<std::uint16_t>(halfWidth)) << 16 |
+  const std::uint64_t size = static_cast<std::uint64_t>(static_cast<std::uint16_t>(halfWidth))
+                                 << 16 |
                              static_cast<std::uint16_t>(halfHeight);
-  paintOrDraw(t, holeFigures, size, std::max(halfWidth, halfHeight), x, y,
-              [this](TDSTurtle& s, std::int16_t atX, std::int16_t atY) { drawFigure(s, atX, atY); });
+  paintOrDraw(
+      t, holeFigures, size, std::max(halfWidth, halfHeight), x, y,
+      [this](TDSTurtle& s, std::int16_t atX, std::int16_t atY) { drawFigure(s, atX, atY); });
 }
 
 void TDSHoleAnimation::drawFigure(TDSTurtle& t, std::int16_t atX, std::int16_t atY) {
@@ -186,13 +189,16 @@ TDSAntAnimation& TDSAntAnimation::setDirection(std::int16_t aDirection) {
 }
 
 std::optional<std::uint64_t> TDSAntAnimation::figureKey() const {
-  const auto bits = [](std::int16_t v) { return static_cast<std::uint64_t>(static_cast<std::uint16_t>(v)); };
+  const auto bits = [](std::int16_t v) {
+    return static_cast<std::uint64_t>(static_cast<std::uint16_t>(v));
+  };
   return bits(x) << 48 | bits(y) << 32 | bits(direction) << 16 | bits(phase);
 }
 
 void TDSAntAnimation::draw(TDSTurtle& t) {
-  paintOrDraw(t, antFigures, antPose(direction, phase), antReach, x, y,
-              [this](TDSTurtle& s, std::int16_t atX, std::int16_t atY) { drawFigure(s, atX, atY); });
+  paintOrDraw(
+      t, antFigures, antPose(direction, phase), antReach, x, y,
+      [this](TDSTurtle& s, std::int16_t atX, std::int16_t atY) { drawFigure(s, atX, atY); });
 }
 
 void TDSAntAnimation::drawFigure(TDSTurtle& t, std::int16_t atX, std::int16_t atY) {
@@ -222,7 +228,11 @@ void TDSAntAnimation::drawLegPair(TDSTurtle& t, std::int16_t rootAngle, std::int
   t.turn(thighAngle).forward(8).turn(kneeTurn).forward(10);
   t.releasePen().turn(footTurn).forward(15);
   // Its mirror image at the body axis.
-  t.penUp().home().setHeading(d).turn(static_cast<std::int16_t>(180 - rootAngle)).forward(rootDistance);
+  t.penUp()
+      .home()
+      .setHeading(d)
+      .turn(static_cast<std::int16_t>(180 - rootAngle))
+      .forward(rootDistance);
   t.penDown().setHeading(static_cast<std::int16_t>(d + 180)).setPen(PS_SOLID, 2, black);
   t.turn(negated(thighAngle)).forward(8).turn(negated(kneeTurn)).forward(10);
   t.releasePen().turn(negated(footTurn)).forward(15);

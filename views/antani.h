@@ -114,7 +114,6 @@ class TDSAntAnimation : public TDSAnimation {
   TDSFoodAnimation* carriedFood = nullptr;  // not owned: the window owns every animation
 
  private:
-
   std::int16_t direction;
   std::int16_t phase = 1;
 };

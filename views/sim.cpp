@@ -52,8 +52,8 @@ void adoptFood(TDSAntAnimation& animation, DSAnt& ant, classlib::Object& positio
   foodAnimations.detach(position);
 }
 
-void addFoodAnimations(TDSAnimationWindow& window, const classlib::Array& positions,
-                       bool goodFood, classlib::Dictionary& foodAnimations) {
+void addFoodAnimations(TDSAnimationWindow& window, const classlib::Array& positions, bool goodFood,
+                       classlib::Dictionary& foodAnimations) {
   for (classlib::Object& item : positions) {  // index order, empty slots skipped
     DSPoint& point = asPoint(&item);
     auto* food = new TDSFoodAnimation(window, goodFood, windowCoordinate(point.x()),

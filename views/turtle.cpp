@@ -31,7 +31,8 @@ const HeadingTable& headings() {
 
 }  // namespace
 
-TDSTurtle::TDSTurtle(HDC target, bool aDeleteBitmap) : deleteBitmap(aDeleteBitmap), targetDC(target) {
+TDSTurtle::TDSTurtle(HDC target, bool aDeleteBitmap)
+    : deleteBitmap(aDeleteBitmap), targetDC(target) {
   RECT box{};
   GetClipBox(target, &box);
   clipLeft = static_cast<std::int16_t>(box.left);
@@ -188,8 +189,9 @@ bool TDSTurtle::paintFigure(const TDSTurtleFigure& figure, std::int16_t x, std::
 }
 
 TDSTurtle::State TDSTurtle::state() const {
-  return {heading, posX, posY, homeX, homeY, penIsDown, ownsPen, ownsBrush,
-          ownsBrush ? brushColour : 0};
+  return {heading, posX,      posY,
+          homeX,   homeY,     penIsDown,
+          ownsPen, ownsBrush, ownsBrush ? brushColour : 0};
 }
 
 bool TDSTurtle::intersects(const RECT& rect) const {

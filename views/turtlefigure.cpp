@@ -77,9 +77,8 @@ std::optional<TDSTurtleFigure> recordTurtleFigure(int reach, const TDSFigureDraw
   const TDSTurtle::State& x = a.after;
   const TDSTurtle::State& y = b.after;
   const bool sameLeft = x.posX == y.posX && x.posY == y.posY && x.homeX == reach &&
-                        x.homeY == reach && y.homeX == reach && y.homeY == reach &&
-                        !x.ownsPen && !y.ownsPen && x.ownsBrush == y.ownsBrush &&
-                        x.brushColour == y.brushColour;
+                        x.homeY == reach && y.homeX == reach && y.homeY == reach && !x.ownsPen &&
+                        !y.ownsPen && x.ownsBrush == y.ownsBrush && x.brushColour == y.brushColour;
   if (a.pixels.size() != b.pixels.size() || !sameLeft) return std::nullopt;
   for (std::size_t i = 0; i < a.pixels.size(); ++i) {
     const ColourSpan& p = a.pixels[i];
@@ -92,7 +91,8 @@ std::optional<TDSTurtleFigure> recordTurtleFigure(int reach, const TDSFigureDraw
   figure.posY = x.posY;
   if (x.ownsBrush) figure.brush = x.brushColour;
   if (!leftValue(a.before.heading, x.heading, b.before.heading, y.heading, figure.heading) ||
-      !leftValue(a.before.penIsDown, x.penIsDown, b.before.penIsDown, y.penIsDown, figure.penIsDown))
+      !leftValue(a.before.penIsDown, x.penIsDown, b.before.penIsDown, y.penIsDown,
+                 figure.penIsDown))
     return std::nullopt;
   return figure;
 }

@@ -15,9 +15,16 @@ namespace modeltest {
 class ParameterGuard {
  public:
   ParameterGuard()
-      : ants_(numberOfAnts), good_(numberOfGoodFood), bad_(numberOfBadFood), delay_(antStartDelay),
-        badSmell_(badFoodSmell), goodSmell_(goodFoodSmell), maxTurn_(maxDirectionChange),
-        width_(walkWidth), turn_(directionChange), search_(searchIntensity),
+      : ants_(numberOfAnts),
+        good_(numberOfGoodFood),
+        bad_(numberOfBadFood),
+        delay_(antStartDelay),
+        badSmell_(badFoodSmell),
+        goodSmell_(goodFoodSmell),
+        maxTurn_(maxDirectionChange),
+        width_(walkWidth),
+        turn_(directionChange),
+        search_(searchIntensity),
         randomState_(TheRandomGenerator.state) {}
   ~ParameterGuard() {
     numberOfAnts = ants_;
@@ -67,7 +74,8 @@ struct OneAntColony : testing::Test {
   }
 
   // Lays out food items at the given cartesian places.
-  static void placeFood(std::unique_ptr<classlib::Array>& list, std::initializer_list<DSCartesianPoint> at) {
+  static void placeFood(std::unique_ptr<classlib::Array>& list,
+                        std::initializer_list<DSCartesianPoint> at) {
     list = std::make_unique<classlib::Array>(static_cast<int>(at.size()));
     for (const DSCartesianPoint& p : at) list->add(new DSPolarPoint(p.angle(), p.radius()));
   }

@@ -30,7 +30,8 @@ struct Colony : testing::Test {
   }
   std::vector<double> firstStepTimes() const {
     std::vector<double> times;
-    for (const DSEvent* event : colony.eventQueue->pendingEvents->inOrder()) times.push_back(event->time);
+    for (const DSEvent* event : colony.eventQueue->pendingEvents->inOrder())
+      times.push_back(event->time);
     return times;
   }
 };
@@ -40,9 +41,11 @@ TEST_F(Colony, LaysOutFoodThatDoesNotDependOnTheCount) {
   colony.createBadFood(5).createGoodFood(3);
   other.createBadFood(20).createGoodFood(10);
   for (int i = 0; i < 5; ++i)
-    EXPECT_TRUE(asPoint(colony.badFoodPositions->objectAt(i)).equals(asPoint(other.badFoodPositions->objectAt(i))));
+    EXPECT_TRUE(asPoint(colony.badFoodPositions->objectAt(i))
+                    .equals(asPoint(other.badFoodPositions->objectAt(i))));
   for (int i = 0; i < 3; ++i)
-    EXPECT_TRUE(asPoint(colony.goodFoodPositions->objectAt(i)).equals(asPoint(other.goodFoodPositions->objectAt(i))));
+    EXPECT_TRUE(asPoint(colony.goodFoodPositions->objectAt(i))
+                    .equals(asPoint(other.goodFoodPositions->objectAt(i))));
   // Items fill 0 .. count - 1; the slot at the upper bound stays empty.
   EXPECT_EQ(colony.badFoodPositions->upperBound(), 5);
   EXPECT_EQ(colony.badFoodPositions->objectAt(5), nullptr);
@@ -73,9 +76,10 @@ TEST_F(Colony, PopulateNamesAntsSchedulesTheirStartsAndAnnouncesInOrder) {
   colony.populate();
   EXPECT_EQ(antNames(), (std::vector<std::string>{"DSAnt[1]", "DSAnt[2]", "DSAnt[3]"}));
   EXPECT_EQ(firstStepTimes(), (std::vector<double>{0.0, 1.5, 3.0}));
-  EXPECT_EQ(worldAspects,
-            (std::vector<std::string>{"badFoodPositions", "goodFoodPositions", "antHole", "simulatedObjects", "-"}));
-  for (const classlib::Association& pair : *colony.simulatedObjects) EXPECT_TRUE(asAnt(&pair.value()).active);
+  EXPECT_EQ(worldAspects, (std::vector<std::string>{"badFoodPositions", "goodFoodPositions",
+                                                    "antHole", "simulatedObjects", "-"}));
+  for (const classlib::Association& pair : *colony.simulatedObjects)
+    EXPECT_TRUE(asAnt(&pair.value()).active);
   // One heading drawn per ant, in registration order, after the reset.
   DSRandomGenerator expected(1);
   for (const classlib::Association& pair : *colony.simulatedObjects)
@@ -107,7 +111,8 @@ TEST_F(Colony, NegativeCountsAndDelayCountAsZero) {
   numberOfAnts = 2;
   delayed.populate();
   std::vector<double> times;
-  for (const DSEvent* event : delayed.eventQueue->pendingEvents->inOrder()) times.push_back(event->time);
+  for (const DSEvent* event : delayed.eventQueue->pendingEvents->inOrder())
+    times.push_back(event->time);
   EXPECT_EQ(times, (std::vector<double>{0.0, 0.0}));
 }
 
@@ -164,8 +169,9 @@ TEST_F(Colony, TenThousandAntsRunTwoHundredThousandEvents) {
 
 TEST(ColonyDeathTest, ConversionChecksTheExactClass) {
   DSSimulationWorld world;
-  EXPECT_EXIT(asAntColony(&world), testing::ExitedWithCode(3),
-              "Precondition violated: o && o->isA\\(\\) == classDSAntColony, file DSANTCOL, line 44");
+  EXPECT_EXIT(
+      asAntColony(&world), testing::ExitedWithCode(3),
+      "Precondition violated: o && o->isA\\(\\) == classDSAntColony, file DSANTCOL, line 44");
 }
 
 }  // namespace

@@ -96,7 +96,8 @@ using GoToBlock = OneAntColony;
 
 TEST_F(GoToBlock, AWalkToItsOwnStartArrivesOnTheFirstStep) {
   int arrivals = 0;
-  ant->replaceActionBlock(new DSGoToBlock(*ant, *ant->position, new CountingBlock(arrivals), 0.0125, 0.5));
+  ant->replaceActionBlock(
+      new DSGoToBlock(*ant, *ant->position, new CountingBlock(arrivals), 0.0125, 0.5));
   step();
   EXPECT_EQ(arrivals, 1);
 }
@@ -104,7 +105,8 @@ TEST_F(GoToBlock, AWalkToItsOwnStartArrivesOnTheFirstStep) {
 TEST_F(GoToBlock, WithoutCourseChangesKeepsItsBaseDirectionUntilHoming) {
   directionChange = 0.0;
   int arrivals = 0;
-  auto* walk = new DSGoToBlock(*ant, DSCartesianPoint(0.3, 0.4), new CountingBlock(arrivals), 0.0125, 0.5);
+  auto* walk =
+      new DSGoToBlock(*ant, DSCartesianPoint(0.3, 0.4), new CountingBlock(arrivals), 0.0125, 0.5);
   ant->replaceActionBlock(walk);
   EXPECT_EQ(ant->direction, DSCartesianPoint(0.3, 0.4).angle());
   EXPECT_EQ(walk->distance2, DSCartesianPoint(0.3, 0.4).squaredLength());
@@ -129,7 +131,8 @@ TEST_F(GoToBlock, WithoutCourseChangesKeepsItsBaseDirectionUntilHoming) {
 TEST_F(GoToBlock, HomingMakesTheWalkEndStraightAfterOvershooting) {
   directionChange = 0.0;
   int arrivals = 0;
-  auto* walk = new DSGoToBlock(*ant, DSCartesianPoint(0.1, 0.0), new CountingBlock(arrivals), 0.0, 0.0);
+  auto* walk =
+      new DSGoToBlock(*ant, DSCartesianPoint(0.1, 0.0), new CountingBlock(arrivals), 0.0, 0.0);
   ant->replaceActionBlock(walk);
   ant->direction = pi;  // walking away from the target
   step();
@@ -141,7 +144,8 @@ TEST_F(GoToBlock, HomingMakesTheWalkEndStraightAfterOvershooting) {
 TEST_F(GoToBlock, ALeaveOfTheCorridorIsMirroredBack) {
   directionChange = 1.0;  // every step changes course
   int arrivals = 0;
-  auto* walk = new DSGoToBlock(*ant, DSCartesianPoint(0.0, 1.0), new CountingBlock(arrivals), 1e-9, 0.5);
+  auto* walk =
+      new DSGoToBlock(*ant, DSCartesianPoint(0.0, 1.0), new CountingBlock(arrivals), 1e-9, 0.5);
   ant->replaceActionBlock(walk);
   DSRandomGenerator copy(1);
   copy.state = TheRandomGenerator.state;
@@ -157,7 +161,8 @@ TEST_F(GoToBlock, ALeaveOfTheCorridorIsMirroredBack) {
 TEST_F(GoToBlock, ACourseChangeInsideTheCorridorIsKept) {
   directionChange = 1.0;
   int arrivals = 0;
-  auto* walk = new DSGoToBlock(*ant, DSCartesianPoint(0.0, 1.0), new CountingBlock(arrivals), 0.5, 0.5);
+  auto* walk =
+      new DSGoToBlock(*ant, DSCartesianPoint(0.0, 1.0), new CountingBlock(arrivals), 0.5, 0.5);
   ant->replaceActionBlock(walk);
   DSRandomGenerator copy(1);
   copy.state = TheRandomGenerator.state;
@@ -214,9 +219,11 @@ TEST_F(ArrivalBlocks, AdoptingBadFoodAnnouncesTheItemCarried) {
 
 TEST(BlockDeathTest, UnimplementedEvaluationsAndForeignArgumentsAreFatal) {
   DSBlock block;
-  EXPECT_EXIT((void)block.value(), testing::ExitedWithCode(3), "Assertion failed: 0, file DSBLOCK, line 35");
+  EXPECT_EXIT((void)block.value(), testing::ExitedWithCode(3),
+              "Assertion failed: 0, file DSBLOCK, line 35");
   EXPECT_EXIT((void)block.value(nullptr), testing::ExitedWithCode(3), "file DSBLOCK, line 36");
-  EXPECT_EXIT((void)block.value(nullptr, nullptr), testing::ExitedWithCode(3), "file DSBLOCK, line 37");
+  EXPECT_EXIT((void)block.value(nullptr, nullptr), testing::ExitedWithCode(3),
+              "file DSBLOCK, line 37");
   DSCartesianPoint notAnAnt(0, 0);
   EXPECT_EXIT((void)DSSearchBlock().value(&notAnAnt), testing::ExitedWithCode(3),
               "Precondition violated: o && o->isA\\(\\) == classDSAnt, file DSANT, line 381");

@@ -21,7 +21,7 @@ TEST(FormatTime, PadsWithSpacesAndTruncatesMilliseconds) {
     double time;
     const char* text;
   } cases[] = {
-      {0.0, " 0: 0: 0.  0"},     {1.5, " 0: 0: 1.500"},    {61.0625, " 0: 1: 1. 62"},
+      {0.0, " 0: 0: 0.  0"},     {1.5, " 0: 0: 1.500"},     {61.0625, " 0: 1: 1. 62"},
       {3725.25, " 1: 2: 5.250"}, {36000.5, "10: 0: 0.500"}, {1.001, " 0: 0: 1.  0"},
   };
   for (const auto& c : cases) EXPECT_EQ(timeText(c.time), c.text) << c.time;
@@ -34,7 +34,9 @@ TEST(FormatTime, WritesWhatPrintfWrites) {
   std::mt19937_64 bits(7);
   std::uniform_real_distribution<double> times(-1e10, 1e10);
   const auto whole = [](double v) {  // toward zero, held within 32 bits
-    return v >= 2147483647.0 ? 2147483647L : v <= -2147483647.0 ? -2147483647L : static_cast<long>(v);
+    return v >= 2147483647.0    ? 2147483647L
+           : v <= -2147483647.0 ? -2147483647L
+                                : static_cast<long>(v);
   };
   for (int i = 0; i < 200000; ++i) {
     const double t = i % 2 ? times(bits) : times(bits) * 1e-6;

@@ -107,7 +107,8 @@ TEST_F(QueueTest, AnEventScheduledNowFromInsideReceiveIsDeliveredNext) {
 TEST_F(QueueTest, HoldsFarMoreThanAHundredAndOneEventsInOrder) {
   // Times in a scrambled but repeating pattern, with many ties.
   const int count = 5000;
-  for (int i = 0; i < count; ++i) scheduleAt(static_cast<double>((i * 7919) % 97), static_cast<std::int16_t>(i % 5));
+  for (int i = 0; i < count; ++i)
+    scheduleAt(static_cast<double>((i * 7919) % 97), static_cast<std::int16_t>(i % 5));
   EXPECT_EQ(queue.pendingEvents->size(), static_cast<std::size_t>(count));
   queue.running = true;
   queue.run();
@@ -147,9 +148,9 @@ TEST_F(QueueTest, ResetEmptiesStopsRewindsAndNotifiesOnce) {
 TEST_F(QueueTest, ActionsOfUndeliveredEventsAreDestroyedWithThem) {
   std::vector<const DSEvent*> evaluations;
   int destroyed = 0;
-  queue.schedule(new DSEvent(AMC, recorder, nullptr,
-                             new kerneltest::RecordingAction(evaluations, destroyed)),
-                 1.0);
+  queue.schedule(
+      new DSEvent(AMC, recorder, nullptr, new kerneltest::RecordingAction(evaluations, destroyed)),
+      1.0);
   queue.reset();
   EXPECT_EQ(destroyed, 1);
   {
@@ -175,7 +176,8 @@ TEST(QueueDeathTest, ChecksItsArguments) {
               "Precondition violated: event && deltaT >= 0.0, file DSEQUEUE, line 58");
   EXPECT_EXIT(queue.schedule(new DSEvent(ANI, nullptr, nullptr, nullptr), -0.5),
               testing::ExitedWithCode(3), "file DSEQUEUE, line 58");
-  EXPECT_EXIT(queue.dispatch(new DSEvent(ANI, nullptr, nullptr, nullptr)), testing::ExitedWithCode(3),
+  EXPECT_EXIT(queue.dispatch(new DSEvent(ANI, nullptr, nullptr, nullptr)),
+              testing::ExitedWithCode(3),
               "Precondition violated: current && current->receiver, file DSEQUEUE, line 84");
   EXPECT_EXIT((void)queue.equals(queue), testing::ExitedWithCode(3),
               "Assertion failed: 0, file DSEQUEUE, line 44");

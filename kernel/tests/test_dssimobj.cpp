@@ -72,8 +72,9 @@ TEST(SimulatedObjectDeathTest, ChecksItsEventAndExactClass) {
   EXPECT_EXIT(object.receive(nullptr), testing::ExitedWithCode(3),
               "^Precondition violated: event, file DSSIMOBJ, line 68\n");
   DSSimulationWorld world;
-  EXPECT_EXIT(asSimulatedObject(&world), testing::ExitedWithCode(3),
-              "Precondition violated: o->isA\\(\\) == classDSSimulatedObject, file DSSIMOBJ, line 39");
+  EXPECT_EXIT(
+      asSimulatedObject(&world), testing::ExitedWithCode(3),
+      "Precondition violated: o->isA\\(\\) == classDSSimulatedObject, file DSSIMOBJ, line 39");
   EXPECT_EQ(&asSimulatedObject(&object), &object);
 }
 

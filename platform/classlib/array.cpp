@@ -8,14 +8,16 @@
 namespace classlib {
 
 Array::Array(int upper, int lower, int delta)
-    : lower_(lower), delta_(delta),
+    : lower_(lower),
+      delta_(delta),
       slots_(static_cast<std::size_t>(std::max(upper - lower + 1, 0)), nullptr) {}
 
 Array::~Array() { flush(); }
 
 Array& Array::add(Object* element) {
   if (nextSlot_ == slots_.size()) {
-    if (delta_ <= 0) fatalError(ErrorNumber::arrayFull, "Attempt to add to a full array that cannot grow.");
+    if (delta_ <= 0)
+      fatalError(ErrorNumber::arrayFull, "Attempt to add to a full array that cannot grow.");
     slots_.resize(slots_.size() + static_cast<std::size_t>(delta_), nullptr);
   }
   slots_[nextSlot_++] = element;

@@ -38,8 +38,9 @@ void fatalExit(const char* message, int exitCode) {
 }
 
 void failPrecondition(const char* condition, const char* module, int line) {
-  fatalExit(format("Precondition violated: %s, file %s, line %d\n", condition, module, line).c_str(),
-            failureExitCode);
+  fatalExit(
+      format("Precondition violated: %s, file %s, line %d\n", condition, module, line).c_str(),
+      failureExitCode);
 }
 
 void failAssertion(const char* condition, const char* module, int line) {

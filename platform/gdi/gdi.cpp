@@ -98,9 +98,7 @@ BOOL DeleteObject(HGDIOBJ object) {
   return TRUE;
 }
 
-HDC CreateCompatibleDC(HDC) {
-  return new DeviceContext(&stockBitmap());
-}
+HDC CreateCompatibleDC(HDC) { return new DeviceContext(&stockBitmap()); }
 
 BOOL DeleteDC(HDC dc) {
   if (!dc) return FALSE;
@@ -181,8 +179,8 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   return TRUE;
 }
 
-BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX,
-            int sourceY, DWORD rop) {
+BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+            DWORD rop) {
   if (!target || !source || rop != SRCCOPY) return FALSE;
   const QImage& from = source->surface().image;
   // Only what the source has can be copied; shift the target area to match.

@@ -125,8 +125,7 @@ void SetClipArea(HDC dc, const QRegion* area);
   return qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 [[nodiscard]] constexpr COLORREF fromQRgb(QRgb c) {
-  return RGB(static_cast<BYTE>(qRed(c)), static_cast<BYTE>(qGreen(c)),
-             static_cast<BYTE>(qBlue(c)));
+  return RGB(static_cast<BYTE>(qRed(c)), static_cast<BYTE>(qGreen(c)), static_cast<BYTE>(qBlue(c)));
 }
 [[nodiscard]] inline QRect toQRect(const RECT& r) {
   return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));

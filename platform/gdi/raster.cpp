@@ -31,7 +31,8 @@ SpanWriter::SpanWriter(DeviceContext& dc)
 
 SpanWriter::~SpanWriter() {
   if (changedLeft_ > changedRight_) return;
-  surface_.notifyChanged(QRect(QPoint(changedLeft_, changedTop_), QPoint(changedRight_, changedBottom_)));
+  surface_.notifyChanged(
+      QRect(QPoint(changedLeft_, changedTop_), QPoint(changedRight_, changedBottom_)));
 }
 
 void SpanWriter::span(int y, int x0, int x1, QRgb colour) {
@@ -106,7 +107,8 @@ std::optional<std::pair<int, int>> ellipseRow(const QRect& box, int y) {
   const std::int64_t room = w * w * h * h - dy * dy * w * w;
   if (room < 0) return std::nullopt;
   auto fits = [&](std::int64_t d) { return d * d * h * h <= room; };
-  auto d = static_cast<std::int64_t>(std::sqrt(static_cast<double>(room) / static_cast<double>(h * h)));
+  auto d =
+      static_cast<std::int64_t>(std::sqrt(static_cast<double>(room) / static_cast<double>(h * h)));
   while (fits(d + 1)) ++d;
   while (d > 0 && !fits(d)) --d;
   // d = 2x + 1 - sumX has the parity of sumX + 1.

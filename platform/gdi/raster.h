@@ -32,7 +32,8 @@ class SpanWriter {
   qsizetype bytesPerLine_;
   QRect bounds_;
   // The changed pixels' bounds, kept as plain numbers: span runs for every row.
-  int changedLeft_ = INT_MAX, changedTop_ = INT_MAX, changedRight_ = INT_MIN, changedBottom_ = INT_MIN;
+  int changedLeft_ = INT_MAX, changedTop_ = INT_MAX, changedRight_ = INT_MIN,
+      changedBottom_ = INT_MIN;
 };
 
 // The path of a line without its end point; a pen wider than one pixel stamps a

@@ -13,8 +13,8 @@ BOOL IsRectEmpty(const RECT* rect) {
 }
 
 BOOL IntersectRect(LPRECT result, const RECT* a, const RECT* b) {
-  const RECT r{std::max(a->left, b->left), std::max(a->top, b->top),
-               std::min(a->right, b->right), std::min(a->bottom, b->bottom)};
+  const RECT r{std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right),
+               std::min(a->bottom, b->bottom)};
   if (IsRectEmpty(&r)) {
     SetRectEmpty(result);
     return FALSE;

@@ -44,8 +44,8 @@ struct POINT {
 
 // A run of one colour in a row, relative to an origin: see CaptureSpans.
 struct ColourSpan {
-  int dy;      // row, relative to the origin
-  int x0, x1;  // columns x0 .. x1-1, relative to the origin
+  int dy;                // row, relative to the origin
+  int x0, x1;            // columns x0 .. x1-1, relative to the origin
   std::uint32_t colour;  // COLORREF
 };
 

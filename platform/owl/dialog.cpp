@@ -55,8 +55,8 @@ TEXTMETRIC systemFont() {
   return tm;
 }
 
-HWND control(HWND dialog, LPCSTR className, LPCSTR text, DWORD style, int id, int x, int y,
-             int w, int h) {
+HWND control(HWND dialog, LPCSTR className, LPCSTR text, DWORD style, int id, int x, int y, int w,
+             int h) {
   return CreateWindow(className, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, dialog,
                       reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)), nullptr, nullptr);
 }

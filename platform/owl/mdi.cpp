@@ -13,9 +13,9 @@ BOOL TMDIClient::Create() {
                             IDW_FIRSTMDICHILD};
   RECT area;
   GetClientRect(frame->HWindow, &area);
-  HWindow = CreateWindow("MDICLIENT", nullptr, Attr.Style, 0, 0, area.right, area.bottom,
-                         frame->HWindow, nullptr, GetModule() ? GetModule()->hInstance : nullptr,
-                         &params);
+  HWindow =
+      CreateWindow("MDICLIENT", nullptr, Attr.Style, 0, 0, area.right, area.bottom, frame->HWindow,
+                   nullptr, GetModule() ? GetModule()->hInstance : nullptr, &params);
   return HWindow ? TRUE : FALSE;
 }
 

@@ -38,6 +38,6 @@ class TMDIFrame : public TWindow {
   virtual void TileChildren();
   virtual void CascadeChildren();
 
-  int ChildMenuPos = 0;  // position of the window menu in the menu bar
+  int ChildMenuPos = 0;             // position of the window menu in the menu bar
   TMDIClient* ClientWnd = nullptr;  // a child object, made at set-up
 };

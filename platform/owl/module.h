@@ -32,9 +32,7 @@ class TModule : public classlib::Object {
   [[nodiscard]] classlib::ClassType isA() const override { return classTModule; }
   [[nodiscard]] const char* className() const override { return "TModule"; }
   [[nodiscard]] classlib::HashValue hash() const override;
-  [[nodiscard]] bool equals(const classlib::Object& other) const override {
-    return &other == this;
-  }
+  [[nodiscard]] bool equals(const classlib::Object& other) const override { return &other == this; }
   void print(std::ostream& stream) const override;
 
   // Creates the window of a window object; on failure deletes the object and

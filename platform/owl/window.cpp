@@ -55,7 +55,7 @@ BOOL TWindow::Create() {
   const bool popup = (style & WS_POPUP) != 0;
   if (Parent && Parent->IsMDIFrame() && !popup) style |= WS_MDICHILD;
   // A popup (a dialog) belongs to its parent's window itself, never to a client.
-  const HWND parentWindow = !Parent  ? nullptr
+  const HWND parentWindow = !Parent ? nullptr
                             : popup ? Parent->HWindow
                                     : Parent->ChildParentHandle();
   const HMENU menuOrId =
@@ -72,8 +72,8 @@ BOOL TWindow::Create() {
 BOOL TWindow::CreateControl(const char* controlClass) {
   if (HWindow) return TRUE;
   const HWND parentWindow = Parent ? Parent->ChildParentHandle() : nullptr;
-  HWindow = CreateWindow(controlClass, Title.c_str(), Attr.Style | WS_CHILD, Attr.X, Attr.Y,
-                         Attr.W, Attr.H, parentWindow,
+  HWindow = CreateWindow(controlClass, Title.c_str(), Attr.Style | WS_CHILD, Attr.X, Attr.Y, Attr.W,
+                         Attr.H, parentWindow,
                          reinterpret_cast<HMENU>(static_cast<std::intptr_t>(Attr.Id)),
                          module_ ? module_->hInstance : nullptr, nullptr);
   if (!HWindow) return FALSE;
@@ -114,10 +114,9 @@ void TWindow::Paint(HDC, PAINTSTRUCT&) {}
 
 void TWindow::DefWndProc(TMessage& message) {
   const bool mdiChild = Parent && Parent->IsMDIFrame() && !(Attr.Style & WS_POPUP);
-  message.Result = mdiChild ? DefMDIChildProc(message.Receiver, message.Message, message.WParam,
-                                              message.LParam)
-                            : DefWindowProc(message.Receiver, message.Message, message.WParam,
-                                            message.LParam);
+  message.Result =
+      mdiChild ? DefMDIChildProc(message.Receiver, message.Message, message.WParam, message.LParam)
+               : DefWindowProc(message.Receiver, message.Message, message.WParam, message.LParam);
 }
 
 void TWindow::WMDestroy(TMessage& message) {
@@ -171,8 +170,7 @@ void TWindow::WMPaint(TMessage&) {
 }
 
 void TWindow::detach() {
-  if (controlProc_)
-    SetWindowLongPtr(HWindow, GWLP_WNDPROC, reinterpret_cast<LPARAM>(controlProc_));
+  if (controlProc_) SetWindowLongPtr(HWindow, GWLP_WNDPROC, reinterpret_cast<LPARAM>(controlProc_));
   SetWindowLongPtr(HWindow, GWLP_USERDATA, 0);
   HWindow = nullptr;
 }

@@ -45,7 +45,7 @@ struct TWindowAttr {
   int Y = CW_USEDEFAULT;
   int W = CW_USEDEFAULT;
   int H = CW_USEDEFAULT;
-  int Id = 0;  // control id of a child window
+  int Id = 0;            // control id of a child window
   HMENU Menu = nullptr;  // menu bar of a top-level window; the window takes it
 };
 
@@ -60,9 +60,7 @@ class TWindow : public classlib::Object {
   [[nodiscard]] classlib::ClassType isA() const override { return classTWindow; }
   [[nodiscard]] const char* className() const override { return "TWindow"; }
   [[nodiscard]] classlib::HashValue hash() const override;
-  [[nodiscard]] bool equals(const classlib::Object& other) const override {
-    return &other == this;
-  }
+  [[nodiscard]] bool equals(const classlib::Object& other) const override { return &other == this; }
   void print(std::ostream& stream) const override { stream << className(); }
 
   // Creates the window (registering its class once), then calls SetupWindow.

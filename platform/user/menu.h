@@ -14,7 +14,7 @@ class Menu {
   struct Item {
     std::string text;
     UINT id = 0;
-    UINT state = 0;  // MF_GRAYED, MF_DISABLED, MF_CHECKED, MF_SEPARATOR
+    UINT state = 0;         // MF_GRAYED, MF_DISABLED, MF_CHECKED, MF_SEPARATOR
     HMENU popup = nullptr;  // owned
   };
   std::vector<Item> items;

@@ -100,8 +100,7 @@ HMENU GetSubMenu(HMENU menu, int position) {
 int GetMenuItemCount(HMENU menu) { return menu ? static_cast<int>(menu->items.size()) : -1; }
 
 UINT GetMenuItemID(HMENU menu, int position) {
-  if (!menu || position < 0 || position >= static_cast<int>(menu->items.size()))
-    return 0xFFFFFFFF;
+  if (!menu || position < 0 || position >= static_cast<int>(menu->items.size())) return 0xFFFFFFFF;
   const Menu::Item& item = menu->items[static_cast<std::size_t>(position)];
   return item.popup ? 0xFFFFFFFF : item.id;
 }

@@ -67,9 +67,8 @@ HDC BeginPaint(HWND handle, PAINTSTRUCT* paint) {
   paint->rcPaint = gdi::toRECT(area.boundingRect());
   paint->fErase = FALSE;
   if (erase)
-    paint->fErase = SendMessage(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(paint->hdc), 0)
-                        ? FALSE
-                        : TRUE;
+    paint->fErase =
+        SendMessage(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(paint->hdc), 0) ? FALSE : TRUE;
   return paint->hdc;
 }
 

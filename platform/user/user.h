@@ -37,8 +37,7 @@ LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT CallWindowProc(WNDPROC procedure, HWND window, UINT message, WPARAM wParam,
-                       LPARAM lParam);
+LRESULT CallWindowProc(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Default processing of an MDI frame (window-menu commands go to its client)
 // and of an MDI child.
 LRESULT DefFrameProc(HWND frame, HWND client, UINT message, WPARAM wParam, LPARAM lParam);
@@ -112,7 +111,7 @@ HMENU GetSystemMenu(HWND window, BOOL revert);
 // Resources, registered by the program at start-up and loaded by name.
 struct MenuTemplate {
   std::string text;
-  UINT id = 0;  // command id of an item; unused for a popup
+  UINT id = 0;                      // command id of an item; unused for a popup
   std::vector<MenuTemplate> popup;  // items of a popup, in order
 };
 [[nodiscard]] inline MenuTemplate MenuItem(std::string text, UINT id) {

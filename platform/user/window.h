@@ -40,7 +40,7 @@ enum class Control { none, staticText, edit, button, mdiClient };
 // What an MDI client keeps: the popup that lists its children and the active one.
 struct MdiState {
   HMENU windowMenu = nullptr;  // not owned; part of the frame's menu bar
-  int windowMenuBase = 0;  // items of its own, before the list of children
+  int windowMenuBase = 0;      // items of its own, before the list of children
   UINT firstChildId = 0;
   HWND active = nullptr;
 };
@@ -60,10 +60,10 @@ class Window {
   int id = 0;  // control id of a child window
   HWND parent = nullptr;
   std::vector<HWND> children;
-  QRect placement;  // whole window, in the parent's client coordinates
+  QRect placement;       // whole window, in the parent's client coordinates
   gdi::Surface surface;  // the client area
-  QRegion update;  // area waiting for WM_PAINT
-  bool erase = false;  // the update area needs WM_ERASEBKGND first
+  QRegion update;        // area waiting for WM_PAINT
+  bool erase = false;    // the update area needs WM_ERASEBKGND first
   bool painted = false;  // BeginPaint ran during the current WM_PAINT
   HBRUSH background = nullptr;
   HICON icon = nullptr;
@@ -74,7 +74,7 @@ class Window {
   int showCommand = SW_SHOWNORMAL;  // of the last ShowWindow that showed it
   bool destroying = false;
   std::optional<int> dialogResult;  // set by EndDialog
-  std::unique_ptr<MdiState> mdi;  // set for an MDI client
+  std::unique_ptr<MdiState> mdi;    // set for an MDI client
   std::unique_ptr<WindowPresenter> presenter;
 
   [[nodiscard]] bool visible() const { return (style & WS_VISIBLE) != 0; }

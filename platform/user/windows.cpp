@@ -94,8 +94,8 @@ bool ResizeSurface(Window& window, QSize size) {
     NotifyWorkPending();
   }
   SendMessage(&window, WM_SIZE, 0,
-              static_cast<LPARAM>(MAKELONG(static_cast<WORD>(size.width()),
-                                           static_cast<WORD>(size.height()))));
+              static_cast<LPARAM>(
+                  MAKELONG(static_cast<WORD>(size.width()), static_cast<WORD>(size.height()))));
   return true;
 }
 
@@ -180,8 +180,8 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y
   }
   const QSize area = user::detail::ClientSizeFor(*window, window->placement.size());
   SendMessage(window, WM_SIZE, 0,
-              static_cast<LPARAM>(MAKELONG(static_cast<WORD>(area.width()),
-                                           static_cast<WORD>(area.height()))));
+              static_cast<LPARAM>(
+                  MAKELONG(static_cast<WORD>(area.width()), static_cast<WORD>(area.height()))));
   if (user::presentation) window->presenter = user::presentation->present(window);
   if (Window* client = Find(parent); client && client->mdi && (style & WS_CHILD))
     user::detail::MdiChildCreated(*client, window);
@@ -245,8 +245,7 @@ LRESULT SendMessage(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
   return window->procedure(window, message, wParam, lParam);
 }
 
-LRESULT CallWindowProc(WNDPROC procedure, HWND window, UINT message, WPARAM wParam,
-                       LPARAM lParam) {
+LRESULT CallWindowProc(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return procedure ? procedure(window, message, wParam, lParam) : 0;
 }
 
@@ -281,9 +280,8 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
       auto dc = reinterpret_cast<HDC>(wParam);
       RECT all;
       GetClientRect(window, &all);
-      HBRUSH brush = window->background
-                         ? window->background
-                         : static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+      HBRUSH brush = window->background ? window->background
+                                        : static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
       FillRect(dc, &all, brush);
       return 1;
     }
@@ -401,15 +399,15 @@ BOOL GetWindowRect(HWND handle, LPRECT rect) {
 }
 
 BOOL SetWindowText(HWND window, LPCSTR text) {
-  return Find(window) ? static_cast<BOOL>(
-                            SendMessage(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)))
-                      : FALSE;
+  return Find(window)
+             ? static_cast<BOOL>(SendMessage(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)))
+             : FALSE;
 }
 
 int GetWindowText(HWND window, LPSTR buffer, int size) {
   if (size <= 0) return 0;
-  return static_cast<int>(SendMessage(window, WM_GETTEXT, static_cast<WPARAM>(size),
-                                      reinterpret_cast<LPARAM>(buffer)));
+  return static_cast<int>(
+      SendMessage(window, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
 }
 
 int GetWindowTextLength(HWND window) {

@@ -51,33 +51,31 @@ void expectControls(HWND window, const std::vector<Placement>& expected) {
 
 // The system font measures cw = 7 and h = 16.
 TEST_F(FormixTest, TheAntParameterWindowLaysOutItsFieldsInFontUnits) {
-  expectControls(antParameters(),
-                 {{"STATIC", "Geruch schlechtes Futter", 0, 21, 16, 161, 16},
-                  {"EDIT", "", 101, 21, 32, 161, 24},
-                  {"STATIC", "Geruch gutes Futter", 0, 21, 72, 161, 16},
-                  {"EDIT", "", 102, 21, 88, 161, 24},
-                  {"STATIC", "Max. Richtungswechsel", 0, 21, 128, 161, 16},
-                  {"EDIT", "", 103, 21, 144, 161, 24},
-                  {"STATIC", "Laufbreite", 0, 21, 184, 161, 16},
-                  {"EDIT", "", 104, 21, 200, 161, 24},
-                  {"STATIC", "Richtungswechsel", 0, 21, 240, 161, 16},
-                  {"EDIT", "", 105, 21, 256, 161, 24},
-                  {"STATIC", "Suchintensität", 0, 21, 296, 161, 16},
-                  {"EDIT", "", 106, 21, 312, 161, 24},
-                  {"BUTTON", "Daten übernehmen", 107, 35, 360, 133, 32}});
+  expectControls(antParameters(), {{"STATIC", "Geruch schlechtes Futter", 0, 21, 16, 161, 16},
+                                   {"EDIT", "", 101, 21, 32, 161, 24},
+                                   {"STATIC", "Geruch gutes Futter", 0, 21, 72, 161, 16},
+                                   {"EDIT", "", 102, 21, 88, 161, 24},
+                                   {"STATIC", "Max. Richtungswechsel", 0, 21, 128, 161, 16},
+                                   {"EDIT", "", 103, 21, 144, 161, 24},
+                                   {"STATIC", "Laufbreite", 0, 21, 184, 161, 16},
+                                   {"EDIT", "", 104, 21, 200, 161, 24},
+                                   {"STATIC", "Richtungswechsel", 0, 21, 240, 161, 16},
+                                   {"EDIT", "", 105, 21, 256, 161, 24},
+                                   {"STATIC", "Suchintensität", 0, 21, 296, 161, 16},
+                                   {"EDIT", "", 106, 21, 312, 161, 24},
+                                   {"BUTTON", "Daten übernehmen", 107, 35, 360, 133, 32}});
 }
 
 TEST_F(FormixTest, TheColonyParameterWindowLaysOutItsFieldsInFontUnits) {
-  expectControls(colonyParameters(),
-                 {{"STATIC", "Verzögerung", 0, 21, 16, 161, 16},
-                  {"EDIT", "", 102, 21, 32, 161, 24},
-                  {"STATIC", "Anzahl Ameisen", 0, 21, 72, 161, 16},
-                  {"EDIT", "", 101, 21, 88, 161, 24},
-                  {"STATIC", "Anzahl gutes Futter", 0, 21, 128, 161, 16},
-                  {"EDIT", "", 104, 21, 144, 161, 24},
-                  {"STATIC", "Anzahl schlechtes Futter", 0, 21, 184, 161, 16},
-                  {"EDIT", "", 103, 21, 200, 161, 24},
-                  {"BUTTON", "Daten übernehmen", 105, 35, 248, 133, 32}});
+  expectControls(colonyParameters(), {{"STATIC", "Verzögerung", 0, 21, 16, 161, 16},
+                                      {"EDIT", "", 102, 21, 32, 161, 24},
+                                      {"STATIC", "Anzahl Ameisen", 0, 21, 72, 161, 16},
+                                      {"EDIT", "", 101, 21, 88, 161, 24},
+                                      {"STATIC", "Anzahl gutes Futter", 0, 21, 128, 161, 16},
+                                      {"EDIT", "", 104, 21, 144, 161, 24},
+                                      {"STATIC", "Anzahl schlechtes Futter", 0, 21, 184, 161, 16},
+                                      {"EDIT", "", 103, 21, 200, 161, 24},
+                                      {"BUTTON", "Daten übernehmen", 105, 35, 248, 133, 32}});
 }
 
 // With a line height that is not even, every ⌊factor · h⌋ truncates.
@@ -189,8 +187,8 @@ struct ShownCase {
 };
 
 TEST(ShownValue, TruncatesTowardZeroAndKeepsTheLowSixteenBits) {
-  const ShownCase cases[] = {{12.5, 12},        {-1.7, -1},    {-0.5, 0},    {32767.9, 32767},
-                             {32768.0, -32768}, {65535.0, -1}, {65536.0, 0}, {65537.2, 1},
+  const ShownCase cases[] = {{12.5, 12},        {-1.7, -1},    {-0.5, 0},        {32767.9, 32767},
+                             {32768.0, -32768}, {65535.0, -1}, {65536.0, 0},     {65537.2, 1},
                              {-32769.0, 32767}, {1e18, 0},     {std::nan(""), 0}};
   for (const ShownCase& c : cases) EXPECT_EQ(shownValue(c.value), c.shown) << c.value;
 }

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "formix_fixture.h"
+#include "kernel/dseventqueue.h"
 #include "owl/dialog.h"
 #include "shell/periodscan.h"
-#include "kernel/dseventqueue.h"
 #include "user/window.h"
 #include "views/sim.h"
 
@@ -24,9 +24,20 @@ struct ScanCase {
 
 TEST(PeriodScan, ReadsLikePercentDIntoSixteenBits) {
   const ScanCase cases[] = {
-      {"40", 40},       {"  25ms", 25},    {"\t 0", 0},     {"+7", 7},         {"-40", -40},
-      {"12 34", 12},    {"abc", 77},       {"", 77},        {"-", 77},         {" ms25", 77},
-      {"32767", 32767}, {"65496", -40},    {"70000", 4464}, {"-32768", -32768},
+      {"40", 40},
+      {"  25ms", 25},
+      {"\t 0", 0},
+      {"+7", 7},
+      {"-40", -40},
+      {"12 34", 12},
+      {"abc", 77},
+      {"", 77},
+      {"-", 77},
+      {" ms25", 77},
+      {"32767", 32767},
+      {"65496", -40},
+      {"70000", 4464},
+      {"-32768", -32768},
       {"99999999999999999999", static_cast<std::int16_t>(0xFFFF)},
   };
   for (const ScanCase& c : cases)
@@ -94,7 +105,7 @@ TEST_F(PeriodDialogTest, WhileRunningTheTimerIsReArmedAndANegativeEntryIsUnsigne
   EXPECT_EQ(formix.runState(), running);
   EXPECT_EQ(user::AdvanceClock(65495), 0);
   EXPECT_EQ(user::AdvanceClock(1), 1);  // -40 reaches the timer as 65496 ms
-  openDialog(enter("x"));  // the unchanged period is armed again
+  openDialog(enter("x"));               // the unchanged period is armed again
   EXPECT_EQ(shown, "-40");
   EXPECT_EQ(user::AdvanceClock(65495), 0);
   EXPECT_EQ(user::AdvanceClock(1), 1);

@@ -12,16 +12,16 @@ namespace {
 TEST(AntIcon, IsSixtyFourSquarePixelsInTheSixteenStandardColours) {
   const QImage icon = antIconPicture();
   ASSERT_EQ(icon.size(), QSize(64, 64));
-  const std::set<QRgb> standard{0xff000000, 0xff800000, 0xff008000, 0xff808000, 0xff000080,
-                                0xff800080, 0xff008080, 0xffc0c0c0, 0xff808080, 0xffff0000,
-                                0xff00ff00, 0xffffff00, 0xff0000ff, 0xffff00ff, 0xff00ffff,
-                                0xffffffff};
+  const std::set<QRgb> standard{0xff000000, 0xff800000, 0xff008000, 0xff808000,
+                                0xff000080, 0xff800080, 0xff008080, 0xffc0c0c0,
+                                0xff808080, 0xffff0000, 0xff00ff00, 0xffffff00,
+                                0xff0000ff, 0xffff00ff, 0xff00ffff, 0xffffffff};
   EXPECT_LE(icon.colorCount(), 16);
   std::set<QRgb> used;
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) used.insert(icon.pixel(x, y));
   for (QRgb colour : used) EXPECT_TRUE(standard.count(colour)) << std::hex << colour;
-  EXPECT_GE(used.size(), 4u);  // a picture, not a plain square
+  EXPECT_GE(used.size(), 4u);                  // a picture, not a plain square
   EXPECT_EQ(icon.pixel(31, 29), 0xff000000u);  // the ant's black body in the middle
 }
 

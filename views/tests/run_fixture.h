@@ -19,7 +19,10 @@ namespace viewtest {
 class ParameterGuard {
  public:
   ParameterGuard()
-      : ants_(numberOfAnts), delay_(antStartDelay), good_(numberOfGoodFood), bad_(numberOfBadFood) {}
+      : ants_(numberOfAnts),
+        delay_(antStartDelay),
+        good_(numberOfGoodFood),
+        bad_(numberOfBadFood) {}
   ~ParameterGuard() {
     numberOfAnts = ants_;
     antStartDelay = delay_;
@@ -55,7 +58,8 @@ class ControlWindow : public TWindow {
 
 class FakeRunPlatform : public DSRunHost {
  public:
-  FakeRunPlatform(TDSAnimationWindow& colony, TWindow& control) : colony_(colony), control_(control) {}
+  FakeRunPlatform(TDSAnimationWindow& colony, TWindow& control)
+      : colony_(colony), control_(control) {}
 
   bool armTimer(std::int16_t periodMs) override {
     arms.push_back(periodMs);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "user/headless.h"
-#include "views/colonywindow.h"
 #include "view_fixture.h"
+#include "views/colonywindow.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ TEST_F(AnimationWindowTest, OnlyAnimationsMeetingTheDamageAreDrawn) {
   EXPECT_EQ(far->draws, 0);
   EXPECT_EQ(touching->draws, 0);
   EXPECT_EQ(edge->draws, 0);  // meets the damage along an edge only
-  edge->invalidate();  // box (55, 45) - (65, 55)
+  edge->invalidate();         // box (55, 45) - (65, 55)
   EXPECT_EQ(moved->draws, 1);
   EXPECT_EQ(touching->draws, 1);
 }

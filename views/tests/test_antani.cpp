@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <numbers>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
-#include <sstream>
 
 #include "antmodel/dsant.h"
 #include "view_fixture.h"
@@ -145,7 +145,6 @@ TEST_F(AnimationTest, PrintsItsClassAndState) {
   EXPECT_TRUE(bad.equals(bad));
 }
 
-
 // Every distinct pose of the ant figure: the figure reads its direction through
 // two headings, direction % 360 and (16-bit direction + 180) % 360, and its leg phase.
 struct AntPose {
@@ -264,8 +263,9 @@ TEST_F(RecordedFigureTest, EveryAntPosePaintsAsItsTurtleProgramDraws) {
   for (const AntPose& pose : everyAntPose()) {
     ant.setDirection(pose.direction);
     while (ant.getPhase() != pose.phase) ant.setPosition(middle, middle);
-    expectPaintedAsDrawn(ant, antSide, "direction " + std::to_string(pose.direction) + " phase " +
-                                  std::to_string(pose.phase));
+    expectPaintedAsDrawn(
+        ant, antSide,
+        "direction " + std::to_string(pose.direction) + " phase " + std::to_string(pose.phase));
     if (HasFatalFailure()) return;
   }
 }

@@ -156,7 +156,8 @@ TEST_F(RunTest, WithDrawingOffTheViewsFollowTheModelUnpainted) {
     for (classlib::Object& item : window->getAnimations())
       if (item.isA() == classTDSAntAnimation) {
         const auto& ant = static_cast<const TDSAntAnimation&>(item);
-        seen.push_back({ant.getX(), ant.getY(), ant.getDirection(), ant.getPhase(), ant.carriedFood});
+        seen.push_back(
+            {ant.getX(), ant.getY(), ant.getDirection(), ant.getPhase(), ant.carriedFood});
       } else {
         const auto& other = static_cast<const TDSAnimation&>(item);
         seen.push_back({other.getX(), other.getY(), 0, 0, nullptr});
@@ -181,7 +182,8 @@ TEST_F(RunTest, WithDrawingOffTheViewsFollowTheModelUnpainted) {
   ticks(4000);
   std::vector<Pose> drawn = poses();
   const std::vector<int> drawnCarried = indexOfCarried(drawn);
-  ASSERT_GT(std::count_if(drawnCarried.begin(), drawnCarried.end(), [](int i) { return i >= 0; }), 0);
+  ASSERT_GT(std::count_if(drawnCarried.begin(), drawnCarried.end(), [](int i) { return i >= 0; }),
+            0);
   const QImage picture = user::ClientSurface(window->HWindow).copy();
   run.stop();
 

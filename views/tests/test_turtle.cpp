@@ -66,16 +66,14 @@ TEST(TurtleShapes, RectangleAndEllipseAreCentredOnTheDrawingPoint) {
     TDSTurtle t(canvas.dc, true);
     t.setHome(10, 10).drawRectangle(5, 3);  // (8, 9) - (12, 11)
   }
-  EXPECT_EQ(canvas.picture(), rows({"....................", "....................",
-                                    "....................", "....................",
-                                    "....................", "....................",
-                                    "....................", "....................",
-                                    "....................", "........####........",
-                                    "........####........", "....................",
-                                    "....................", "....................",
-                                    "....................", "....................",
-                                    "....................", "....................",
-                                    "....................", "...................."}));
+  EXPECT_EQ(canvas.picture(),
+            rows({"....................", "....................", "....................",
+                  "....................", "....................", "....................",
+                  "....................", "....................", "....................",
+                  "........####........", "........####........", "....................",
+                  "....................", "....................", "....................",
+                  "....................", "....................", "....................",
+                  "....................", "...................."}));
 }
 
 TEST(TurtleShapes, ShapesLeaveTheCurrentPointWhereItWas) {
@@ -99,7 +97,7 @@ TEST(TurtlePens, AnOwnPenAndBrushReplaceTheDefaultsUntilReleased) {
     t.setHome(15, 15).drawEllipse(3, 3);
   }
   EXPECT_EQ(GetPixel(canvas.dc, 5, 5), red);
-  EXPECT_EQ(GetPixel(canvas.dc, 5, 2), red);     // red outline
+  EXPECT_EQ(GetPixel(canvas.dc, 5, 2), red);      // red outline
   EXPECT_EQ(GetPixel(canvas.dc, 15, 15), white);  // default white brush
   EXPECT_EQ(GetPixel(canvas.dc, 15, 12), black);  // default black pen
   EXPECT_EQ(canvas.count(RGB(0, 0, 255)), 0);

@@ -29,7 +29,8 @@ TEST(Dictionary, YieldsPairsInEntryOrderWhateverTheirHashes) {
   }
   int expected = count;
   for (const Association& pair : dictionary) {
-    EXPECT_EQ(static_cast<const String&>(pair.key()).view(), "DSAnt[" + std::to_string(expected) + "]");
+    EXPECT_EQ(static_cast<const String&>(pair.key()).view(),
+              "DSAnt[" + std::to_string(expected) + "]");
     --expected;
   }
   EXPECT_EQ(expected, 0);
@@ -73,7 +74,8 @@ TEST(Dictionary, AFinerKeyIndexKeepsWhatTheDictionaryDoes) {
     EXPECT_EQ(dictionary.lookup(String("ba")), nullptr);
     EXPECT_TRUE(dictionary.detach(String("cd")));
     std::string order;
-    for (const Association& pair : dictionary) order += static_cast<const String&>(pair.key()).view();
+    for (const Association& pair : dictionary)
+      order += static_cast<const String&>(pair.key()).view();
     EXPECT_EQ(order, "abefg");
   }
 }

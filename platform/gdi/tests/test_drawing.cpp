@@ -12,10 +12,7 @@ TEST(Lines, PaintTheirPathWithoutTheEndPoint) {
   LineTo(c.dc, 5, 3);
   MoveTo(c.dc, 0, 1);
   LineTo(c.dc, 2, 3);
-  EXPECT_EQ(c.picture(), rows({"####.#",
-                               "#....#",
-                               ".#...#",
-                               "......"}));
+  EXPECT_EQ(c.picture(), rows({"####.#", "#....#", ".#...#", "......"}));
 }
 
 TEST(Lines, JoinedSegmentsPaintEveryPixelOnce) {
@@ -25,11 +22,7 @@ TEST(Lines, JoinedSegmentsPaintEveryPixelOnce) {
   LineTo(c.dc, 4, 4);
   LineTo(c.dc, 0, 4);
   LineTo(c.dc, 0, 0);
-  EXPECT_EQ(c.picture(), rows({"#####",
-                               "#...#",
-                               "#...#",
-                               "#...#",
-                               "#####"}));
+  EXPECT_EQ(c.picture(), rows({"#####", "#...#", "#...#", "#...#", "#####"}));
   EXPECT_EQ(MoveTo(c.dc, 1, 1), MAKELONG(0, 0));  // LineTo leaves the end as position
 }
 
@@ -43,21 +36,14 @@ TEST(Lines, WidePenStampsASquareAndNullPenDrawsNothing) {
   LineTo(c.dc, 4, 3);
   SelectObject(c.dc, old);
   DeleteObject(wide);
-  EXPECT_EQ(c.picture(), rows({"......",
-                               ".####.",
-                               ".####.",
-                               "......"}));
+  EXPECT_EQ(c.picture(), rows({"......", ".####.", ".####.", "......"}));
 }
 
 TEST(Figures, RectangleOutlinesInsideItsBoxWithoutRightAndBottomEdges) {
   Canvas c(7, 6, RGB(255, 0, 0));
   Rectangle(c.dc, 1, 1, 6, 5);  // default black pen, white brush
-  EXPECT_EQ(c.picture({{RGB(255, 0, 0), 'r'}}), rows({"rrrrrrr",
-                                                      "r#####r",
-                                                      "r#...#r",
-                                                      "r#...#r",
-                                                      "r#####r",
-                                                      "rrrrrrr"}));
+  EXPECT_EQ(c.picture({{RGB(255, 0, 0), 'r'}}),
+            rows({"rrrrrrr", "r#####r", "r#...#r", "r#...#r", "r#####r", "rrrrrrr"}));
 }
 
 TEST(Figures, EllipseFillsItsBoxSymmetrically) {
@@ -68,14 +54,8 @@ TEST(Figures, EllipseFillsItsBoxSymmetrically) {
   SelectObject(c.dc, old);
   DeleteObject(green);
   EXPECT_EQ(c.picture({{RGB(255, 0, 0), 'r'}, {RGB(0, 255, 0), 'g'}}),
-            rows({"rrrrrrrrrr",
-                  "rrr####rrr",
-                  "rr#gggg#rr",
-                  "r#gggggg#r",
-                  "r#gggggg#r",
-                  "rr#gggg#rr",
-                  "rrr####rrr",
-                  "rrrrrrrrrr"}));
+            rows({"rrrrrrrrrr", "rrr####rrr", "rr#gggg#rr", "r#gggggg#r", "r#gggggg#r",
+                  "rr#gggg#rr", "rrr####rrr", "rrrrrrrrrr"}));
 }
 
 TEST(Figures, NullPenLeavesTheWholeFigureToTheBrushAndNullBrushKeepsTheInside) {
@@ -86,12 +66,8 @@ TEST(Figures, NullPenLeavesTheWholeFigureToTheBrushAndNullBrushKeepsTheInside) {
   SelectObject(c.dc, static_cast<HPEN>(GetStockObject(BLACK_PEN)));
   SelectObject(c.dc, static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)));
   Rectangle(c.dc, 2, 2, 6, 6);
-  EXPECT_EQ(c.picture({{RGB(255, 0, 0), 'r'}}), rows({"r##rrr",
-                                                      "####rr",
-                                                      "######",
-                                                      "r##rr#",
-                                                      "rr#rr#",
-                                                      "rr####"}));
+  EXPECT_EQ(c.picture({{RGB(255, 0, 0), 'r'}}),
+            rows({"r##rrr", "####rr", "######", "r##rr#", "rr#rr#", "rr####"}));
 }
 
 TEST(Figures, CircleAreaGrowsLikeTheDisc) {

@@ -51,12 +51,12 @@ TEST_P(Intersect, AnswersTheCommonPartOrAnEmptyRectangle) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rectangles, Intersect,
-    testing::Values(
-        IntersectCase{"Overlap", {0, 0, 10, 10}, {5, 5, 15, 15}, true, {5, 5, 10, 10}},
-        IntersectCase{"TouchingRightEdge", {0, 0, 10, 10}, {10, 0, 20, 10}, false, {}},
-        IntersectCase{"TouchingBottomEdge", {0, 0, 10, 10}, {0, 10, 10, 20}, false, {}},
-        IntersectCase{"ZeroSize", {3, 3, 3, 3}, {0, 0, 10, 10}, false, {}},
-        IntersectCase{"NegativeCorner", {-5, -5, 2, 2}, {0, 0, 10, 10}, true, {0, 0, 2, 2}}),
+    testing::Values(IntersectCase{"Overlap", {0, 0, 10, 10}, {5, 5, 15, 15}, true, {5, 5, 10, 10}},
+                    IntersectCase{"TouchingRightEdge", {0, 0, 10, 10}, {10, 0, 20, 10}, false, {}},
+                    IntersectCase{"TouchingBottomEdge", {0, 0, 10, 10}, {0, 10, 10, 20}, false, {}},
+                    IntersectCase{"ZeroSize", {3, 3, 3, 3}, {0, 0, 10, 10}, false, {}},
+                    IntersectCase{
+                        "NegativeCorner", {-5, -5, 2, 2}, {0, 0, 10, 10}, true, {0, 0, 2, 2}}),
     [](const testing::TestParamInfo<IntersectCase>& param) { return param.param.name; });
 
 TEST(Rectangles, OffsetUnionAndPointTests) {

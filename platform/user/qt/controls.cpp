@@ -54,9 +54,8 @@ QWidget* makeControl(const Window& w, QWidget* parent) {
 QString accepted(const QString& text, int limit, const QLineEdit& edit, bool autoScroll) {
   QString kept = text;
   const int room = edit.contentsRect().width() - 4;
-  while (!kept.isEmpty() &&
-         ((limit > 0 && kept.toUtf8().size() > limit) ||
-          (!autoScroll && edit.fontMetrics().horizontalAdvance(kept) > room)))
+  while (!kept.isEmpty() && ((limit > 0 && kept.toUtf8().size() > limit) ||
+                             (!autoScroll && edit.fontMetrics().horizontalAdvance(kept) > room)))
     kept.chop(1);
   return kept;
 }

@@ -70,8 +70,8 @@ struct OpeningDisplay {
       std::_Exit(1);
     }
     auto copy = [](const char* s) { return std::string(s ? s : ""); };
-    held.push_back(Message{type, copy(context.file), copy(context.function),
-                           copy(context.category), context.line, text});
+    held.push_back(Message{type, copy(context.file), copy(context.function), copy(context.category),
+                           context.line, text});
   }
 
   explicit OpeningDisplay(DisplayFailure onFailure) {

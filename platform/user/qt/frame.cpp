@@ -1,8 +1,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMainWindow>
-#include <QMenuBar>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QTimer>
 
 #include "user/headless.h"
@@ -135,9 +135,7 @@ FramePresenter::FramePresenter(HWND handle) : WidgetPresenter(handle) {
 
 FramePresenter::~FramePresenter() { Discard(frame_); }
 
-QWidget* FramePresenter::clientWidget() const {
-  return frame_ ? frame_->centralWidget() : nullptr;
-}
+QWidget* FramePresenter::clientWidget() const { return frame_ ? frame_->centralWidget() : nullptr; }
 
 void FramePresenter::surfaceChanged(const QRect& area) {
   if (surface_) surface_->surfaceChanged(area);

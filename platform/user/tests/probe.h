@@ -47,9 +47,9 @@ class Probe {
 
   static LRESULT procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE)
-      SetWindowLongPtr(hwnd, GWLP_USERDATA,
-                       reinterpret_cast<LPARAM>(
-                           reinterpret_cast<CREATESTRUCT*>(lParam)->lpCreateParams));
+      SetWindowLongPtr(
+          hwnd, GWLP_USERDATA,
+          reinterpret_cast<LPARAM>(reinterpret_cast<CREATESTRUCT*>(lParam)->lpCreateParams));
     auto* self = reinterpret_cast<Probe*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
     if (self) {
       self->messages.push_back(message);

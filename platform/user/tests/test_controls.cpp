@@ -7,9 +7,8 @@ namespace {
 
 struct Controls : testing::Test {
   HWND make(LPCSTR className, LPCSTR text, DWORD style, int id) {
-    return CreateWindow(className, text, WS_CHILD | WS_VISIBLE | style, 3, 16, 161, 24,
-                        parent.hwnd, reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)),
-                        nullptr, nullptr);
+    return CreateWindow(className, text, WS_CHILD | WS_VISIBLE | style, 3, 16, 161, 24, parent.hwnd,
+                        reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)), nullptr, nullptr);
   }
   Probe parent{WS_CHILD | WS_VISIBLE, nullptr, 0, 0, 210, 445};
 };

@@ -23,8 +23,8 @@ struct Mdi : testing::Test {
                           area.bottom, frame->hwnd, nullptr, nullptr, &params);
   }
   HWND child(const char* caption, int x, int y, int w, int h) {
-    HWND hwnd = CreateWindow("STATIC", caption, WS_MDICHILD, x, y, w, h, client, nullptr, nullptr,
-                             nullptr);
+    HWND hwnd =
+        CreateWindow("STATIC", caption, WS_MDICHILD, x, y, w, h, client, nullptr, nullptr, nullptr);
     return hwnd;
   }
   HMENU windowMenu() { return GetSubMenu(GetMenu(frame->hwnd), 1); }

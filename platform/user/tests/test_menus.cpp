@@ -13,9 +13,9 @@ std::string itemText(HMENU menu, UINT item, UINT flags) {
 }
 
 TEST(Menus, AResourceLoadsAsAFreshMenuBarWithItsPopups) {
-  RegisterMenuResource("TestMenu", {Popup("&Animation", {MenuItem("St&art", 201),
-                                                         MenuItem("&Pause", 202)}),
-                                    Popup("&Fenster", {MenuItem("&Cascade", 24337)})});
+  RegisterMenuResource("TestMenu",
+                       {Popup("&Animation", {MenuItem("St&art", 201), MenuItem("&Pause", 202)}),
+                        Popup("&Fenster", {MenuItem("&Cascade", 24337)})});
   EXPECT_EQ(LoadMenu(nullptr, "NoSuchMenu"), nullptr);
   HMENU bar = LoadMenu(nullptr, "TestMenu");
   ASSERT_NE(bar, nullptr);

@@ -159,8 +159,7 @@ TEST(MessageBoxes, AHandlerAnswersThemAndSeesTheirStyle) {
     return IDCANCEL;
   });
   Probe owner;
-  EXPECT_EQ(MessageBox(owner.hwnd, "Kein Timer verfügbar", "Fehler", MB_ICONEXCLAMATION),
-            IDCANCEL);
+  EXPECT_EQ(MessageBox(owner.hwnd, "Kein Timer verfügbar", "Fehler", MB_ICONEXCLAMATION), IDCANCEL);
   user::SetMessageBoxHandler(nullptr);
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].owner, owner.hwnd);

@@ -113,8 +113,8 @@ TEST_P(InputDialog, IsAQDialogWithPromptLimitedFieldAndDefaultOk) {
     if (c.typed) QTest::keyClicks(edit, c.typed);  // replaces the selected text
     QTest::keyClick(edit, static_cast<Qt::Key>(c.key));
   });
-  const int result = app.ExecDialog(new TInputDialog(app.frame, "Vuzuze do vo Viz", "Takt in ms",
-                                                     buffer, sizeof buffer));
+  const int result = app.ExecDialog(
+      new TInputDialog(app.frame, "Vuzuze do vo Viz", "Takt in ms", buffer, sizeof buffer));
   EXPECT_EQ(result, c.result);
   EXPECT_STREQ(buffer, c.buffer);
   EXPECT_EQ(prompt, "Takt in ms");
@@ -123,15 +123,14 @@ TEST_P(InputDialog, IsAQDialogWithPromptLimitedFieldAndDefaultOk) {
   EXPECT_TRUE(okDefault);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, InputDialog,
-    testing::Values(InputCase{"  25ms", Qt::Key_Return, IDOK, "  25ms"},
-                    InputCase{"100", Qt::Key_Escape, IDCANCEL, "40"},
-                    InputCase{"123456789012345678901234", Qt::Key_Enter, IDOK,
-                              "1234567890123456789"}),
-    [](const testing::TestParamInfo<InputCase>& param) {
-      return std::string(param.param.result == IDOK ? "Ok" : "Cancel") +
-             std::to_string(param.index);
-    });
+INSTANTIATE_TEST_SUITE_P(Keys, InputDialog,
+                         testing::Values(InputCase{"  25ms", Qt::Key_Return, IDOK, "  25ms"},
+                                         InputCase{"100", Qt::Key_Escape, IDCANCEL, "40"},
+                                         InputCase{"123456789012345678901234", Qt::Key_Enter, IDOK,
+                                                   "1234567890123456789"}),
+                         [](const testing::TestParamInfo<InputCase>& param) {
+                           return std::string(param.param.result == IDOK ? "Ok" : "Cancel") +
+                                  std::to_string(param.index);
+                         });
 
 }  // namespace

@@ -194,8 +194,8 @@ TEST_F(Frame, TheSubwindowShowsTheClientSurface) {
 TEST_F(Frame, ClosingTheMainWindowDestroysChildrenFirstAndEndsTheLoop) {
   QTimer::singleShot(0, [] { mainWidget()->close(); });
   app.MessageLoop();
-  EXPECT_EQ(destroyed, (std::vector<std::string>{"Steuerung", "Parameter", "Ameisenstaat",
-                                                 "Vazuzo ro Redi"}));
+  EXPECT_EQ(destroyed,
+            (std::vector<std::string>{"Steuerung", "Parameter", "Ameisenstaat", "Vazuzo ro Redi"}));
   EXPECT_EQ(app.frame->HWindow, nullptr);
 }
 

@@ -34,7 +34,8 @@ TEST_F(QtTimers, APeriodOfZeroTicksAsFastAsItCanAndKeepsTheLoopResponsive) {
   bool otherTimer = false;
   bool postedWork = false;
   QTimer::singleShot(20, [&] { otherTimer = true; });
-  QMetaObject::invokeMethod(qApp, [&] { postedWork = true; }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      qApp, [&] { postedWork = true; }, Qt::QueuedConnection);
   EXPECT_TRUE(QTest::qWaitFor([&] { return otherTimer && postedWork; }, 5000));
   EXPECT_GT(window.ids.size(), 1u);
   KillTimer(window.HWindow, 1);
