@@ -11,6 +11,7 @@
 #include "formix-run/frame_writer.h"
 #include "formix-run/headless_windows.h"
 #include "formix-run/trace_writer.h"
+#include "formix-run/video_writer.h"
 #include "kernel/dsevent.h"
 #include "kernel/dseventqueue.h"
 #include "kernel/dspendingevents.h"
@@ -149,6 +150,13 @@ RunSummary runColony(const RunOptions& options, std::FILE* trace) {
     RunSummary failed;
     if (!frames->prepare(failed.error)) return failed;
     parts.pictureTakers.push_back(&*frames);
+  }
+  std::optional<VideoWriter> video;
+  if (!options.video.file.empty()) {
+    video.emplace(options.video);
+    RunSummary failed;
+    if (!video->prepare(failed.error)) return failed;
+    parts.pictureTakers.push_back(&*video);
   }
   RunSummary summary = runColony(options, parts);
   if (frames) summary.frames = frames->written();

@@ -10,6 +10,7 @@ namespace {
 
 constexpr double realLimit = 1e6;
 constexpr long long maxSide = 4096;
+constexpr long long maxFps = 240;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -141,6 +142,47 @@ struct Parser {
     return true;
   }
 
+  // Digits without a sign, from 1 to `high`.
+  static std::optional<long long> positive(const std::string& text, long long high) {
+    return text.empty() || !isDigit(text.front()) ? std::nullopt : integerIn(text, 1, high);
+  }
+
+  // --video and the options that shape it.
+  bool videoOption(const std::string& name) {
+    VideoOptions& v = result.options.video;
+    std::string value;
+    if (!valueOf(name, value)) return false;
+    if (name == "--video") {
+      v.file = value;
+      return !value.empty() || fail(name + ": the file name is empty");
+    }
+    if (name == "--fps") {
+      const auto parsed = positive(value, maxFps);
+      if (!parsed) return fail(name + ": '" + value + "' is not an integer from 1 to 240");
+      v.fps = static_cast<int>(*parsed);
+      return true;
+    }
+    if (name == "--speed") {
+      v.speed = decimal(value);
+      if (!v.speed || *v.speed <= 0)
+        return fail(name + ": '" + value + "' is not a decimal number above 0, at most 1e6");
+      return true;
+    }
+    const auto parsed = positive(value, std::numeric_limits<long long>::max());
+    if (!parsed) return fail(name + ": '" + value + "' is not a positive integer");
+    v.every = static_cast<std::uint64_t>(*parsed);
+    return true;
+  }
+
+  bool videoOptionsAgree() {
+    const VideoOptions& v = result.options.video;
+    const char* shaping = v.fps ? "--fps" : v.speed ? "--speed" : v.every ? "--video-every" : nullptr;
+    if (v.file.empty() && shaping) return fail(std::string(shaping) + ": needs --video FILE");
+    if (v.every && v.speed)
+      return fail("--speed: frames are on ticks with --video-every, not on simulated time");
+    return true;
+  }
+
   bool option(const std::string& name) {
     RunOptions& o = result.options;
     if (name == "--help") return o.help = true;
@@ -149,6 +191,8 @@ struct Parser {
     if (name == "--frames") return frames(name);
     if (name == "--every") return every(name);
     if (name == "--size") return size(name);
+    if (name == "--video" || name == "--fps" || name == "--speed" || name == "--video-every")
+      return videoOption(name);
     if (name == "--ants") return count(name, o.ants);
     if (name == "--good") return count(name, o.good);
     if (name == "--bad") return count(name, o.bad);
@@ -164,7 +208,8 @@ struct Parser {
 
   ParsedOptions parse() {
     for (; at < argc; ++at)
-      if (!option(argv[at])) break;
+      if (!option(argv[at])) return result;
+    videoOptionsAgree();
     return result;
   }
 };
@@ -198,6 +243,14 @@ const char* runUsage() {
          "  --every K         one frame after every K ticks (default 1)\n"
          "  --size WxH        client size of the colony window, 1x1 to 4096x4096\n"
          "                    (default: its client area at the initial 500 x 500 placement)\n"
+         "  --video FILE      encode the colony window as a video while the run goes; the\n"
+         "                    extension chooses it: .mp4 (H.264), .webm (VP9), .gif (the\n"
+         "                    picture's own colours) or .mkv (FFV1, lossless). Odd sizes are\n"
+         "                    padded with a white row or column for .mp4 and .webm\n"
+         "  --fps F           frames per second of video, 1 to 240 (default 25)\n"
+         "  --speed X         simulated seconds per second of video (default 10): frame k\n"
+         "                    shows the colony after the last event at or before k * X / F\n"
+         "  --video-every K   instead, one video frame after every K ticks\n"
          "  --help            show this text\n"
          "\n"
          "Counts range over -32768..32767 (negative counts lay out nothing); reals are\n"
