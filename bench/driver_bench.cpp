@@ -5,6 +5,8 @@
 //   model/ANTS/DELAY_MS          the colony without views or windows
 //   driver/ANTS/DELAY_MS/MODE    formix-run's run: MODE 0 no pictures, 1 the trace
 //                                (to /dev/null), K > 1 a frame every K - 1 ticks
+//   setUp/FOOD/DRAWING           Start with FOOD good and FOOD bad items, with the
+//                                colony window drawing (as the desktop) or not
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -15,6 +17,8 @@
 #include "antmodel/dsant.h"
 #include "antmodel/dsantcol.h"
 #include "formix-run/headless_run.h"
+#include "formix-run/headless_windows.h"
+#include "views/animationwindow.h"
 #include "kernel/dseventqueue.h"
 
 namespace {
@@ -71,6 +75,21 @@ void driver(benchmark::State& state) {
   std::filesystem::remove_all(frames);
   reportPerEvent(state, events);
 }
+
+void setUp(benchmark::State& state) {
+  RunOptions options;
+  options.good = options.bad = static_cast<std::int16_t>(state.range(0));
+  applyParameters(options);
+  HeadlessWindows windows(std::nullopt, std::nullopt);
+  windows.colonyWindow().setDrawing(state.range(1) != 0);
+  for (auto _ : state) {
+    windows.run.start();
+    state.PauseTiming();
+    windows.run.stop();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(setUp)->Args({32767, 0})->Args({32767, 1})->Unit(benchmark::kMillisecond);
 
 void colonies(benchmark::internal::Benchmark* b, bool modes) {
   for (const long ants : {2, 100, 1000, 10000})

@@ -67,14 +67,17 @@ void DSRunController::tick() {
   window.endUpdate();
 }
 
-// The new run's animations are painted in one pass when the set-up is done
-// rather than each as it is added: with thousands of ants on the hole,
-// painting each over all before it would take minutes. The picture is the same.
+// The new run's animations are painted in one pass over the whole window when
+// the set-up is done rather than each as it is added: with thousands of ants
+// on the hole, painting each over all before it would take minutes, and
+// collecting the damage of thousands of food items costs the square of their
+// number. The picture is the same.
 void DSRunController::setUp() {
   TDSAnimationWindow& window = platform.colonyWindow();
-  window.beginUpdate();
+  const bool drawing = window.isDrawing();
+  window.setDrawing(false);
   setUpColony(window, platform.controlWindow());
-  window.endUpdate();
+  window.setDrawing(drawing);
 }
 
 void DSRunController::tearDown() { tearDownColony(platform.colonyWindow()); }

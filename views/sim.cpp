@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <numbers>
 
 #include "antmodel/dsant.h"
@@ -28,6 +29,16 @@ constexpr std::size_t dictionarySize = 111;
 constexpr std::size_t timeTextSize = 30;
 
 bool is(const char* aspect, const char* name) { return std::strcmp(aspect, name) == 0; }
+
+// Every point hashes alike, so the food dictionaries tell positions apart by
+// their exact coordinates, which equal points share (0 and -0 alike).
+std::size_t foodPositionIndex(const classlib::Object& key) {
+  if (key.isA() != classDSPoint) return key.hash();
+  const auto& point = static_cast<const DSPoint&>(key);
+  const std::size_t x = std::hash<double>{}(point.x() + 0.0);
+  const std::size_t y = std::hash<double>{}(point.y() + 0.0);
+  return x ^ (y + 0x9e3779b97f4a7c15 + (x << 6) + (x >> 2));
+}
 
 void adoptFood(TDSAntAnimation& animation, DSAnt& ant, classlib::Object& position,
                classlib::Dictionary& foodAnimations) {
@@ -124,8 +135,8 @@ void buildColonyAnimations(void* context, classlib::Object& sender, const char* 
 
 void setUpColony(TDSAnimationWindow& colonyWindow, TWindow& controlWindow) {
   TheAntColony = new DSAntColony();
-  BadFoodAnimations = new classlib::Dictionary(dictionarySize);
-  GoodFoodAnimations = new classlib::Dictionary(dictionarySize);
+  BadFoodAnimations = new classlib::Dictionary(dictionarySize, foodPositionIndex);
+  GoodFoodAnimations = new classlib::Dictionary(dictionarySize, foodPositionIndex);
   TheAntColony->observer = buildColonyAnimations;
   TheAntColony->observerContext = &colonyWindow;
   TheAntColony->eventQueue->observer = showSimulationTime;

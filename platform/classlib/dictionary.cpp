@@ -4,7 +4,12 @@
 
 namespace classlib {
 
-Dictionary::Dictionary(std::size_t buckets) : index_(buckets) {}
+Dictionary::Dictionary(std::size_t buckets, KeyIndex keyIndex)
+    : keyIndex_(keyIndex), index_(buckets) {}
+
+std::size_t Dictionary::indexOf(const Object& key) const {
+  return keyIndex_ ? keyIndex_(key) : key.hash();
+}
 
 Dictionary::~Dictionary() { flush(); }
 
@@ -13,14 +18,14 @@ bool Dictionary::add(Association* pair) {
     delete pair;
     return false;
   }
-  index_.emplace(pair->key().hash(), pairs_.size());
+  index_.emplace(indexOf(pair->key()), pairs_.size());
   pairs_.push_back(pair);
   ++items_;
   return true;
 }
 
 bool Dictionary::detach(const Object& key) {
-  auto [first, last] = index_.equal_range(key.hash());
+  auto [first, last] = index_.equal_range(indexOf(key));
   for (auto entry = first; entry != last; ++entry) {
     Association*& pair = pairs_[entry->second];
     if (!pair->key().equals(key)) continue;
@@ -34,7 +39,7 @@ bool Dictionary::detach(const Object& key) {
 }
 
 Association* Dictionary::lookup(const Object& key) const {
-  auto [first, last] = index_.equal_range(key.hash());
+  auto [first, last] = index_.equal_range(indexOf(key));
   for (auto entry = first; entry != last; ++entry) {
     Association* pair = pairs_[entry->second];
     if (pair->key().equals(key)) return pair;

@@ -2,7 +2,9 @@
 //
 // It keeps the first of two pairs with equal keys (a later one is destroyed
 // on `add`), owns its pairs (not their keys or values), and yields the pairs
-// in the order in which they were entered. Look-up costs O(1) on average.
+// in the order in which they were entered. Look-up costs O(1) on average when
+// the keys' hashes tell them apart; keys of a class that hashes alike can be
+// told apart by a finer key index.
 #pragma once
 
 #include <cstddef>
@@ -15,7 +17,11 @@ namespace classlib {
 
 class Dictionary : public Object {
  public:
-  explicit Dictionary(std::size_t buckets = 10);
+  // Where the dictionary looks for keys that may equal a key: by default its
+  // hash. A finer index must give equal keys (by `equals`) equal values.
+  using KeyIndex = std::size_t (*)(const Object& key);
+
+  explicit Dictionary(std::size_t buckets = 10, KeyIndex keyIndex = nullptr);
   ~Dictionary() override;
 
   [[nodiscard]] ClassType isA() const override { return classDictionary; }
@@ -65,7 +71,10 @@ class Dictionary : public Object {
  private:
   std::vector<Association*> pairs_;  // in entry order; null where a pair was detached
   std::size_t items_ = 0;
-  std::unordered_multimap<HashValue, std::size_t> index_;  // key hash -> position
+  [[nodiscard]] std::size_t indexOf(const Object& key) const;
+
+  KeyIndex keyIndex_;
+  std::unordered_multimap<std::size_t, std::size_t> index_;  // key index -> position
 };
 
 }  // namespace classlib

@@ -1,9 +1,21 @@
 // formix-run: the ant colony on headless windows.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "formix-run/headless_run.h"
 #include "formix-run/run_options.h"
+
+namespace {
+
+// Flushes the standard output; a write that failed is one line on the standard error stream.
+bool outputWritten() {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+  std::fprintf(stderr, "formix-run: cannot write the output: %s\n", std::strerror(errno));
+  return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const ParsedOptions parsed = parseRunOptions(argc, argv);
@@ -12,8 +24,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (parsed.options.help) {
-    std::fputs(runUsage(), stdout);
-    return 0;
+    std::fputs(runUsage().c_str(), stdout);
+    return outputWritten() ? 0 : 2;
   }
   static char buffer[1 << 16];
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
@@ -26,9 +38,5 @@ int main(int argc, char** argv) {
     return 2;
   }
   printSummary(stdout, summary);
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "formix-run: cannot write the output: %s\n", std::strerror(errno));
-    return 2;
-  }
-  return 0;
+  return outputWritten() ? 0 : 2;
 }

@@ -1,69 +1,82 @@
 #include "formix-run/run_options.h"
 
-#include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <string_view>
+#include <system_error>
+
+#include "antmodel/dsant.h"
+#include "antmodel/dsantcol.h"
 
 namespace {
 
 constexpr double realLimit = 1e6;
 constexpr long long maxSide = 4096;
+constexpr long long countMax = std::numeric_limits<long long>::max();
 constexpr long long maxFps = 240;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Skips a run of digits; returns how many there were.
-std::size_t skipDigits(std::string_view text, std::size_t& at) {
-  const std::size_t start = at;
-  while (at < text.size() && isDigit(text[at])) ++at;
-  return at - start;
+// One leading '+' is taken as from_chars takes a '-'.
+std::string_view withoutPlus(std::string_view text) {
+  if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
+  return text;
 }
 
-void skipSign(std::string_view text, std::size_t& at) {
-  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-}
-
-// [+-]digits
-bool isInteger(std::string_view text) {
-  std::size_t at = 0;
-  skipSign(text, at);
-  return skipDigits(text, at) > 0 && at == text.size();
-}
-
-// [+-](digits[.digits] | .digits)[(e|E)[+-]digits]
-bool isDecimal(std::string_view text) {
-  std::size_t at = 0;
-  skipSign(text, at);
-  std::size_t mantissaDigits = skipDigits(text, at);
-  if (at < text.size() && text[at] == '.') {
-    ++at;
-    mantissaDigits += skipDigits(text, at);
-  }
-  if (mantissaDigits == 0) return false;
-  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
-    ++at;
-    skipSign(text, at);
-    if (skipDigits(text, at) == 0) return false;
-  }
-  return at == text.size();
-}
-
-// Digits with an optional sign, within [low, high].
-std::optional<long long> integerIn(const std::string& text, long long low, long long high) {
-  if (!isInteger(text)) return std::nullopt;
-  errno = 0;
-  const long long value = std::strtoll(text.c_str(), nullptr, 10);
-  if (errno == ERANGE || value < low || value > high) return std::nullopt;
+// A count: decimal digits with an optional sign, within [low, high].
+std::optional<long long> countIn(std::string_view text, long long low, long long high) {
+  text = withoutPlus(text);
+  long long value = 0;
+  const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (failure != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  if (value < low || value > high) return std::nullopt;
   return value;
 }
 
-std::optional<double> decimal(const std::string& text) {
-  if (!isDecimal(text)) return std::nullopt;
-  const double value = std::strtod(text.c_str(), nullptr);
-  if (!std::isfinite(value) || std::fabs(value) > realLimit) return std::nullopt;
+// A real: decimal digits with an optional sign, point and exponent, of
+// magnitude at most 1e6; too small to tell from zero reads as zero.
+std::optional<double> realIn(std::string_view text) {
+  text = withoutPlus(text);
+  const std::string_view unsigned_ = text.substr(!text.empty() && text.front() == '-');
+  if (unsigned_.empty() || !(isDigit(unsigned_.front()) || unsigned_.front() == '.')) return std::nullopt;
+  double value = 0.0;
+  const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value,
+                                              std::chars_format::general);
+  if (end != text.data() + text.size()) return std::nullopt;
+  if (failure == std::errc::result_out_of_range) {
+    const std::size_t exponent = text.find_first_of("eE");
+    if (exponent == std::string_view::npos || text.substr(exponent + 1).front() != '-')
+      return std::nullopt;  // too large
+    return text.front() == '-' ? -0.0 : 0.0;
+  }
+  if (failure != std::errc() || !std::isfinite(value) || std::fabs(value) > realLimit)
+    return std::nullopt;
   return value;
+}
+
+// A word as a message shows it: control characters escaped, so on one line.
+std::string escaped(std::string_view value) {
+  static constexpr char hex[] = "0123456789abcdef";
+  std::string text;
+  for (const char c : value) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) {
+      text += "\\x";
+      text += hex[byte >> 4];
+      text += hex[byte & 0xf];
+    } else {
+      text += c;
+    }
+  }
+  return text;
+}
+
+std::string quoted(std::string_view value) { return "'" + escaped(value) + "'"; }
+
+// "--" and a letter: the next option, not a value.
+bool looksLikeOption(std::string_view value) {
+  return value.size() > 2 && value.substr(0, 2) == "--" && std::isalpha(static_cast<unsigned char>(value[2]));
 }
 
 struct Parser {
@@ -79,44 +92,40 @@ struct Parser {
 
   bool valueOf(const std::string& option, std::string& value) {
     if (at + 1 >= argc) return fail(option + ": missing value");
+    const std::string_view next = argv[at + 1];
+    if (looksLikeOption(next))
+      return fail(option + ": missing value (" + quoted(next) +
+                  " is an option; a value that begins with -- is written as ./--...)");
     value = argv[++at];
     return true;
   }
 
-  bool count(const std::string& option, std::optional<std::int16_t>& target) {
+  template <typename T>
+  bool count(const std::string& option, long long low, long long high, T& target) {
     std::string value;
     if (!valueOf(option, value)) return false;
-    const auto parsed = integerIn(value, std::numeric_limits<std::int16_t>::min(),
-                                  std::numeric_limits<std::int16_t>::max());
-    if (!parsed) return fail(option + ": '" + value + "' is not an integer from -32768 to 32767");
-    target = static_cast<std::int16_t>(*parsed);
+    const auto parsed = countIn(value, low, high);
+    if (!parsed)
+      return fail(option + ": " + quoted(value) + " is not a count from " + std::to_string(low) +
+                  " to " + std::to_string(high));
+    target = static_cast<T>(*parsed);
+    return true;
+  }
+
+  bool count16(const std::string& option, std::optional<std::int16_t>& target) {
+    std::int16_t value = 0;
+    if (!count(option, std::numeric_limits<std::int16_t>::min(),
+               std::numeric_limits<std::int16_t>::max(), value))
+      return false;
+    target = value;
     return true;
   }
 
   bool real(const std::string& option, std::optional<double>& target) {
     std::string value;
     if (!valueOf(option, value)) return false;
-    target = decimal(value);
-    if (!target) return fail(option + ": '" + value + "' is not a decimal number from -1e6 to 1e6");
-    return true;
-  }
-
-  bool events(const std::string& option) {
-    std::string value;
-    if (!valueOf(option, value)) return false;
-    const auto parsed =
-        value.front() == '-' ? std::nullopt : integerIn(value, 0, std::numeric_limits<long long>::max());
-    if (!parsed) return fail(option + ": '" + value + "' is not a non-negative integer");
-    result.options.events = static_cast<std::uint64_t>(*parsed);
-    return true;
-  }
-
-  bool every(const std::string& option) {
-    std::string value;
-    if (!valueOf(option, value)) return false;
-    const auto parsed = integerIn(value, 1, std::numeric_limits<long long>::max());
-    if (!parsed || value.front() == '+') return fail(option + ": '" + value + "' is not a positive integer");
-    result.options.every = static_cast<std::uint64_t>(*parsed);
+    target = realIn(value);
+    if (!target) return fail(option + ": " + quoted(value) + " is not a real from -1e6 to 1e6");
     return true;
   }
 
@@ -125,12 +134,13 @@ struct Parser {
     std::string value;
     if (!valueOf(option, value)) return false;
     const std::size_t x = value.find('x');
-    const auto side = [&](const std::string& text) {
-      return text.empty() || !isDigit(text.front()) ? std::nullopt : integerIn(text, 1, maxSide);
+    const auto side = [&](std::string_view text) {
+      return text.empty() || !isDigit(text.front()) ? std::nullopt : countIn(text, 1, maxSide);
     };
-    const auto w = x == std::string::npos ? std::nullopt : side(value.substr(0, x));
-    const auto h = x == std::string::npos ? std::nullopt : side(value.substr(x + 1));
-    if (!w || !h) return fail(option + ": '" + value + "' is not WIDTHxHEIGHT, each from 1 to 4096");
+    const auto w = x == std::string::npos ? std::nullopt : side(std::string_view(value).substr(0, x));
+    const auto h = x == std::string::npos ? std::nullopt : side(std::string_view(value).substr(x + 1));
+    if (!w || !h)
+      return fail(option + ": " + quoted(value) + " is not WIDTHxHEIGHT, each from 1 to 4096");
     result.options.width = static_cast<int>(*w);
     result.options.height = static_cast<int>(*h);
     return true;
@@ -142,35 +152,20 @@ struct Parser {
     return true;
   }
 
-  // Digits without a sign, from 1 to `high`.
-  static std::optional<long long> positive(const std::string& text, long long high) {
-    return text.empty() || !isDigit(text.front()) ? std::nullopt : integerIn(text, 1, high);
-  }
-
   // --video and the options that shape it.
   bool videoOption(const std::string& name) {
     VideoOptions& v = result.options.video;
+    if (name == "--video") {
+      if (!valueOf(name, v.file)) return false;
+      return !v.file.empty() || fail(name + ": the file name is empty");
+    }
+    if (name == "--fps") return count(name, 1, maxFps, v.fps.emplace());
+    if (name == "--video-every") return count(name, 1, countMax, v.every.emplace());
     std::string value;
     if (!valueOf(name, value)) return false;
-    if (name == "--video") {
-      v.file = value;
-      return !value.empty() || fail(name + ": the file name is empty");
-    }
-    if (name == "--fps") {
-      const auto parsed = positive(value, maxFps);
-      if (!parsed) return fail(name + ": '" + value + "' is not an integer from 1 to 240");
-      v.fps = static_cast<int>(*parsed);
-      return true;
-    }
-    if (name == "--speed") {
-      v.speed = decimal(value);
-      if (!v.speed || *v.speed <= 0)
-        return fail(name + ": '" + value + "' is not a decimal number above 0, at most 1e6");
-      return true;
-    }
-    const auto parsed = positive(value, std::numeric_limits<long long>::max());
-    if (!parsed) return fail(name + ": '" + value + "' is not a positive integer");
-    v.every = static_cast<std::uint64_t>(*parsed);
+    v.speed = realIn(value);
+    if (!v.speed || *v.speed <= 0)
+      return fail(name + ": " + quoted(value) + " is not a real above 0, at most 1e6");
     return true;
   }
 
@@ -187,15 +182,15 @@ struct Parser {
     RunOptions& o = result.options;
     if (name == "--help") return o.help = true;
     if (name == "--trace") return o.trace = true;
-    if (name == "--events") return events(name);
+    if (name == "--events") return count(name, 0, countMax, o.events);
     if (name == "--frames") return frames(name);
-    if (name == "--every") return every(name);
+    if (name == "--every") return count(name, 1, countMax, o.every);
     if (name == "--size") return size(name);
     if (name == "--video" || name == "--fps" || name == "--speed" || name == "--video-every")
       return videoOption(name);
-    if (name == "--ants") return count(name, o.ants);
-    if (name == "--good") return count(name, o.good);
-    if (name == "--bad") return count(name, o.bad);
+    if (name == "--ants") return count16(name, o.ants);
+    if (name == "--good") return count16(name, o.good);
+    if (name == "--bad") return count16(name, o.bad);
     if (name == "--delay") return real(name, o.delay);
     if (name == "--bad-smell") return real(name, o.badSmell);
     if (name == "--good-smell") return real(name, o.goodSmell);
@@ -203,7 +198,7 @@ struct Parser {
     if (name == "--walk-width") return real(name, o.walkWidth);
     if (name == "--turn-chance") return real(name, o.turnChance);
     if (name == "--search") return real(name, o.search);
-    return fail(name + ": unknown option (see --help)");
+    return fail(escaped(name) + ": unknown option (see --help)");
   }
 
   ParsedOptions parse() {
@@ -214,6 +209,12 @@ struct Parser {
   }
 };
 
+// The shortest text that reads back as the value.
+std::string shortest(double value) {
+  char text[32];
+  return {text, std::to_chars(text, text + sizeof text, value).ptr};
+}
+
 }  // namespace
 
 ParsedOptions parseRunOptions(int argc, const char* const* argv) {
@@ -221,21 +222,23 @@ ParsedOptions parseRunOptions(int argc, const char* const* argv) {
   return parser.parse();
 }
 
-const char* runUsage() {
+std::string runUsage() {
+  const auto real = [](double value) { return "(default " + shortest(value) + ")"; };
+  const auto count = [](int value) { return "(default " + std::to_string(value) + ")"; };
   return "Usage: formix-run [options]\n"
          "Runs the ant colony on headless windows, one event per tick as the run timer would.\n"
          "\n"
          "  --events N        events to dispatch (default 1000); stops early when none is pending\n"
-         "  --ants N          number of ants (default 2)\n"
-         "  --delay S         simulated seconds between the ants' first steps (default 1)\n"
-         "  --good N          good food items (default 10)\n"
-         "  --bad N           bad food items (default 20)\n"
-         "  --bad-smell R     smell radius for bad food (default 0.08)\n"
-         "  --good-smell R    smell radius for good food (default 0.12)\n"
-         "  --max-turn RAD    largest course deviation of a walk (default 0.5235987755982988)\n"
-         "  --walk-width W    homing radius and corridor half width (default 0.0125)\n"
-         "  --turn-chance P   chance per walk step of a course change (default 0.37)\n"
-         "  --search P        chance per search step of a new heading (default 0.14)\n"
+         "  --ants N          number of ants " + count(numberOfAnts) + "\n"
+         "  --delay S         simulated seconds between the ants' first steps " + real(antStartDelay) + "\n"
+         "  --good N          good food items " + count(numberOfGoodFood) + "\n"
+         "  --bad N           bad food items " + count(numberOfBadFood) + "\n"
+         "  --bad-smell R     smell radius for bad food " + real(badFoodSmell) + "\n"
+         "  --good-smell R    smell radius for good food " + real(goodFoodSmell) + "\n"
+         "  --max-turn RAD    largest course deviation of a walk " + real(maxDirectionChange) + "\n"
+         "  --walk-width W    homing radius and corridor half width " + real(walkWidth) + "\n"
+         "  --turn-chance P   chance per walk step of a course change " + real(directionChange) + "\n"
+         "  --search P        chance per search step of a new heading " + real(searchIntensity) + "\n"
          "  --trace           print one line per dispatched event:\n"
          "                    time kind receiver x y direction state active\n"
          "  --frames DIR      write the colony window as DIR/frame-000001.png, ... (DIR is made\n"
@@ -253,8 +256,11 @@ const char* runUsage() {
          "  --video-every K   instead, one video frame after every K ticks\n"
          "  --help            show this text\n"
          "\n"
-         "Counts range over -32768..32767 (negative counts lay out nothing); reals are\n"
-         "decimal numbers of magnitude at most 1e6. The run ends with the line\n"
+         "Counts are whole numbers in decimal with an optional sign: N from -32768 to 32767\n"
+         "(negative counts lay out nothing), --events from 0 and --every from 1 up to 2^63-1.\n"
+         "Reals are decimal numbers with an optional sign, point and exponent (0.5, -.5, 1e-3)\n"
+         "of magnitude at most 1e6. A value that begins with -- is taken for the next option.\n"
+         "The run ends with the line\n"
          "  # end <events dispatched> good=<good food left> bad=<bad food left>\n"
          "followed by the time line of the control window (\" Zeit  \" and the time).\n";
 }

@@ -28,4 +28,5 @@ struct ParsedOptions {
 
 [[nodiscard]] ParsedOptions parseRunOptions(int argc, const char* const* argv);
 
-[[nodiscard]] const char* runUsage();
+// The defaults it names are the model's parameters as they stand.
+[[nodiscard]] std::string runUsage();

@@ -21,9 +21,10 @@ struct Result {
   int exitCode;
 };
 
-// Runs the built driver with `arguments`; standard error joins the output.
+// Runs the built driver with `arguments` (shell words, redirections too); its
+// standard error joins the output read.
 Result runDriver(const std::string& arguments) {
-  const std::string command = std::string(FORMIX_RUN_PATH) + " " + arguments + " 2>&1";
+  const std::string command = "(" + std::string(FORMIX_RUN_PATH) + " " + arguments + ") 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   Result result{"", -1};
   if (!pipe) return result;
@@ -192,6 +193,16 @@ TEST(HeadlessRun, BadOptionsAreOneLineErrorsWithExitCodeTwo) {
   const Result help = runDriver("--help");
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.out.find("--turn-chance"), std::string::npos);
+}
+
+TEST(HeadlessRun, OutputThatCannotBeWrittenIsAOneLineError) {
+  for (const char* redirection : {">/dev/full", ">&-"})
+    for (const char* arguments : {"--help", "--events 10", "--trace --events 10"}) {
+      const Result result = runDriver(std::string(arguments) + " " + redirection);
+      EXPECT_EQ(result.exitCode, 2) << arguments << " " << redirection;
+      EXPECT_EQ(lineCount(result.out), 1u) << result.out;
+      EXPECT_EQ(result.out.rfind("formix-run: cannot write the output: ", 0), 0u) << result.out;
+    }
 }
 
 }  // namespace

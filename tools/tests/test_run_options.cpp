@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "formix-run/run_options.h"
@@ -73,7 +74,12 @@ TEST(RunOptions, BadWordsAreRejectedNamingTheOption) {
       {{"--frames", ""}, "--frames"},
       {{"--every", "0"}, "--every"},
       {{"--every", "-3"}, "--every"},
-      {{"--every", "+3"}, "--every"},
+      {{"--every", "+-3"}, "--every"},
+      {{"--events", ""}, "--events"},  // empty values are bad values
+      {{"--every", ""}, "--every"},
+      {{"--ants", "--trace"}, "--ants"},  // the next option is no value
+      {{"--frames", "--trace"}, "--frames"},
+      {{"--delay", "1e400"}, "--delay"},
       {{"--size", "0x10"}, "--size"},
       {{"--size", "4097x10"}, "--size"},
       {{"--size", "10x"}, "--size"},
@@ -87,6 +93,38 @@ TEST(RunOptions, BadWordsAreRejectedNamingTheOption) {
     EXPECT_NE(parsed.error.find(c.option), std::string::npos) << c.option << ": " << parsed.error;
     EXPECT_EQ(parsed.error.find('\n'), std::string::npos);
   }
+}
+
+// One rule for every count and one for every real, whatever the option.
+TEST(RunOptions, CountsAndRealsFollowOneRuleEach) {
+  const ParsedOptions signs = parse({"--events", "+12", "--every", "+1", "--ants", "-0", "--good",
+                                     "+0", "--bad", "007"});
+  ASSERT_TRUE(signs.error.empty()) << signs.error;
+  EXPECT_EQ(signs.options.events, 12u);
+  EXPECT_EQ(signs.options.every, 1u);
+  EXPECT_EQ(*signs.options.ants, 0);
+  EXPECT_EQ(*signs.options.bad, 7);
+  EXPECT_TRUE(parse({"--events", "-0"}).error.empty());
+  const ParsedOptions reals = parse({"--delay", "+.5", "--search", "1e-400", "--max-turn", "-1E+2"});
+  ASSERT_TRUE(reals.error.empty()) << reals.error;
+  EXPECT_EQ(*reals.options.delay, 0.5);
+  EXPECT_EQ(*reals.options.search, 0.0);  // too small to tell from zero
+  EXPECT_EQ(*reals.options.maxTurn, -100.0);
+  // A value that begins with a single minus is a value, also for a directory.
+  EXPECT_EQ(parse({"--frames", "-x"}).options.framesDirectory, "-x");
+}
+
+TEST(RunOptions, AMessageIsOneLineWithItsValueEscaped) {
+  const ParsedOptions parsed = parse({"--ants", "1\n2\x1b[31m"});
+  EXPECT_EQ(parsed.error, "--ants: '1\\x0a2\\x1b[31m' is not a count from -32768 to 32767");
+  EXPECT_EQ(parse({"--ev\tents"}).error, "--ev\\x09ents: unknown option (see --help)");
+}
+
+TEST(RunOptions, HelpNamesTheModelsOwnDefaults) {
+  const std::string help = runUsage();
+  for (const char* text : {"number of ants (default 2)", "(default 0.5235987755982988)",
+                           "good food items (default 10)", "(default 0.0125)"})
+    EXPECT_NE(help.find(text), std::string::npos) << text;
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include "antmodel/dsant.h"
 #include "antmodel/dsantcol.h"
+#include "classlib/strng.h"
 #include "kernel/dseventqueue.h"
+#include "kernel/dspoint.h"
 #include "run_fixture.h"
 #include "views/sim.h"
 
@@ -111,6 +113,26 @@ TEST_F(SimTest, TearDownLeavesNoWorldNoDictionariesAndTimeZero) {
   EXPECT_EQ(window->getAnimations().itemsInContainer(), 0u);
   EXPECT_EQ(control->timeLine(), " Zeit   0: 0: 0.  0");
   run.runState = stopped;
+}
+
+// The dictionaries find food by equal coordinates, not by the very object:
+// a copy of a position, or one with -0 for 0, finds the same entry.
+TEST_F(SimTest, FoodIsFoundByAnyEqualPosition) {
+  numberOfBadFood = 3000;
+  run.start();
+  ASSERT_EQ(BadFoodAnimations->itemsInContainer(), 3000u);
+  for (classlib::Object& item : *TheAntColony->badFoodPositions) {
+    const DSPoint& position = asPoint(&item);
+    const DSCartesianPoint copy(position.x(), position.y());
+    const classlib::Association* entry = BadFoodAnimations->lookup(copy);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(&entry->key(), &item);
+  }
+  DSCartesianPoint zero(0.0, 0.0), negativeZero(-0.0, -0.0);
+  classlib::String food("food");
+  ASSERT_TRUE(BadFoodAnimations->add(new classlib::Association(zero, food)));
+  EXPECT_FALSE(BadFoodAnimations->add(new classlib::Association(negativeZero, food)));
+  BadFoodAnimations->detach(zero);
 }
 
 struct SimDeathTest : RunTest {};

@@ -56,5 +56,27 @@ TEST(Dictionary, DetachTakesOutOnlyThePairAndKeepsTheOrderOfTheRest) {
   EXPECT_EQ(order, "acb");
 }
 
+// Texts hash by their contents; a finer index by their length alone still
+// finds equal keys, so the dictionary behaves the same, whatever the index.
+TEST(Dictionary, AFinerKeyIndexKeepsWhatTheDictionaryDoes) {
+  const Dictionary::KeyIndex byLength = [](const Object& key) {
+    return static_cast<const String&>(key).view().size();
+  };
+  for (const Dictionary::KeyIndex index : {Dictionary::KeyIndex{nullptr}, byLength}) {
+    Dictionary dictionary(111, index);
+    String a("ab"), b("cd"), again("ab"), c("efg"), first("first"), second("second");
+    EXPECT_TRUE(dictionary.add(new Association(a, first)));
+    EXPECT_TRUE(dictionary.add(new Association(b, first)));
+    EXPECT_FALSE(dictionary.add(new Association(again, second)));  // the first key wins
+    EXPECT_TRUE(dictionary.add(new Association(c, second)));
+    EXPECT_EQ(&dictionary.lookup(String("ab"))->value(), &first);
+    EXPECT_EQ(dictionary.lookup(String("ba")), nullptr);
+    EXPECT_TRUE(dictionary.detach(String("cd")));
+    std::string order;
+    for (const Association& pair : dictionary) order += static_cast<const String&>(pair.key()).view();
+    EXPECT_EQ(order, "abefg");
+  }
+}
+
 }  // namespace
 }  // namespace classlib
