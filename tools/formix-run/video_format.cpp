@@ -24,10 +24,10 @@ const std::array<VideoFormat, 4>& formats() {
        withSdColour({"-pix_fmt", "yuv420p", "-preset", "medium", "-crf", "20", "-movflags",
                      "+faststart"})},
       {".webm", "webm", "libvpx-vp9", "VP9", VideoInput::bgr0, true,
-       withSdColour({"-pix_fmt", "yuv420p", "-crf", "32", "-b:v", "0", "-deadline", "good",
-                     "-cpu-used", "4", "-row-mt", "1"})},
+       withSdColour({"-pix_fmt", "yuv420p", "-crf", "28", "-b:v", "0", "-deadline", "good",
+                     "-cpu-used", "5", "-row-mt", "1"})},
       {".gif", "gif", "gif", "GIF", VideoInput::pal8, false, {}},
-      {".mkv", "matroska", "ffv1", "FFV1", VideoInput::bgr0, false, {"-level", "3"}},
+      {".mkv", "matroska", "ffv1", "FFV1", VideoInput::bgr0, false, {"-level", "3", "-slices", "16"}},
   }};
   return all;
 }
