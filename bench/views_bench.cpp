@@ -10,6 +10,7 @@
 #include "antmodel/dsant.h"
 #include "antmodel/dsantcol.h"
 #include "formix-run/headless_windows.h"
+#include "views/animationwindow.h"
 #include "kernel/dseventqueue.h"
 #include "views/sim.h"
 
@@ -45,6 +46,17 @@ void viewedTicks(benchmark::State& state) {
   std::filesystem::remove(path);
 }
 BENCHMARK(viewedTicks)->Args({2, 0})->Args({2, 1})->Args({1000, 0})->Args({1000, 1});
+
+// One paint pass of the hole's box while every ant still waits at the hole in
+// the same pose, before the first event; args: ants.
+void paintAtTheHole(benchmark::State& state) {
+  ViewedRun run(static_cast<int>(state.range(0)), 0.0, 0);
+  TDSAnimationWindow& colony = run.windows.colonyWindow();
+  const RECT hole{200, 220, 400, 380};
+  for (auto _ : state) colony.invalidateArea(hole);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(paintAtTheHole)->Arg(2)->Arg(10000);
 
 }  // namespace
 

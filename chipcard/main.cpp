@@ -2,6 +2,8 @@
 
 #include "card_device.h"
 #include "console.h"
+#include "platform/startup/standard_streams.h"
+#include "platform/dos/usage.h"
 #include "readout.h"
 #include "report.h"
 
@@ -35,10 +37,8 @@ bool asksForHelp(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    if (asksForHelp(argc, argv)) {
-        std::fputs(usage, stdout);
-        return 0;
-    }
+    startup::openClosedStandardStreams();
+    if (asksForHelp(argc, argv)) return dos::writeUsage("chipcard", usage);
 
     std::string error;
     const auto device = chipcard::openCardDevice(error);

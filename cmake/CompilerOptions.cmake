@@ -16,5 +16,14 @@ if(FORMIX_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The harnesses of fuzz/ need every library they reach instrumented for
+# libFuzzer's coverage, and the standard library's own checks of indices.
+if(FORMIX_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "FORMIX_FUZZ needs clang with libFuzzer (scripts/fuzz configures it)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link -D_GLIBCXX_ASSERTIONS)
+endif()
+
 # Source paths in messages are relative to the repository, never the build machine's.
 add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=)

@@ -1,6 +1,7 @@
 #include "heapdemo/arguments.h"
 
-#include <cstdio>
+#include "platform/dos/usage.h"
+
 #include <cstring>
 
 namespace {
@@ -20,8 +21,4 @@ bool asksForHelp(int argc, char* argv[])
     return argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0);
 }
 
-int showUsage()
-{
-    std::fputs(usage, stdout);
-    return 0;
-}
+int showUsage() { return dos::writeUsage("heapdemo", usage); }

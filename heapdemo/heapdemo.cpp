@@ -1,10 +1,10 @@
-// heapdemo: runs twelve near-heap blocks through the heap-debugging layer and
-// ends by asserting that every byte obtained has been given back. Assertion
-// messages name lines of this file: keep the layer's calls on their lines.
+// heapdemo: twelve near-heap blocks through the heap-debugging layer, ending with the assertion
+// that all bytes were given back. Messages name lines of this file: keep the calls on them.
 #include "heapdemo/arguments.h"
 #include "heapdemo/blocktext.h"
 #include "heapdemo/heapdbg.h"
 #include "platform/dos/dosassert.h"
+#include "platform/startup/standard_streams.h"
 
 #include <cstdint>
 
@@ -33,8 +33,8 @@ void Test()
 
 int main(int argc, char* argv[])
 {
-    if (asksForHelp(argc, argv))
-        return showUsage();
+    startup::openClosedStandardStreams();
+    if (asksForHelp(argc, argv)) return showUsage();
 
     Test();
     // Block 0 of Test is still held, so the balance is minus its size: this

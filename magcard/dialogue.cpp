@@ -59,7 +59,8 @@ void decodeAndAnalyse()
     dos::writeText("Bitte die Magnetkarte durchziehen ");
     dos::writeText("und dann <RETURN> drücken");
     const bool inputGoesOn = capture();
-    recordCapture();
+    // A recording that fails ends the session at once: no card is swiped for nothing.
+    if (!recordCapture()) return false;
     if (!inputGoesOn) return false;
 
     if (sampleCount > 1) {

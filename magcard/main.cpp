@@ -5,6 +5,7 @@
 #include "console.h"
 #include "dialogue.h"
 #include "keyboard_gate.h"
+#include "platform/startup/standard_streams.h"
 #include "reader_device.h"
 #include "recording.h"
 
@@ -12,6 +13,7 @@
 
 int main(int argc, char** argv)
 {
+    startup::openClosedStandardStreams();
     magcard::configure(argc, argv);
 
     std::string error;

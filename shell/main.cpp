@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/startup/standard_streams.h"
 #include "shell/dsformix.h"
 #include "shell/fatalbox.h"
 #include "user/qt/desktop.h"
 
 int main(int argc, char** argv) {
+  startup::openClosedStandardStreams();
   installFatalMessageBox(argc > 0 ? argv[0] : nullptr);
   std::string why;
   if (!user::qt::CanShowWindows(&why)) {

@@ -1,8 +1,11 @@
 #include "views/antani.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <ostream>
+#include <unordered_map>
 
 #include "antmodel/dsant.h"
 #include "crt/fatal.h"
@@ -41,6 +44,37 @@ struct HoleRing {
 // From the outside in; the factors are single precision on purpose.
 constexpr HoleRing holeRings[] = {
     {0xC4C4C4, 1.0F}, {0x808080, 0.93F}, {0x404040, 0.82F}, {0x000000, 0.65F}};
+
+// Figures recorded once per kind of figure, by a key that tells apart all that
+// the figure depends on. A figure that cannot be recorded is kept as none and
+// drawn each time.
+class FigureCache {
+ public:
+  const TDSTurtleFigure* find(std::uint64_t key, int reach, const TDSFigureDrawing& draw) {
+    auto [at, isNew] = figures_.try_emplace(key);
+    if (isNew) at->second = recordTurtleFigure(reach, draw);
+    return at->second ? &*at->second : nullptr;
+  }
+
+ private:
+  std::unordered_map<std::uint64_t, std::optional<TDSTurtleFigure>> figures_;
+};
+
+void paintOrDraw(TDSTurtle& t, FigureCache& cache, std::uint64_t key, int reach, std::int16_t x,
+                 std::int16_t y, const TDSFigureDrawing& draw) {
+  const TDSTurtleFigure* figure = cache.find(key, reach, draw);
+  if (figure == nullptr || !t.paintFigure(*figure, x, y)) draw(t, x, y);
+}
+
+// An ant figure reads its direction through two headings, direction % 360 and
+// (16-bit direction + 180) % 360, which differ for directions beyond a turn.
+std::uint64_t antPose(std::int16_t direction, std::int16_t phase) {
+  const auto mirrored = static_cast<std::int16_t>(direction + 180);
+  return static_cast<std::uint64_t>(direction % 360 + 360) << 32 |
+         static_cast<std::uint64_t>(mirrored % 360 + 360) << 16 | static_cast<std::uint16_t>(phase);
+}
+
+FigureCache antFigures, holeFigures, foodFigures;
 
 }  // namespace
 
@@ -91,7 +125,12 @@ void TDSFoodAnimation::print(std::ostream& stream) const {
 }
 
 void TDSFoodAnimation::draw(TDSTurtle& t) {
-  t.setHome(x, y);
+  paintOrDraw(t, foodFigures, goodFood, std::max(halfWidth, halfHeight), x, y,
+              [this](TDSTurtle& s, std::int16_t atX, std::int16_t atY) { drawFigure(s, atX, atY); });
+}
+
+void TDSFoodAnimation::drawFigure(TDSTurtle& t, std::int16_t atX, std::int16_t atY) {
+  t.setHome(atX, atY);
   t.setBrush(goodFood ? 0x141464 : 0x00FF00);
   t.drawEllipse(halfWidth, halfHeight);
   t.releaseBrush();
@@ -105,9 +144,16 @@ TDSHoleAnimation::TDSHoleAnimation(TDSAnimationWindow& aWindow, std::int16_t anX
 void TDSHoleAnimation::print(std::ostream& stream) const { stream << className(); }
 
 void TDSHoleAnimation::draw(TDSTurtle& t) {
+  const std::uint64_t size = static_cast<std::uint64_t>(static_cast<std::uint16_t>(halfWidth)) << 16 |
+                             static_cast<std::uint16_t>(halfHeight);
+  paintOrDraw(t, holeFigures, size, std::max(halfWidth, halfHeight), x, y,
+              [this](TDSTurtle& s, std::int16_t atX, std::int16_t atY) { drawFigure(s, atX, atY); });
+}
+
+void TDSHoleAnimation::drawFigure(TDSTurtle& t, std::int16_t atX, std::int16_t atY) {
   const std::int16_t rx = static_cast<std::int16_t>(halfWidth / 2);
   const std::int16_t ry = static_cast<std::int16_t>(halfHeight / 2);
-  t.setHome(x, y);
+  t.setHome(atX, atY);
   t.setPen(PS_NULL, 0, black);
   for (const HoleRing& ring : holeRings) {
     t.setBrush(ring.colour);
@@ -140,9 +186,14 @@ TDSAntAnimation& TDSAntAnimation::setDirection(std::int16_t aDirection) {
 }
 
 void TDSAntAnimation::draw(TDSTurtle& t) {
+  paintOrDraw(t, antFigures, antPose(direction, phase), antReach, x, y,
+              [this](TDSTurtle& s, std::int16_t atX, std::int16_t atY) { drawFigure(s, atX, atY); });
+}
+
+void TDSAntAnimation::drawFigure(TDSTurtle& t, std::int16_t atX, std::int16_t atY) {
   const std::int16_t d = direction;
   // Middle body.
-  t.setHome(x, y).setBrush(black).penDown().home().drawEllipse(4, 4);
+  t.setHome(atX, atY).setBrush(black).penDown().home().drawEllipse(4, 4);
   // Rear body, behind the middle.
   t.home().setHeading(d).turn(90).penDown().forward(12).drawEllipse(7, 7);
   // Head, ahead of the middle.

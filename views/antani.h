@@ -50,9 +50,13 @@ class TDSFoodAnimation : public TDSAnimation {
   [[nodiscard]] classlib::ClassType isA() const override { return classTDSFoodAnimation; }
   [[nodiscard]] const char* className() const override { return "TDSFoodAnimation"; }
   void print(std::ostream& stream) const override;
+  // Paints the figure recorded for its kind, or draws it.
   void draw(TDSTurtle& turtle) override;
 
   [[nodiscard]] bool isGood() const { return goodFood; }
+
+  // The figure with turtle commands at (atX, atY), as draw paints it.
+  void drawFigure(TDSTurtle& turtle, std::int16_t atX, std::int16_t atY);
 
  private:
   bool goodFood;
@@ -65,7 +69,10 @@ class TDSHoleAnimation : public TDSAnimation {
   [[nodiscard]] classlib::ClassType isA() const override { return classTDSHoleAnimation; }
   [[nodiscard]] const char* className() const override { return "TDSHoleAnimation"; }
   void print(std::ostream& stream) const override;
+  // Paints the figure recorded for its size, or draws it.
   void draw(TDSTurtle& turtle) override;
+  // The figure with turtle commands at (atX, atY), as draw paints it.
+  void drawFigure(TDSTurtle& turtle, std::int16_t atX, std::int16_t atY);
 };
 
 class TDSAntAnimation : public TDSAnimation {
@@ -78,6 +85,7 @@ class TDSAntAnimation : public TDSAnimation {
   void print(std::ostream& stream) const override;
   // Advances the leg phase 1 -> 2 -> 3 -> 1, also when the place stays the same.
   TDSAnimation& setPosition(std::int16_t anX, std::int16_t aY) override;
+  // Paints the figure recorded for its pose, or draws it.
   void draw(TDSTurtle& turtle) override;
 
   // Drawing direction in degrees; the head points that way minus 90.
@@ -90,10 +98,15 @@ class TDSAntAnimation : public TDSAnimation {
 
   [[nodiscard]] std::int16_t getPhase() const { return phase; }
 
+  // The figure with turtle commands at (atX, atY), as draw paints it: body,
+  // feelers and the legs of the phase.
+  void drawFigure(TDSTurtle& turtle, std::int16_t atX, std::int16_t atY);
+
   DSAnt* ant = nullptr;                     // not owned
   TDSFoodAnimation* carriedFood = nullptr;  // not owned: the window owns every animation
 
  private:
+
   std::int16_t direction;
   std::int16_t phase = 1;
 };

@@ -154,6 +154,7 @@ TDSTurtle& TDSTurtle::setBrush(COLORREF colour) {
   releaseBrush();
   savedBrush = SelectObject(memoryDC, CreateSolidBrush(colour));
   ownsBrush = true;
+  brushColour = colour;
   return *this;
 }
 
@@ -167,6 +168,28 @@ void TDSTurtle::releaseOwnBrush() {
   DeleteObject(SelectObject(memoryDC, savedBrush));
   savedBrush = nullptr;
   ownsBrush = false;
+}
+
+bool TDSTurtle::paintFigure(const TDSTurtleFigure& figure, std::int16_t x, std::int16_t y) {
+  if (ownsPen) return false;
+  PaintSpans(memoryDC, POINT{x - clipLeft, y - clipTop}, figure.pixels);
+  homeX = x;
+  homeY = y;
+  posX = figure.posX;
+  posY = figure.posY;
+  if (figure.heading) heading = *figure.heading;
+  if (figure.penIsDown) penIsDown = *figure.penIsDown;
+  if (figure.brush)
+    setBrush(*figure.brush);
+  else
+    releaseBrush();
+  MoveTo(memoryDC, drawingX(), drawingY());
+  return true;
+}
+
+TDSTurtle::State TDSTurtle::state() const {
+  return {heading, posX, posY, homeX, homeY, penIsDown, ownsPen, ownsBrush,
+          ownsBrush ? brushColour : 0};
 }
 
 bool TDSTurtle::intersects(const RECT& rect) const {

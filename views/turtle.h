@@ -8,6 +8,7 @@
 
 #include "classlib/object.h"
 #include "gdi/gdi.h"
+#include "views/turtlefigure.h"
 
 inline constexpr classlib::ClassType classTDSTurtle = 277;
 
@@ -42,6 +43,20 @@ class TDSTurtle : public classlib::Object {
 
   TDSTurtle& reset();
 
+  // Paints a recorded figure centred on (x, y) and leaves the turtle as
+  // drawing it would have. False, painting nothing, while a pen of the
+  // turtle's own is selected: figures are recorded with the default pen.
+  bool paintFigure(const TDSTurtleFigure& figure, std::int16_t x, std::int16_t y);
+
+  // What the next command starts from.
+  struct State {
+    std::int16_t heading, posX, posY, homeX, homeY;
+    bool penIsDown, ownsPen, ownsBrush;
+    COLORREF brushColour;  // of the turtle's own brush
+    bool operator==(const State&) const = default;
+  };
+  [[nodiscard]] State state() const;
+
   [[nodiscard]] std::int16_t getHeading() const { return heading; }
   [[nodiscard]] std::int16_t getPosX() const { return posX; }
   [[nodiscard]] std::int16_t getPosY() const { return posY; }
@@ -66,6 +81,7 @@ class TDSTurtle : public classlib::Object {
   bool ownsPen = false;
   bool ownsBrush = false;
   bool deleteBitmap;
+  COLORREF brushColour = 0;
   HDC targetDC;
   HDC memoryDC = nullptr;
   HPEN savedPen = nullptr;

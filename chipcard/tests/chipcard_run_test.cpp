@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -125,12 +126,14 @@ TEST(ChipcardRun, FailsWithOneLineWhenNoCardCanBeRead)
         "(128 binary or 32 hexadecimal digits, see samples/chipcard/)\n";
     const TemporaryFolder folder;
     const std::string shortCard = folder.write("short", std::string(100, '1'));
+    const std::string nulCard = folder.write("nul", std::string(64, '1') + '\0' + std::string(63, '1'));
     const std::pair<std::string, std::string> cases[] = {
         {"sim:/nonexistent/card", "chipcard: cannot open /nonexistent/card: No such file or directory"},
         {"sim:" + shortCard,
          "chipcard: card file " + shortCard + ": expected 128 binary or 32 hexadecimal digits, found 100 digits"},
         {"ppdev:/nonexistent/parport0", "chipcard: cannot open /nonexistent/parport0: No such file or directory"},
         {"sim:" + folder.path(), "chipcard: cannot read " + folder.path() + ": not a regular file"},
+        {"sim:" + nulCard, "chipcard: card file " + nulCard + ": byte 00h is neither a binary nor a hexadecimal digit"},
         {"usb", "chipcard: CHIPCARD_DEVICE=usb names no device (use port, ppdev:/dev/parportN or sim:FILE)"},
     };
     for (const auto& [device, message] : cases) {
@@ -141,16 +144,24 @@ TEST(ChipcardRun, FailsWithOneLineWhenNoCardCanBeRead)
     }
 }
 
-TEST(ChipcardRun, AReportThatCannotBeWrittenIsAFailure)
+TEST(ChipcardRun, AReportOrUsageThatCannotBeWrittenIsOneLineAndExitCode1)
 {
     const TemporaryFolder folder;
     const std::string card = folder.write("card", std::string(128, '0'));
-    const std::string command = "CHIPCARD_DEVICE=sim:" + card + " " + CHIPCARD_PROGRAM + " >/dev/full 2>" +
-                                folder.path() + "/errors";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(folder.read("errors"), "chipcard: cannot write the report: No space left on device\n");
+    const std::tuple<std::string, std::string, std::string> cases[] = {
+        {"", ">/dev/full", "cannot write the report: No space left on device"},
+        {"", ">&-", "cannot write the report: Bad file descriptor"},
+        {" --help", ">/dev/full", "cannot write the usage: No space left on device"},
+        {" --help", ">&-", "cannot write the usage: Bad file descriptor"},
+    };
+    for (const auto& [word, output, message] : cases) {
+        const std::string command = "CHIPCARD_DEVICE=sim:" + card + " " + CHIPCARD_PROGRAM + word + " " + output +
+                                    " 2>" + folder.path() + "/errors";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1) << word << output;
+        EXPECT_EQ(folder.read("errors"), "chipcard: " + message + "\n");
+    }
 }
 
 TEST(ChipcardRun, AnswersHelpWithoutTouchingThePortAndIgnoresOtherWords)

@@ -2,11 +2,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -28,16 +30,24 @@ struct ProgramRun {
     return text;
 }
 
+// Where the program's standard output goes.
+enum class Output { pipe, fullDevice, closed };
+
 // The program writes far less than a pipe holds, so it never waits for the
 // reader and both pipes can be read after it has ended.
-[[nodiscard]] ProgramRun runHeapdemo(std::vector<std::string> args)
+[[nodiscard]] ProgramRun runHeapdemo(std::vector<std::string> args, Output output = Output::pipe)
 {
     int out[2], err[2];
     if (pipe(out) != 0 || pipe(err) != 0)
         return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    if (output == Output::pipe)
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    else if (output == Output::fullDevice)
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0);
+    else
+        posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
     for (int fd : {out[0], out[1], err[0], err[1]})
         posix_spawn_file_actions_addclose(&actions, fd);
@@ -78,6 +88,16 @@ TEST(HeapdemoProgram, HelpDescribesTheProgram)
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_THAT(run.out, testing::StartsWith("usage: heapdemo\n"));
     EXPECT_EQ(run.err, "");
+}
+
+TEST(HeapdemoProgram, HelpThatCannotBeWrittenIsOneLineAndExitCode1)
+{
+    for (const auto& [output, reason] : {std::pair{Output::fullDevice, "No space left on device"},
+                                         std::pair{Output::closed, "Bad file descriptor"}}) {
+        const ProgramRun run = runHeapdemo({"--help"}, output);
+        EXPECT_EQ(run.exitCode, 1) << reason;
+        EXPECT_EQ(run.err, std::string("heapdemo: cannot write the usage: ") + reason + "\n");
+    }
 }
 
 TEST(HeapdemoProgram, OtherWordsAreIgnored)

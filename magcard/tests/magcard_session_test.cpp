@@ -143,11 +143,11 @@ TEST_F(Session, RecordingAppendsToWhatTheFileHolds)
     EXPECT_EQ(folder.read("record"), "raw:101\nraw:" + bitsOf(";1?") + "\nraw:\n");
 }
 
-TEST_F(Session, ARecordingThatCannotBeWrittenIsReportedAtTheEnd)
+TEST_F(Session, ARecordingThatCannotBeWrittenEndsTheSessionAtTheFirstSwipe)
 {
     const ProgramRun session = run(";1?\n", "\n\n\ne", {}, {"MAGCARD_SAVE=/dev/full"});
     EXPECT_EQ(session.exitCode, 1);
-    EXPECT_NE(session.output, "");  // the session itself ran
+    EXPECT_EQ(session.output, prompt + programEnd);
     EXPECT_EQ(session.errors,
               "magcard: cannot write the swipes to /dev/full (MAGCARD_SAVE): No space left on device\n");
 }

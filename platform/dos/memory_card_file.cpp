@@ -1,5 +1,6 @@
 #include "memory_card_file.h"
 
+#include "platform/dos/character_text.h"
 #include "text_file.h"
 
 #include <cctype>
@@ -27,7 +28,7 @@ std::optional<MemoryCardBits> parseMemoryCard(std::string_view text, std::string
     for (const char c : text) {
         if (std::isspace(static_cast<unsigned char>(c))) continue;
         if (hexValue(c) < 0) {
-            error = std::string("'") + c + "' is neither a binary nor a hexadecimal digit";
+            error = describeCharacter(c) + " is neither a binary nor a hexadecimal digit";
             return std::nullopt;
         }
         digits += c;

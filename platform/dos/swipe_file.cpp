@@ -1,7 +1,6 @@
 #include "swipe_file.h"
 
-#include <cstdio>
-
+#include "platform/dos/character_text.h"
 #include "text_file.h"
 
 namespace dos {
@@ -18,17 +17,6 @@ std::optional<StripeBits> parseRaw(std::string_view digits)
         bits.push_back(static_cast<std::uint8_t>(c - '0'));
     }
     return bits;
-}
-
-// A printable ASCII character as itself, any other byte (a part of a UTF-8
-// character, say) by its value, so that the message stays plain text.
-std::string describeCharacter(char c)
-{
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7F) return std::string("'") + c + "'";
-    char text[8];
-    std::snprintf(text, sizeof text, "%02Xh", byte);
-    return std::string("byte ") + text;
 }
 
 std::optional<StripeBits> parseSwipe(std::string_view line, const StripeCharacterSet& set,

@@ -17,6 +17,8 @@
 //
 // Coordinates are int; the program's 16-bit values widen to them unchanged.
 
+#include <vector>
+
 #include "gdi/objects.h"
 #include "gdi/types.h"
 
@@ -68,6 +70,20 @@ BOOL IntersectRect(LPRECT result, const RECT* a, const RECT* b);
 BOOL UnionRect(LPRECT result, const RECT* a, const RECT* b);
 void OffsetRect(LPRECT rect, int dx, int dy);
 BOOL PtInRect(const RECT* rect, POINT point);
+
+// Figures kept to be painted again, an addition of our own: a figure drawn once
+// on a plain background is captured as runs of one colour per row, relative to
+// its origin, and painted again anywhere by filling the runs.
+struct ColourSpan {
+  int dy;      // row, relative to the origin
+  int x0, x1;  // columns x0 .. x1-1, relative to the origin
+  COLORREF colour;
+};
+// The pixels of `box` on dc's surface that are not `background`, left to right, top to bottom.
+[[nodiscard]] std::vector<ColourSpan> CaptureSpans(HDC dc, const RECT& box, POINT origin,
+                                                   COLORREF background);
+// Fills the spans at `origin`, limited to the bitmap and the clip region.
+BOOL PaintSpans(HDC dc, POINT origin, const std::vector<ColourSpan>& spans);
 
 // The fixed metrics of a classic 640 x 480 system font (16 high, 7 wide, no
 // external leading), so layouts repeat on every machine, with or without a display.

@@ -1,8 +1,7 @@
-#include <cctype>
-#include <charconv>
 #include <string>
 
 #include "user/internal.h"
+#include "user/itemint.h"
 #include "user/user.h"
 
 namespace user::detail {
@@ -35,29 +34,6 @@ LRESULT ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace user::detail
 
-namespace {
-
-// The integer of a dialog item: blanks, an optional minus, digits, nothing else.
-std::optional<long> parseItemInt(const std::string& text, bool isSigned) {
-  std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  const bool negative = isSigned && i < text.size() && text[i] == '-';
-  if (negative) ++i;
-  if (i == text.size()) return std::nullopt;
-  long value = 0;
-  const char* first = text.data() + i;
-  const char* last = text.data() + text.size();
-  const auto [end, error] = std::from_chars(first, last, value);
-  if (error != std::errc() || end != last || *first == '-' || *first == '+') return std::nullopt;
-  if (negative) value = -value;
-  const long low = isSigned ? -32768 : 0;
-  const long high = isSigned ? 32767 : 65535;
-  if (value < low || value > high) return std::nullopt;
-  return value;
-}
-
-}  // namespace
-
 HWND GetDlgItem(HWND handle, int id) {
   user::Window* window = user::Find(handle);
   if (!window) return nullptr;
@@ -84,7 +60,7 @@ UINT GetDlgItemInt(HWND window, int id, BOOL* translated, BOOL isSigned) {
   if (translated) *translated = FALSE;
   user::Window* item = user::Find(GetDlgItem(window, id));
   if (!item) return 0;
-  const auto value = parseItemInt(item->text, isSigned != FALSE);
+  const auto value = user::ParseItemInt(item->text, isSigned != FALSE);
   if (!value) return 0;
   if (translated) *translated = TRUE;
   return static_cast<UINT>(*value);

@@ -5,6 +5,7 @@
 
 #include "formix-run/headless_run.h"
 #include "formix-run/run_options.h"
+#include "platform/startup/standard_streams.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ bool outputWritten() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  startup::openClosedStandardStreams();
   const ParsedOptions parsed = parseRunOptions(argc, argv);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "formix-run: %s\n", parsed.error.c_str());

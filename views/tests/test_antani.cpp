@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <numbers>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 #include <sstream>
 
 #include "antmodel/dsant.h"
 #include "view_fixture.h"
+#include "views/turtlefigure.h"
 
 namespace {
 
@@ -199,6 +201,82 @@ TEST(AntFigureTest, NoPosePaintsOutsideItsDamageBox) {
   EXPECT_LT(bottom, box.bottom);
   const int reach = std::max({centre - left, centre - top, right - centre, bottom - centre});
   EXPECT_EQ(box.right - centre, reach + 1);
+}
+
+// A recorded figure paints what its turtle program draws and leaves the turtle
+// as the program does, over whatever lies below and from any state the
+// animations before it leave.
+class RecordedFigureTest : public testing::Test {
+ protected:
+  static constexpr int side = 240;  // the hole's box and food at its edge fit
+  static constexpr std::int16_t centre = 120;
+  static constexpr int antSide = 80;
+
+  struct Outcome {
+    QImage pixels;
+    TDSTurtle::State state;
+  };
+
+  // Draws over a grey square, after a start that another figure may leave.
+  template <typename Draw>
+  static Outcome drawn(int start, int size, Draw draw) {
+    HDC target = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(target, size, size);
+    HBITMAP saved = SelectObject(target, bitmap);
+    Outcome outcome;
+    {
+      TDSTurtle t(target, true);
+      const auto middle = static_cast<std::int16_t>(size / 2);
+      t.setHome(middle, middle).setBrush(RGB(128, 128, 128)).drawRectangle(60, 60).releaseBrush();
+      if (start == 1) t.setHeading(-95).penUp().setBrush(RGB(9, 9, 9)).setHome(3, 4).forward(7);
+      if (start == 2) t.setHeading(300).penDown().home();
+      draw(t);
+      outcome.state = t.state();
+    }
+    outcome.pixels = target->surface().image.copy();
+    SelectObject(target, saved);
+    DeleteObject(bitmap);
+    DeleteDC(target);
+    return outcome;
+  }
+
+  template <typename Animation>
+  static void expectPaintedAsDrawn(Animation& animation, int size, const std::string& what) {
+    // The figure is one that can be recorded, so draw paints the recording.
+    ASSERT_TRUE(recordTurtleFigure(size / 2, [&](TDSTurtle& t, std::int16_t x, std::int16_t y) {
+      animation.drawFigure(t, x, y);
+    })) << what;
+    for (const int start : {0, 1, 2}) {
+      const Outcome painted = drawn(start, size, [&](TDSTurtle& t) { animation.draw(t); });
+      const Outcome program = drawn(start, size, [&](TDSTurtle& t) {
+        animation.drawFigure(t, animation.getX(), animation.getY());
+      });
+      ASSERT_EQ(painted.pixels, program.pixels) << what << ", start " << start;
+      ASSERT_EQ(painted.state, program.state) << what << ", start " << start;
+    }
+  }
+};
+
+TEST_F(RecordedFigureTest, EveryAntPosePaintsAsItsTurtleProgramDraws) {
+  viewtest::CountingWindow window;
+  constexpr auto middle = static_cast<std::int16_t>(antSide / 2);
+  TDSAntAnimation ant(window, 0, middle, middle);
+  for (const AntPose& pose : everyAntPose()) {
+    ant.setDirection(pose.direction);
+    while (ant.getPhase() != pose.phase) ant.setPosition(middle, middle);
+    expectPaintedAsDrawn(ant, antSide, "direction " + std::to_string(pose.direction) + " phase " +
+                                  std::to_string(pose.phase));
+    if (HasFatalFailure()) return;
+  }
+}
+
+TEST_F(RecordedFigureTest, TheHoleAndFoodPaintAsTheirTurtleProgramsDraw) {
+  viewtest::CountingWindow window;
+  TDSHoleAnimation hole(window, centre, centre);
+  TDSFoodAnimation good(window, true, centre, centre), bad(window, false, 7, 230);
+  expectPaintedAsDrawn(hole, side, "hole");
+  expectPaintedAsDrawn(good, side, "good food");
+  expectPaintedAsDrawn(bad, side, "bad food at the edge");
 }
 
 }  // namespace

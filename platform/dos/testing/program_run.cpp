@@ -22,6 +22,15 @@ bool isDeviceVariable(std::string_view entry)
 
 }  // namespace
 
+std::vector<std::string> programEnvironment(const std::vector<std::string>& environment)
+{
+    std::vector<std::string> entries;
+    for (char** e = environ; *e != nullptr; ++e)
+        if (!isDeviceVariable(*e)) entries.emplace_back(*e);
+    entries.insert(entries.end(), environment.begin(), environment.end());
+    return entries;
+}
+
 TemporaryFolder::TemporaryFolder()
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "dos-test-XXXXXX").string();
@@ -64,10 +73,7 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
     for (auto& a : argStrings) argv.push_back(a.data());
     argv.push_back(nullptr);
 
-    std::vector<std::string> envStrings;
-    for (char** e = environ; *e != nullptr; ++e)
-        if (!isDeviceVariable(*e)) envStrings.emplace_back(*e);
-    envStrings.insert(envStrings.end(), environment.begin(), environment.end());
+    std::vector<std::string> envStrings = programEnvironment(environment);
     std::vector<char*> envp;
     for (auto& e : envStrings) envp.push_back(e.data());
     envp.push_back(nullptr);

@@ -19,6 +19,10 @@ struct ProgramRun {
                                     const std::vector<std::string>& environment,
                                     const std::string& input = {});
 
+// This process's environment less every CHIPCARD_* and MAGCARD_* variable,
+// plus `environment`: what runProgram hands to the program.
+[[nodiscard]] std::vector<std::string> programEnvironment(const std::vector<std::string>& environment);
+
 // A fresh folder that is removed with everything in it at the end of its scope.
 class TemporaryFolder {
 public:

@@ -48,6 +48,10 @@ TEST(MemoryCardFile, RefusesWrongCountsAndCharacters)
         {std::string(127, '0') + "2", "128 digits, but not all of them binary ('0' or '1')"},
         {"", "expected 128 binary or 32 hexadecimal digits, found 0 digits"},
         {std::string(31, '0') + "x", "'x' is neither a binary nor a hexadecimal digit"},
+        // Bytes that are not printable ASCII are named by their value.
+        {std::string(31, '0') + '\0', "byte 00h is neither a binary nor a hexadecimal digit"},
+        {"\x1b[2J", "byte 1Bh is neither a binary nor a hexadecimal digit"},
+        {"\xC3", "byte C3h is neither a binary nor a hexadecimal digit"},
     };
     for (const auto& [text, message] : cases) {
         std::string error;

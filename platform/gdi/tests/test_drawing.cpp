@@ -166,3 +166,37 @@ TEST(BitBlt, CopiesOnlyWhatTheSourceHasAndHandlesOverlap) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Spans, ACapturedFigurePaintsAgainAnywhereAndWithinTheClip) {
+  Canvas drawn(8, 5);
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  HBRUSH old = SelectObject(drawn.dc, red);
+  Ellipse(drawn.dc, 1, 0, 6, 5);
+  SelectObject(drawn.dc, old);
+  DeleteObject(red);
+  const std::vector<ColourSpan> spans =
+      CaptureSpans(drawn.dc, RECT{0, 0, 8, 5}, POINT{3, 2}, RGB(255, 255, 255));
+  const std::map<COLORREF, char> legend{{RGB(255, 0, 0), 'r'}};
+  const std::string figure = drawn.picture(legend);
+  EXPECT_NE(figure.find('r'), std::string::npos);
+
+  Canvas again(8, 5);
+  PaintSpans(again.dc, POINT{3, 2}, spans);
+  EXPECT_EQ(again.picture(legend), figure);
+
+  Canvas clipped(8, 5);
+  HRGN left = CreateRectRgn(0, 0, 3, 5);
+  SelectObject(clipped.dc, left);
+  DeleteObject(left);
+  PaintSpans(clipped.dc, POINT{4, 2}, spans);  // one pixel right, cut at column 3
+  const std::string shown = clipped.picture(legend);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const char expected = x < 3 && x >= 1 ? figure[y * 9 + x - 1] : '.';
+      EXPECT_EQ(shown[y * 9 + x], expected) << x << ", " << y;
+    }
+}
+
+}  // namespace
