@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <string_view>
 
 #include "formix-plot/json_fields.h"
 
@@ -36,6 +36,20 @@ bool asSummary(nlohmann::json value, const std::string& source,
   }
   summary = std::move(value);
   return true;
+}
+
+// N of "run-N.csv", the name formix-sweep gives run N's series.
+std::optional<long long> sweepRunIndex(std::string_view name) {
+  constexpr std::string_view prefix = "run-", suffix = ".csv";
+  if (name.size() <= prefix.size() + suffix.size() || name.substr(0, prefix.size()) != prefix ||
+      name.substr(name.size() - suffix.size()) != suffix)
+    return std::nullopt;
+  const std::string_view digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+  long long index = -1;
+  const auto [end, failure] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+  if (failure != std::errc() || end != digits.data() + digits.size() || digits.front() == '-')
+    return std::nullopt;
+  return index;
 }
 
 // Row `index` of a sweep's results.jsonl, when there is one.
@@ -75,18 +89,13 @@ bool findRunSummary(const std::string& seriesPath, const std::string& named,
   if (fs::exists(beside))
     return readJson(beside, value, error) &&
            asSummary(std::move(value), beside.string(), summary, error);
-  static const std::regex runName("run-([0-9]+)\\.csv");
-  std::smatch match;
-  const std::string name = series.filename().string();
   const fs::path folder = series.parent_path();
-  if (folder.filename() == "series" && std::regex_match(name, match, runName)) {
+  const auto index = sweepRunIndex(series.filename().string());
+  if (folder.filename() == "series" && index) {
     const fs::path results = folder.parent_path() / "results.jsonl";
     std::optional<nlohmann::json> row;
-    const std::string digits = match[1];
-    long long index = -1;
-    std::from_chars(digits.data(), digits.data() + digits.size(), index);
     const nlohmann::json* inside = nullptr;
-    if (sweepRow(results, index, row) && (inside = fieldOf(*row, "summary")) && inside->is_object())
+    if (sweepRow(results, *index, row) && (inside = fieldOf(*row, "summary")) && inside->is_object())
       return asSummary(std::move(*row), results.string(), summary, error);
   }
   return true;
