@@ -171,6 +171,11 @@ bool FfmpegProcess::send(const void* data, std::size_t size) {
 
 bool FfmpegProcess::finish(std::string& error) {
   closeFd(input_);
+  if (pid_ <= 0) {
+    error = "ffmpeg was ended";
+    closeFd(messageFd_);
+    return false;
+  }
   int signalNumber = 0;
   const int exitCode = waitFor(pid_, &cpuSeconds_, &signalNumber);
   pid_ = -1;
@@ -185,13 +190,16 @@ bool FfmpegProcess::finish(std::string& error) {
   return false;
 }
 
+void FfmpegProcess::abort() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGKILL);
+  waitFor(pid_, nullptr, nullptr);
+  pid_ = -1;
+}
+
 void FfmpegProcess::kill() {
+  abort();
   closeFd(input_);
-  if (pid_ > 0) {
-    ::kill(pid_, SIGKILL);
-    waitFor(pid_, nullptr, nullptr);
-    pid_ = -1;
-  }
   closeFd(messageFd_);
 }
 

@@ -22,9 +22,13 @@ class FfmpegProcess {
   [[nodiscard]] bool start(const std::vector<std::string>& arguments, std::string& error);
   [[nodiscard]] bool running() const { return pid_ > 0; }
   // Hands bytes to its input; false when it no longer reads them (it failed).
+  // One thread at a time.
   [[nodiscard]] bool send(const void* data, std::size_t size);
   // Ends its input and waits for it; false when it failed, with its first message.
   [[nodiscard]] bool finish(std::string& error);
+  // Kills it and waits for it; a send from another thread then fails. The
+  // input stays open until `finish` or the destructor.
+  void abort();
   // Processor seconds (user and system) the finished process took.
   [[nodiscard]] double cpuSeconds() const { return cpuSeconds_; }
   // All it wrote on its standard error stream, once finished.

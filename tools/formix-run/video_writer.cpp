@@ -13,10 +13,18 @@ VideoFrameSchedule scheduleFor(const VideoOptions& options) {
 
 int even(int side) { return side + side % 2; }
 
+// Frames that wait for the encoder while the run paints the next ones.
+constexpr std::size_t framesWaiting = 8;
+
 }  // namespace
 
 VideoWriter::VideoWriter(const VideoOptions& options)
     : options_(options), schedule_(scheduleFor(options)) {}
+
+VideoWriter::~VideoWriter() {
+  ffmpeg_.abort();  // first, so that a send the feed is blocked in fails
+  feed_.reset();
+}
 
 bool VideoWriter::fail(const std::string& why, std::string& error) {
   error = "--video: " + why;
@@ -60,7 +68,9 @@ bool VideoWriter::startEncoder(int width, int height, std::string& error) {
   width_ = width;
   height_ = height;
   std::string why;
-  return ffmpeg_.start(arguments, why) || fail(why, error);
+  if (!ffmpeg_.start(arguments, why)) return fail(why, error);
+  feed_.emplace(ffmpeg_, framesWaiting);
+  return true;
 }
 
 std::string VideoWriter::encoderFailure(const std::string& why) const {
@@ -70,15 +80,14 @@ std::string VideoWriter::encoderFailure(const std::string& why) const {
 }
 
 bool VideoWriter::sendFrames(const unsigned char* bytes, std::size_t size, std::string& error) {
-  for (std::uint64_t copy = 0; copy < due_; ++copy) {
-    if (!ffmpeg_.send(bytes, size)) {
-      // It stopped reading: it has failed, and says why when it ends.
-      std::string why = "ffmpeg stopped reading the frames";
-      if (ffmpeg_.finish(why)) why = "ffmpeg ended before the last frame";
-      return fail(encoderFailure(why), error);
-    }
-    ++written_;
+  if (!feed_->push(bytes, size, due_)) {
+    // It stopped reading: it has failed, and says why when it ends.
+    static_cast<void>(feed_->close());
+    std::string why;
+    if (ffmpeg_.finish(why)) why = "ffmpeg ended before the last frame";
+    return fail(encoderFailure(why), error);
   }
+  written_ += due_;
   return true;
 }
 
@@ -109,8 +118,10 @@ bool VideoWriter::runEnded(std::string& error) {
   if (failed_) return true;  // said already
   if (!ffmpeg_.running())
     return fail("the run gave no frame, so there is no video to write", error);
+  const bool sent = feed_->close();
   std::string why;
-  if (!ffmpeg_.finish(why)) return fail(encoderFailure(why), error);
+  if (!ffmpeg_.finish(why) || !sent)
+    return fail(encoderFailure(why.empty() ? "ffmpeg ended before the last frame" : why), error);
   if (!file_.commit(why)) return fail(why, error);
   return true;
 }

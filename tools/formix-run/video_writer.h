@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "formix-run/encoder_feed.h"
 #include "formix-run/ffmpeg_process.h"
 #include "formix-run/palette_frame.h"
 #include "formix-run/pending_file.h"
@@ -19,6 +21,9 @@
 class VideoWriter : public PictureTaker {
  public:
   explicit VideoWriter(const VideoOptions& options);
+  ~VideoWriter() override;  // a video not finished is given up
+  VideoWriter(const VideoWriter&) = delete;
+  VideoWriter& operator=(const VideoWriter&) = delete;
 
   // Checks the extension, FFmpeg and its encoder, and makes the temporary
   // file; false with the reason.
@@ -49,5 +54,6 @@ class VideoWriter : public PictureTaker {
   PaletteFrame palette_;
   PendingFile file_;
   FfmpegProcess ffmpeg_;  // after file_: ends before the temporary file is removed
+  std::optional<EncoderFeed> feed_;  // after ffmpeg_, which it sends to
   bool failed_ = false;
 };
