@@ -1,6 +1,7 @@
 #include "formix-plot/run_summary.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -103,7 +104,10 @@ bool findRunSummary(const std::string& seriesPath, const std::string& named,
 
 std::string shortNumber(double value) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.4g", value);
+  if (value == std::trunc(value) && std::fabs(value) < 1e15)
+    std::snprintf(text, sizeof text, "%.0f", value);  // counts whole, never as 2e+04
+  else
+    std::snprintf(text, sizeof text, "%.4g", value);
   return text;
 }
 

@@ -19,5 +19,6 @@
 // "delay 1 s, smell 0.08 bad / 0.12 good, ...": the ants' parameters.
 [[nodiscard]] std::string describeAnts(const nlohmann::json& parameters);
 
-// A number as a title shows it: at most four significant digits.
+// A number as a title shows it: whole numbers whole, others with at most
+// four significant digits.
 [[nodiscard]] std::string shortNumber(double value);

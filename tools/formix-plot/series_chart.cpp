@@ -97,7 +97,7 @@ bool drawSeries(const SeriesTable& series, const std::string& source,
     return QSizeF(sheet.size().width(), share * sheet.size().height());
   };
   plotColumns(sheet.addChart(top, foodHeight), pixels(foodHeight), series, foodColumns,
-              "food items", "", look);
+              "items", "", look);
   plotColumns(sheet.addChart(top + foodHeight, antsHeight), pixels(antsHeight), series,
               antColumns, "ants", "simulated time (s)", look);
   return true;

@@ -77,8 +77,11 @@ void drawSweep(const SweepChartData& data, const std::string& x, const std::stri
     }
   const double span = right > left ? right - left : std::max(1.0, std::abs(left));
   const double capHalfWidth = span * 0.012;
+  // Lines side by side, a little apart, so that their bars at one value do not hide each other.
+  const double dodge = capHalfWidth * 1.5;
   for (std::size_t i = 0; i < data.lines.size(); ++i) {
     const SweepLine& line = data.lines[i];
+    const double shift = (static_cast<double>(i) - (static_cast<double>(data.lines.size()) - 1) / 2) * dodge;
     QPen pen(ChartLook::colour(i), look.lineWidth());
     auto* series = new QLineSeries;
     series->setName(line.by ? parameterLabel(by) + " " +
@@ -87,11 +90,14 @@ void drawSweep(const SweepChartData& data, const std::string& x, const std::stri
     series->setPen(pen);
     series->setPointsVisible(true);
     series->setMarkerSize(look.lineWidth() * 3);
-    for (const SweepPoint& p : line.points) series->append(p.x, p.mean);
+    for (const SweepPoint& p : line.points) series->append(p.x + shift, p.mean);
     chart.addSeries(series);
     series->attachAxis(xAxis);
     series->attachAxis(yAxis);
-    for (const SweepPoint& p : line.points) addErrorBar(chart, p, capHalfWidth, pen, xAxis, yAxis);
+    for (SweepPoint p : line.points) {
+      p.x += shift;
+      addErrorBar(chart, p, capHalfWidth, pen, xAxis, yAxis);
+    }
   }
   const double width = sheet.size().width(), height = (1 - top) * sheet.size().height();
   ChartLook::valueTicks(*xAxis, left - span * 0.04, right + span * 0.04,
