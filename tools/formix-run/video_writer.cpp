@@ -1,6 +1,7 @@
 #include "formix-run/video_writer.h"
 
 #include <QImage>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -13,8 +14,12 @@ VideoFrameSchedule scheduleFor(const VideoOptions& options) {
 
 int even(int side) { return side + side % 2; }
 
-// Frames that wait for the encoder while the run paints the next ones.
-constexpr std::size_t framesWaiting = 8;
+// Frames that wait for the encoder while the run paints the next ones: up to
+// 8, in at most 64 MiB (a 4096 x 4096 window leaves room for one).
+std::size_t framesWaiting(std::size_t frameBytes) {
+  constexpr std::size_t most = 8, room = std::size_t{64} << 20;
+  return std::clamp<std::size_t>(room / frameBytes, 1, most);
+}
 
 }  // namespace
 
@@ -69,7 +74,10 @@ bool VideoWriter::startEncoder(int width, int height, std::string& error) {
   height_ = height;
   std::string why;
   if (!ffmpeg_.start(arguments, why)) return fail(why, error);
-  feed_.emplace(ffmpeg_, framesWaiting);
+  const auto pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  feed_.emplace(ffmpeg_, framesWaiting(format_->input == VideoInput::pal8
+                                           ? pixels + PaletteFrame::paletteSize * 4
+                                           : pixels * 4));
   return true;
 }
 
