@@ -2,9 +2,12 @@
 
 #include "card_device.h"
 #include "console.h"
+#include "json_report.h"
+#include "options.h"
 #include "platform/startup/standard_streams.h"
 #include "platform/dos/usage.h"
 #include "readout.h"
+#include "repeated_reads.h"
 #include "report.h"
 
 #include <cstdio>
@@ -14,10 +17,15 @@ namespace {
 
 constexpr const char* usage =
     "usage: chipcard\n"
+    "       chipcard [--json] [--reads N]\n"
     "\n"
     "Reads the 128-bit memory chip card in the contact unit on the first parallel\n"
     "port (378h/379h) once and prints its raw bits, remaining value, serial number,\n"
     "month, year, price code, check value and manufacturer.\n"
+    "\n"
+    "  --json     the same fields as one JSON object on one line\n"
+    "  --reads N  reads the card N times and says whether all read-outs agree\n"
+    "             (and at which bits they differ); exit code 1 when they do not\n"
     "\n"
     "CHIPCARD_DEVICE chooses what stands behind the port:\n"
     "  unset or port        the port itself through /dev/port (x86, needs root)\n"
@@ -40,6 +48,12 @@ int main(int argc, char** argv)
     startup::openClosedStandardStreams();
     if (asksForHelp(argc, argv)) return dos::writeUsage("chipcard", usage);
 
+    const auto options = chipcard::parseOptions(argc, argv);
+    if (!options.error.empty()) {
+        std::fprintf(stderr, "chipcard: %s\n", options.error.c_str());
+        return 2;
+    }
+
     std::string error;
     const auto device = chipcard::openCardDevice(error);
     if (!device) {
@@ -49,14 +63,19 @@ int main(int argc, char** argv)
     dos::usePortDevice(device.get());
 
     chipcard::fillTables();
-    chipcard::readCard();
+    const auto agreement = chipcard::readCardTimes(options.reads);
     chipcard::decodeCard();
-    chipcard::printReport();
+    if (options.json) {
+        chipcard::printJsonReport(options.readsGiven ? &agreement : nullptr);
+    } else {
+        chipcard::printReport();
+        if (options.readsGiven) chipcard::printAgreement(agreement);
+    }
     const bool shown = dos::flushOutput(error);
     dos::usePortDevice(nullptr);
     if (!shown) {
         std::fprintf(stderr, "chipcard: cannot write the report: %s\n", error.c_str());
         return 1;
     }
-    return 0;
+    return agreement.agree() ? 0 : 1;
 }

@@ -10,22 +10,11 @@ namespace magcard {
 
 namespace {
 
-struct CardLayout {
-    int code;
-    const char* type;
-    int accountStart;
-    int expiryStart;
-};
-
 constexpr CardLayout layouts[] = {
     {672, "EC-/S-Karte Spur 2 (BLZ falsch)", 10, 22},
     {5, "Service-Karte Spur 3", 15, 62},
     {15, "EC-Karte Spur 3", 15, 62},
 };
-
-constexpr int bankCodeStart = 6;
-constexpr int bankCodeLength = 8;
-constexpr int accountLength = 10;
 
 std::string characters(int first, int count)
 {
@@ -61,14 +50,19 @@ void printCard(const CardLayout& layout)
 
 int cardCode() { return std::atoi(characters(2, 3).c_str()); }
 
-void analyseCard()
+const CardLayout* recognisedLayout()
 {
     const int code = cardCode();
-    for (const auto& layout : layouts) {
-        if (layout.code == code) {
-            printCard(layout);
-            return;
-        }
+    for (const auto& layout : layouts)
+        if (layout.code == code) return &layout;
+    return nullptr;
+}
+
+void analyseCard()
+{
+    if (const CardLayout* layout = recognisedLayout()) {
+        printCard(*layout);
+        return;
     }
     dos::endLine();
     dos::writeText("Kartenformat nicht bekannt");

@@ -79,8 +79,7 @@ void decodeCharacters()
     parityErrors = 0;
     while (p < endPosition) {
         charValues[c] = static_cast<std::uint8_t>(characterValue(p));
-        // Odd parity: the parity bit must make the number of ones odd.
-        if (bitAt(p + bitsPerChar - 1) == onesAmongValueBits(p) % 2) ++parityErrors;
+        if (parityErrorAt(p)) ++parityErrors;
         ++c;
         p += bitsPerChar;
     }
@@ -95,6 +94,14 @@ void makeText()
         trackText[i] = static_cast<char>((asciiBase + charValues[i]) % 256);
         ++i;
     } while (trackText[i - 1] != '?' && i <= charCount);
+}
+
+int characterValueAt(int p) { return characterValue(p); }
+
+bool parityErrorAt(int p)
+{
+    // Odd parity: the parity bit must make the number of ones odd.
+    return bitAt(p + bitsPerChar - 1) == onesAmongValueBits(p) % 2;
 }
 
 }  // namespace magcard

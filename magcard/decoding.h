@@ -27,4 +27,9 @@ void decodeCharacters();
 // (at least one).
 void makeText();
 
+// The character value of the window at dataBits[p], and whether its parity is
+// wrong, as decodeCharacters reads them (bits past the buffer read as 0).
+[[nodiscard]] int characterValueAt(int p);
+[[nodiscard]] bool parityErrorAt(int p);
+
 }  // namespace magcard

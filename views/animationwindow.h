@@ -31,8 +31,8 @@ class TDSAnimationWindow : public TWindow {
   virtual void invalidateArea(const RECT& rect);
   virtual void repaintInvalidArea();
 
-  // An animation of this window moved from `from` to its present box.
-  void animationMoved(const TDSAnimation& animation, const RECT& from);
+  // An animation of this window moved, turned or changed its figure otherwise.
+  void animationChanged(const TDSAnimation& animation);
 
   // While drawing is off the window collects no damage and paints nothing; the
   // animations still follow the model. Turning it on repaints the whole window,
@@ -45,6 +45,7 @@ class TDSAnimationWindow : public TWindow {
 
  private:
   void resetInvalidRegion();
+  void place(const TDSAnimation& animation, int index);
 
   std::unique_ptr<classlib::Array> animations;
   std::int16_t updateDepth = 0;

@@ -96,10 +96,9 @@ TDSAnimation& TDSAnimation::setPosition(std::int16_t anX, std::int16_t aY) {
   }
   window.beginUpdate();
   invalidate();
-  const RECT from = boundingRect();
   x = anX;
   y = aY;
-  window.animationMoved(*this, from);
+  window.animationChanged(*this);
   invalidate();
   window.endUpdate();
   return *this;
@@ -181,8 +180,14 @@ TDSAnimation& TDSAntAnimation::setPosition(std::int16_t anX, std::int16_t aY) {
 
 TDSAntAnimation& TDSAntAnimation::setDirection(std::int16_t aDirection) {
   direction = aDirection;
+  window.animationChanged(*this);
   invalidate();
   return *this;
+}
+
+std::optional<std::uint64_t> TDSAntAnimation::figureKey() const {
+  const auto bits = [](std::int16_t v) { return static_cast<std::uint64_t>(static_cast<std::uint16_t>(v)); };
+  return bits(x) << 48 | bits(y) << 32 | bits(direction) << 16 | bits(phase);
 }
 
 void TDSAntAnimation::draw(TDSTurtle& t) {

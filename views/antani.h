@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "classlib/object.h"
 #include "gdi/gdi.h"
@@ -34,6 +35,11 @@ class TDSAnimation : public classlib::Object {
   [[nodiscard]] virtual RECT boundingRect() const;
   virtual void draw(TDSTurtle& turtle) = 0;
   virtual TDSAnimation& invalidate();
+
+  // Animations of one class with the same key paint the same pixels over
+  // whatever lies below and leave the turtle the same, so of several drawn in
+  // one pass only the last need be. None: the figure is its own.
+  [[nodiscard]] virtual std::optional<std::uint64_t> figureKey() const { return std::nullopt; }
 
  protected:
   std::int16_t x;
@@ -87,6 +93,8 @@ class TDSAntAnimation : public TDSAnimation {
   TDSAnimation& setPosition(std::int16_t anX, std::int16_t aY) override;
   // Paints the figure recorded for its pose, or draws it.
   void draw(TDSTurtle& turtle) override;
+  // Its place, direction and leg phase: an ant figure depends on nothing else.
+  [[nodiscard]] std::optional<std::uint64_t> figureKey() const override;
 
   // Drawing direction in degrees; the head points that way minus 90.
   virtual TDSAntAnimation& setDirection(std::int16_t aDirection);

@@ -70,4 +70,10 @@ std::optional<std::vector<StripeBits>> loadSwipes(const std::string& path,
     return swipes;
 }
 
+std::optional<StripeBits> parseSwipeLine(std::string_view line, const StripeCharacterSet& set,
+                                         std::string& error)
+{
+    return parseSwipe(line, set, error);
+}
+
 }  // namespace dos

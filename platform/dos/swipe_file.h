@@ -23,4 +23,10 @@ namespace dos {
                                                                 const StripeCharacterSet& set,
                                                                 std::string& error);
 
+// One line of a swipe file, without its line end, as parseSwipes reads it;
+// `error` does not name the line.
+[[nodiscard]] std::optional<StripeBits> parseSwipeLine(std::string_view line,
+                                                       const StripeCharacterSet& set,
+                                                       std::string& error);
+
 }  // namespace dos

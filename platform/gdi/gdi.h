@@ -74,15 +74,11 @@ BOOL PtInRect(const RECT* rect, POINT point);
 // Figures kept to be painted again, an addition of our own: a figure drawn once
 // on a plain background is captured as runs of one colour per row, relative to
 // its origin, and painted again anywhere by filling the runs.
-struct ColourSpan {
-  int dy;      // row, relative to the origin
-  int x0, x1;  // columns x0 .. x1-1, relative to the origin
-  COLORREF colour;
-};
 // The pixels of `box` on dc's surface that are not `background`, left to right, top to bottom.
 [[nodiscard]] std::vector<ColourSpan> CaptureSpans(HDC dc, const RECT& box, POINT origin,
                                                    COLORREF background);
-// Fills the spans at `origin`, limited to the bitmap and the clip region.
+// Fills the spans at `origin`, limited to the bitmap and the clip region; they
+// are given top to bottom, as CaptureSpans gives them.
 BOOL PaintSpans(HDC dc, POINT origin, const std::vector<ColourSpan>& spans);
 
 // The fixed metrics of a classic 640 x 480 system font (16 high, 7 wide, no

@@ -2,6 +2,7 @@
 // Scan conversion of the GDI figures into clipped horizontal spans.
 
 #include <climits>
+#include <vector>
 
 #include "gdi/objects.h"
 
@@ -18,6 +19,9 @@ class SpanWriter {
 
   // Paints columns x0 .. x1-1 of row y.
   void span(int y, int x0, int x1, QRgb colour);
+  // Paints runs around an origin, as many calls of span would: the figures
+  // painted again, hundreds of short runs each, given top to bottom.
+  void spans(QPoint origin, const std::vector<ColourSpan>& runs);
   // The union of the rectangles that can change; rows outside it need no work.
   [[nodiscard]] const QRect& bounds() const { return bounds_; }
 

@@ -24,11 +24,6 @@ std::vector<ColourSpan> CaptureSpans(HDC dc, const RECT& box, POINT origin, COLO
 BOOL PaintSpans(HDC dc, POINT origin, const std::vector<ColourSpan>& spans) {
   if (!dc) return FALSE;
   gdi::SpanWriter out(*dc);
-  const QRect& bounds = out.bounds();
-  for (const ColourSpan& s : spans) {
-    const int y = origin.y + s.dy;
-    if (y < bounds.top() || y > bounds.bottom()) continue;
-    out.span(y, origin.x + s.x0, origin.x + s.x1, gdi::toQRgb(s.colour));
-  }
+  out.spans(QPoint(origin.x, origin.y), spans);
   return TRUE;
 }

@@ -42,6 +42,13 @@ struct POINT {
   int y = 0;
 };
 
+// A run of one colour in a row, relative to an origin: see CaptureSpans.
+struct ColourSpan {
+  int dy;      // row, relative to the origin
+  int x0, x1;  // columns x0 .. x1-1, relative to the origin
+  std::uint32_t colour;  // COLORREF
+};
+
 // Colours: red in the low byte, then green, then blue.
 constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
   return COLORREF{r} | (COLORREF{g} << 8) | (COLORREF{b} << 16);

@@ -1,14 +1,35 @@
 #include "formix-run/frame_writer.h"
 
-#include <QImage>
-#include <QSaveFile>
+#include <QBuffer>
+#include <algorithm>
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
-FrameWriter::FrameWriter(std::string directory, std::uint64_t every)
-    : directory_(std::move(directory)), every_(every) {}
+#include "formix-run/held_output.h"
+
+namespace {
+
+template <typename T>
+bool ready(const std::future<T>& result) {
+  return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+}  // namespace
+
+FrameWriter::FrameWriter(std::string directory, std::uint64_t every, HeldOutput* trace,
+                         unsigned workers)
+    : directory_(std::move(directory)),
+      every_(every),
+      trace_(trace),
+      inFlightLimit_(2 * static_cast<std::size_t>(std::max(workers, 1u))),
+      pool_(workers) {
+  WholeFile::learnPermissionMask();
+}
+
+FrameWriter::~FrameWriter() { abandon(); }
 
 bool FrameWriter::prepare(std::string& error) const {
   std::error_code failure;
@@ -20,7 +41,7 @@ bool FrameWriter::prepare(std::string& error) const {
 }
 
 bool FrameWriter::pictureDue(const DispatchedEvent& event, double) {
-  return event.number % every_ == 0;
+  return !failed_ && event.number % every_ == 0;
 }
 
 std::string FrameWriter::pathOf(std::uint64_t number) const {
@@ -29,19 +50,71 @@ std::string FrameWriter::pathOf(std::uint64_t number) const {
   return (std::filesystem::path(directory_) / name).string();
 }
 
+// The PNG bytes of the picture, encoded on a worker; a picture with the
+// pixels of the one before shares its bytes.
+std::shared_future<FrameWriter::Bytes> FrameWriter::encoded(const QImage& picture) {
+  if (previousBytes_.valid() && picture == previous_) return previousBytes_;
+  previous_ = picture.copy();
+  auto promise = std::make_shared<std::promise<Bytes>>();
+  previousBytes_ = promise->get_future().share();
+  pool_.run([image = previous_, promise] {
+    auto png = std::make_shared<QByteArray>();
+    QBuffer buffer(png.get());
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) png.reset();
+    promise->set_value(std::move(png));
+  });
+  return previousBytes_;
+}
+
 bool FrameWriter::takePicture(const QImage& picture, std::string& error) {
-  const auto fail = [&](const QString& why) {
-    error = "--frames: " + why.toStdString();
-    return false;
-  };
-  QSaveFile file(QString::fromStdString(pathOf(written_ + 1)));
-  if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
-  if (!picture.save(&file, "PNG")) {
-    file.cancelWriting();
-    return fail(file.error() != QFileDevice::NoError ? file.errorString()
-                                                     : "cannot encode the picture as PNG");
+  const std::string path = pathOf(++submitted_);
+  auto promise = std::make_shared<std::promise<Written>>();
+  Pending frame{path, promise->get_future()};
+  pool_.run([bytes = encoded(picture), path, promise] {
+    Written result{WholeFile(path), {}};
+    const Bytes png = bytes.get();
+    if (!png)
+      result.error = "cannot encode the picture as PNG";
+    else  // the error says whether every byte was written
+      static_cast<void>(result.file.write(
+          std::string_view(png->constData(), static_cast<std::size_t>(png->size())), result.error));
+    promise->set_value(std::move(result));
+  });
+  pending_.push_back(std::move(frame));
+  if (trace_) trace_->holdForFrame();
+  return commit(false, error);
+}
+
+bool FrameWriter::runEnded(std::string& error) { return commit(true, error); }
+
+bool FrameWriter::commit(bool all, std::string& error) {
+  while (!pending_.empty()) {
+    const bool mustWait = all || pending_.size() > inFlightLimit_;
+    if (!mustWait && !ready(pending_.front().written)) break;
+    if (!commitFront(error)) return false;
   }
-  if (!file.commit()) return fail(file.errorString());
-  ++written_;
   return true;
+}
+
+bool FrameWriter::commitFront(std::string& error) {
+  Pending frame = std::move(pending_.front());
+  pending_.pop_front();
+  Written result = frame.written.get();
+  if (result.error.empty() && result.file.commit(result.error)) {
+    ++written_;
+    if (trace_) trace_->frameWritten();
+    return true;
+  }
+  error = "--frames: cannot write " + frame.path + ": " + result.error;
+  failed_ = true;
+  if (trace_) trace_->frameFailed();
+  abandon();
+  return false;
+}
+
+// Waits for the frames still on their way; none takes its name.
+void FrameWriter::abandon() {
+  for (Pending& frame : pending_) frame.written.wait();
+  pending_.clear();
 }

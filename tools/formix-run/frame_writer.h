@@ -1,27 +1,70 @@
 // --frames: the colony window as DIR/frame-000001.png, DIR/frame-000002.png, ...
-// one after every K ticks. A frame is written whole under its name or not at all.
+// one after every K ticks. Frames are encoded and written on worker threads
+// and take their names in frame order, each whole or not at all; a frame with
+// the pixels of the one before takes its bytes. The first frame that cannot
+// be written ends the run: no later frame takes its name, and the trace held
+// behind the frames ends at that frame's event.
 #pragma once
 
+#include <QByteArray>
+#include <QImage>
 #include <cstdint>
+#include <deque>
+#include <future>
+#include <memory>
 #include <string>
 
 #include "formix-run/run_observer.h"
+#include "formix-run/whole_file.h"
+#include "formix-run/worker_pool.h"
+
+class HeldOutput;
 
 class FrameWriter : public PictureTaker {
  public:
-  FrameWriter(std::string directory, std::uint64_t every);
+  // `trace` (none: no trace) is the output held behind the frames.
+  FrameWriter(std::string directory, std::uint64_t every, HeldOutput* trace = nullptr,
+              unsigned workers = WorkerPool::spareCores());
+  ~FrameWriter() override;
+  FrameWriter(const FrameWriter&) = delete;
+  FrameWriter& operator=(const FrameWriter&) = delete;
 
   // Makes the directory when missing; false with the reason.
   [[nodiscard]] bool prepare(std::string& error) const;
   bool pictureDue(const DispatchedEvent& event, double nextTime) override;
   bool takePicture(const QImage& picture, std::string& error) override;
+  bool runEnded(std::string& error) override;
 
   [[nodiscard]] std::uint64_t written() const { return written_; }
 
  private:
+  using Bytes = std::shared_ptr<const QByteArray>;
+  struct Written {
+    WholeFile file;
+    std::string error;  // empty: every byte is in the new file
+  };
+  struct Pending {
+    std::string path;
+    std::future<Written> written;
+  };
+
   [[nodiscard]] std::string pathOf(std::uint64_t number) const;
+  std::shared_future<Bytes> encoded(const QImage& picture);
+  // Gives the finished frames their names, in order; with `all`, waits for
+  // every frame. False at the first that fails, which ends the frames.
+  bool commit(bool all, std::string& error);
+  bool commitFront(std::string& error);
+  void abandon();
 
   std::string directory_;
   std::uint64_t every_;
+  HeldOutput* trace_;
+  std::uint64_t submitted_ = 0;
   std::uint64_t written_ = 0;
+  bool failed_ = false;
+  QImage previous_;
+  std::shared_future<Bytes> previousBytes_;
+  std::deque<Pending> pending_;
+  std::size_t inFlightLimit_;
+  WorkerPool pool_;  // last: its workers finish before the rest goes
 };

@@ -9,7 +9,9 @@
 #include "antmodel/dsantcol.h"
 #include "formix-run/deferred_time_line.h"
 #include "formix-run/frame_writer.h"
+#include "formix-run/held_output.h"
 #include "formix-run/headless_windows.h"
+#include "formix-run/stop_signals.h"
 #include "formix-run/trace_writer.h"
 #include "formix-run/video_writer.h"
 #include "kernel/dsevent.h"
@@ -119,7 +121,7 @@ RunSummary runColony(const RunOptions& options, const RunParts& parts) {
   DeferredTimeLine timeLine(*TheAntColony->eventQueue);
   {
     HeldPaints paints(colony);
-    while (summary.dispatched < options.events && eventWaiting()) {
+    while (summary.dispatched < options.events && eventWaiting() && !stopSignalled()) {
       if (pictures) paints.hold();
       const DSEvent& next = TheAntColony->eventQueue->pendingEvents->first();
       const char* kind = next.kindText();
@@ -142,11 +144,12 @@ RunSummary runColony(const RunOptions& options, const RunParts& parts) {
 
 RunSummary runColony(const RunOptions& options, std::FILE* trace) {
   RunParts parts;
+  HeldOutput traceOutput(trace);
   std::optional<TraceWriter> traceWriter;
-  if (trace) parts.observers.push_back(&traceWriter.emplace(trace));
+  if (trace) parts.observers.push_back(&traceWriter.emplace(traceOutput));
   std::optional<FrameWriter> frames;
   if (!options.framesDirectory.empty()) {
-    frames.emplace(options.framesDirectory, options.every);
+    frames.emplace(options.framesDirectory, options.every, trace ? &traceOutput : nullptr);
     RunSummary failed;
     if (!frames->prepare(failed.error)) return failed;
     parts.pictureTakers.push_back(&*frames);

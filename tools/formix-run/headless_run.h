@@ -30,7 +30,7 @@ struct RunParts {
 void applyParameters(const RunOptions& options);
 
 // Starts a fresh colony and ticks until `options.events` events have been
-// dispatched, none is pending, or a part fails. The colony window is painted
+// dispatched, none is pending, a part fails or a stop signal arrives. The colony window is painted
 // only when some picture taker is present.
 RunSummary runColony(const RunOptions& options, const RunParts& parts);
 

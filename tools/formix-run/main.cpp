@@ -5,6 +5,7 @@
 
 #include "formix-run/headless_run.h"
 #include "formix-run/run_options.h"
+#include "formix-run/stop_signals.h"
 #include "platform/startup/standard_streams.h"
 
 namespace {
@@ -33,11 +34,16 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
 
   applyParameters(parsed.options);
+  catchStopSignals();
   const RunSummary summary = runColony(parsed.options, parsed.options.trace ? stdout : nullptr);
   if (!summary.error.empty()) {
     std::fflush(stdout);
     std::fprintf(stderr, "formix-run: %s\n", summary.error.c_str());
     return 2;
+  }
+  if (stopSignalled()) {
+    std::fflush(stdout);
+    endByStopSignal();
   }
   printSummary(stdout, summary);
   return outputWritten() ? 0 : 2;

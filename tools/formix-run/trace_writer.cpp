@@ -1,7 +1,6 @@
 #include "formix-run/trace_writer.h"
 
 bool TraceWriter::eventDispatched(const DispatchedEvent& event, std::string&) {
-  const std::string_view text = line_.format(event.time, event.kind, event.receiver);
-  std::fwrite(text.data(), 1, text.size(), out_);
+  out_.write(line_.format(event.time, event.kind, event.receiver));
   return true;  // a failed write shows when the output is flushed at the end
 }

@@ -1,17 +1,17 @@
-// The trace: one line per event of an ant (see trace_line.h) on a stream.
+// The trace: one line per event of an ant (see trace_line.h), written to an
+// output that frames may hold back.
 #pragma once
 
-#include <cstdio>
-
+#include "formix-run/held_output.h"
 #include "formix-run/run_observer.h"
 #include "formix-run/trace_line.h"
 
 class TraceWriter : public RunObserver {
  public:
-  explicit TraceWriter(std::FILE* out) : out_(out) {}
+  explicit TraceWriter(HeldOutput& out) : out_(out) {}
   bool eventDispatched(const DispatchedEvent& event, std::string& error) override;
 
  private:
-  std::FILE* out_;
+  HeldOutput& out_;
   TraceLine line_;
 };

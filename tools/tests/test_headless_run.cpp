@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "guarded_run.h"
 #include "kernel/dsevent.h"
 
 namespace {
@@ -87,6 +90,41 @@ TEST(HeadlessRun, AHugeColonyRunsWithoutFailure) {
   EXPECT_EQ(result.out.substr(0, 10), "# end 1500");
 }
 
+// A trace cut by SIGINT or SIGTERM ends with a whole line, and the driver
+// ends by the signal.
+TEST(HeadlessRun, ATraceStoppedByASignalEndsWithAWholeLine) {
+  for (const int signal : {SIGINT, SIGTERM}) {
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const char* argv[] = {FORMIX_RUN_PATH, "--trace", "--events", "100000000", nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, FORMIX_RUN_PATH, &actions, nullptr, const_cast<char**>(argv),
+                          environ),
+              0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string trace;
+    char buffer[1 << 16];
+    ssize_t n;
+    bool sent = false;
+    while ((n = read(out[0], buffer, sizeof buffer)) > 0) {
+      trace.append(buffer, static_cast<std::size_t>(n));
+      if (!sent && trace.size() > (1u << 20)) sent = kill(child, signal) == 0;
+    }
+    close(out[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(trace.back(), '\n');
+    EXPECT_EQ(trace.find("# end"), std::string::npos);
+  }
+}
+
 struct FramesTest : testing::Test {
   std::filesystem::path directory =
       std::filesystem::temp_directory_path() /
@@ -160,6 +198,32 @@ TEST_F(FramesTest, FramesEveryKTicksAreEveryKthFrameOfEveryTick) {
       }
     }
     std::filesystem::remove_all(directory);
+  }
+}
+
+// A frame is written whole under its name or not at all. A limit on the size
+// of files (SIGXFSZ ignored) makes writes past it fail as on a full disk.
+TEST_F(FramesTest, AFrameThatDoesNotFitEndsTheRunAndLeavesOnlyWholeFrames) {
+  std::filesystem::create_directories(directory);
+  std::ofstream(directory / "frame-000001.png") << "old";
+  std::ofstream(directory / "frame-000003.png") << "old";
+  dos::testing::RunConditions limited;
+  limited.fileSizeLimit = 3600;  // frames 1 and 2 fit, frame 3 does not
+  const dos::testing::GuardedRun run = dos::testing::runGuarded(
+      FORMIX_RUN_PATH, {"--trace", "--events", "400", "--every", "4", "--frames", directory.string()},
+      {}, "", limited);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.errors, "formix-run: --frames: cannot write " +
+                            (directory / "frame-000003.png").string() + ": File too large\n");
+  EXPECT_EQ(lineCount(run.output), 12u);  // the trace ends at the event of frame 3
+  EXPECT_EQ(run.output.find("# end"), std::string::npos);
+  EXPECT_EQ(frameNames(directory),
+            (std::vector<std::string>{"frame-000001.png", "frame-000002.png", "frame-000003.png"}));
+  EXPECT_EQ(fileBytes(directory / "frame-000003.png"), "old");
+  for (const char* name : {"frame-000001.png", "frame-000002.png"}) {
+    const std::string png = fileBytes(directory / name);
+    EXPECT_EQ(png.substr(1, 3), "PNG") << name;
+    EXPECT_EQ(png.substr(png.size() - 8, 4), "IEND") << name;  // the last chunk is there
   }
 }
 

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "magcard/decode/swipe_inputs.h"
+#include "magcard/decode/swipe_report.h"
+
+namespace magcard::decode {
+
+struct DecodeOptions {
+  ReportStyle style;
+  std::vector<Input> inputs;  // in the order given
+  bool help = false;
+  std::string error;  // a bad command line; empty when it is good
+};
+
+// magcard-decode [--json] [--reveal] [--rate HZ] [--pcm FILE|-] [FILE...]
+// --rate applies to every --pcm input, wherever it stands, and is required
+// when there is one.
+[[nodiscard]] DecodeOptions parseDecodeOptions(int argc, const char* const* argv);
+
+extern const char* const decodeUsage;
+
+}  // namespace magcard::decode

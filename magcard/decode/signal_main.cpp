@@ -1,0 +1,139 @@
+// magcard-signal: writes the audio a read head would give for swipes of known
+// tracks, to try magcard-decode and MAGCARD_DEVICE=audio: without a card.
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "magcard/decode/swipe_inputs.h"
+#include "platform/dos/audio/testing/sound_file_writer.h"
+#include "platform/dos/audio/testing/stripe_signal.h"
+#include "platform/dos/swipe_file.h"
+#include "platform/dos/usage.h"
+#include "platform/startup/standard_streams.h"
+
+namespace {
+
+constexpr const char* usage =
+    "usage: magcard-signal --out FILE.wav [options] SWIPE...\n"
+    "\n"
+    "Writes a mono 16-bit WAV file with one swipe per SWIPE, each between\n"
+    "silences: the pulses a read head gives at the flux reversals, smoothed, with\n"
+    "noise, a speed that changes along the card and the amplitude falling off at\n"
+    "the stripe's ends. A SWIPE is a track text (5-bit set when all its characters\n"
+    "are in it, else the 7-bit set) or \"raw:\" and the data bits.\n"
+    "\n"
+    "  --rate HZ              sample rate (48000)\n"
+    "  --cell SAMPLES         mean length of a bit cell (32)\n"
+    "  --speed-variation V    (fastest - slowest) / mean speed along the card (0.3)\n"
+    "  --snr DB               signal to noise power over a swipe (30)\n"
+    "  --backward             the cards pass the head from their other end\n"
+    "  --seed N               of the noise (1)\n";
+
+struct SignalOptions {
+  std::string out;
+  std::vector<std::string> swipes;
+  dos::audio::testing::SwipeConditions conditions;
+};
+
+using Conditions = dos::audio::testing::SwipeConditions;
+
+struct NumberOption {
+  std::string_view name;
+  double lowest;
+  double highest;
+  bool whole;
+  void (*set)(Conditions&, double);
+};
+
+constexpr NumberOption numberOptions[] = {
+    {"--rate", 8000, 768000, true,
+     [](Conditions& c, double v) { c.sampleRate = static_cast<int>(v); }},
+    {"--cell", 2, 10000, false, [](Conditions& c, double v) { c.samplesPerBit = v; }},
+    {"--speed-variation", 0, 1.8, false, [](Conditions& c, double v) { c.speedVariation = v; }},
+    {"--snr", -20, 200, false, [](Conditions& c, double v) { c.snrDb = v; }},
+    {"--seed", 0, 4294967295.0, true,
+     [](Conditions& c, double v) { c.seed = static_cast<std::uint32_t>(v); }},
+};
+
+// Sets the option's value from `text`; false when it is no number in range.
+bool setNumber(const NumberOption& option, std::string_view text, Conditions& conditions) {
+  double value = 0;
+  const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (fault != std::errc() || end != text.data() + text.size()) return false;
+  if (value < option.lowest || value > option.highest) return false;
+  if (option.whole && value != std::floor(value)) return false;
+  option.set(conditions, value);
+  return true;
+}
+
+// Returns an error, empty when the words are good.
+std::string parse(int argc, char** argv, SignalOptions& options) {
+  options.conditions.speedVariation = 0.3;
+  options.conditions.snrDb = 30.0;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    const std::string_view value = i + 1 < argc ? argv[i + 1] : "";
+    const auto number = std::find_if(std::begin(numberOptions), std::end(numberOptions),
+                                     [&](const NumberOption& o) { return o.name == word; });
+    if (number != std::end(numberOptions)) {
+      ++i;
+      if (!setNumber(*number, value, options.conditions)) {
+        char message[120];
+        std::snprintf(message, sizeof message, "%s takes a number from %.10g to %.10g",
+                      number->name.data(), number->lowest, number->highest);
+        return message;
+      }
+    } else if (word == "--out") {
+      options.out = value;
+      ++i;
+    } else if (word == "--backward") {
+      options.conditions.backward = true;
+    } else if (word.starts_with("--")) {
+      return "unknown option " + std::string(word);
+    } else {
+      options.swipes.emplace_back(word);
+    }
+  }
+  if (options.out.empty()) return "--out FILE is missing";
+  if (options.swipes.empty()) return "no swipe given";
+  return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  startup::openClosedStandardStreams();
+  if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h"))
+    return dos::writeUsage("magcard-signal", usage);
+  SignalOptions options;
+  if (const std::string error = parse(argc, argv, options); !error.empty()) {
+    std::fprintf(stderr, "magcard-signal: %s (see magcard-signal --help)\n", error.c_str());
+    return 2;
+  }
+  std::vector<float> samples;
+  for (std::size_t s = 0; s < options.swipes.size(); ++s) {
+    const std::string& swipe = options.swipes[s];
+    std::string error;
+    const auto bits = dos::parseSwipeLine(swipe, magcard::decode::characterSetFor(swipe), error);
+    if (!bits) {
+      std::fprintf(stderr, "magcard-signal: swipe %zu: %s\n", s + 1, error.c_str());
+      return 2;
+    }
+    auto conditions = options.conditions;
+    conditions.seed += static_cast<std::uint32_t>(s);
+    const auto signal = dos::audio::testing::swipeSignal(*bits, conditions);
+    samples.insert(samples.end(), signal.begin(), signal.end());
+  }
+  std::string error;
+  if (!dos::audio::testing::writeSoundFile(options.out, samples, options.conditions.sampleRate,
+                                           dos::audio::testing::SoundFormat::wav16, 1, error)) {
+    std::fprintf(stderr, "magcard-signal: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,224 @@
+// The magcard-decode program end to end: swipe files, recordings, raw PCM on
+// its standard input, both outputs, and what it refuses.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/dos/audio/testing/sound_file_writer.h"
+#include "platform/dos/audio/testing/stripe_signal.h"
+#include "platform/dos/stripe_encoding.h"
+#include "program_run.h"
+
+namespace {
+
+using dos::testing::ProgramRun;
+using dos::testing::TemporaryFolder;
+using Json = nlohmann::json;
+using namespace dos::audio::testing;
+
+const std::string samples = std::string(SAMPLES_DIR) + "/magcard/";
+
+ProgramRun decode(const std::vector<std::string>& words, const std::string& input = {}) {
+  return dos::testing::runProgram(MAGCARD_DECODE_PROGRAM, words, {}, input);
+}
+
+std::vector<Json> jsonLines(const std::string& output) {
+  std::vector<Json> lines;
+  std::istringstream stream(output);
+  for (std::string line; std::getline(stream, line);) lines.push_back(Json::parse(line));
+  return lines;
+}
+
+std::string bitText(const std::string& track) {
+  char bad = 0;
+  const auto bits = dos::encodeTrack(track, {5, 48, ';', '?'}, bad).value();
+  std::string text;
+  for (const auto b : bits) text += static_cast<char>('0' + b);
+  return text;
+}
+
+std::vector<float> swipeOf(const std::string& track, bool backward = false) {
+  char bad = 0;
+  SwipeConditions c;
+  c.snrDb = 20;
+  c.speedVariation = 0.3;
+  c.backward = backward;
+  return swipeSignal(dos::encodeTrack(track, {5, 48, ';', '?'}, bad).value(), c);
+}
+
+TEST(DecodeProgram, ReportsASwipeFileInText) {
+  const ProgramRun run = decode({samples + "ec-card-track-2-code-672.txt"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.errors, "");
+  std::string bits = bitText(";672850010517123456=028121?");
+  bits.replace(20 + 9 * 5, 6 * 5, std::string(30, '*'));  // characters 10 to 15
+  EXPECT_EQ(run.output, samples +
+                            "ec-card-track-2-code-672.txt, swipe 1: 5-bit set, forward\n"
+                            "  track:      ;67285001******3456=028121?\n"
+                            "  bits:       " +
+                            bits +
+                            "\n"
+                            "  sentinels:  start at bit 21, end before bit 156\n"
+                            "  parity:     no errors\n"
+                            "  check:      the check character agrees\n"
+                            "  layout:     EC-/S-Karte Spur 2 (BLZ falsch), card code 672\n"
+                            "  bank code:  5001****\n"
+                            "  account:    ******3456\n"
+                            "  expiry:     12/28 (month/year)\n");
+}
+
+TEST(DecodeProgram, ReportsTheSampleRecordingsInJson) {
+  const ProgramRun run = decode({"--json", samples + "ec-card-track-2-code-672.wav",
+                                 samples + "alphanumeric-track-1-backward.wav"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.errors, "");
+  const auto lines = jsonLines(run.output);
+  ASSERT_EQ(lines.size(), 2u);
+  const Json& ec = lines[0];
+  EXPECT_EQ(ec["swipe"], 1);
+  EXPECT_EQ(ec["set"], 5);
+  EXPECT_EQ(ec["direction"], "forward");
+  EXPECT_EQ(ec["track"], ";67285001******3456=028121?");
+  EXPECT_EQ(ec["parity_errors"], Json::array());
+  EXPECT_EQ(ec["check_character"], "agrees");
+  EXPECT_EQ(ec["layout"]["account"], "******3456");
+  EXPECT_EQ(ec["layout"]["bank_code"], "5001****");
+  EXPECT_EQ(ec["bits"].get<std::string>().find_first_not_of("01*"), std::string::npos);
+  EXPECT_NEAR(ec["seconds"].get<double>(), 0.1, 0.01);
+  const Json& alphanumeric = lines[1];
+  EXPECT_EQ(alphanumeric["set"], 7);
+  EXPECT_EQ(alphanumeric["direction"], "backward");
+  EXPECT_EQ(alphanumeric["track"], "%B************1234^MUSTERMANN/ERIKA^29121010000000000000?");
+  EXPECT_EQ(alphanumeric["check_character"], "agrees");
+  EXPECT_EQ(alphanumeric["layout"], nullptr);
+}
+
+TEST(DecodeProgram, RevealShowsAccountsAndBitsWhole) {
+  const ProgramRun masked = decode(
+      {"--json", samples + "no-start-sentinel.txt", samples + "ec-card-track-2-code-672.txt"});
+  const ProgramRun revealed = decode({"--json", "--reveal", samples + "no-start-sentinel.txt",
+                                      samples + "ec-card-track-2-code-672.txt"});
+  const auto hidden = jsonLines(masked.output);
+  const auto shown = jsonLines(revealed.output);
+  ASSERT_EQ(hidden.size(), 2u);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(hidden[0]["bits"], nullptr) << "nothing decodes, so nothing could be masked";
+  EXPECT_EQ(hidden[0]["decoded"], false);
+  EXPECT_EQ(shown[0]["bits"].get<std::string>().find_first_not_of("01"), std::string::npos);
+  EXPECT_EQ(shown[1]["track"], ";672850010517123456=028121?");
+  EXPECT_EQ(shown[1]["layout"]["account"], "0517123456");
+  EXPECT_EQ(shown[1]["bits"], bitText(";672850010517123456=028121?"));
+}
+
+TEST(DecodeProgram, ShowsTheParityErrorAndTheFailedCheckOfAFlippedBit) {
+  const auto lines =
+      jsonLines(decode({"--json", samples + "parity-error-ec-card-track-2.txt"}).output);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["direction"], "forward");
+  EXPECT_EQ(lines[0]["parity_errors"], Json::parse(R"([{"character": 9, "position": 61}])"));
+  EXPECT_EQ(lines[0]["check_character"], "differs");
+  EXPECT_EQ(lines[0]["layout"]["bank_code"], "5003****");
+}
+
+TEST(DecodeProgram, ReadsRawSamplesFromItsStandardInput) {
+  std::string pcm;
+  auto signal = swipeOf(";4000123412341234=2912?", true);
+  for (const auto value : toPcm16(signal)) {
+    pcm += static_cast<char>(static_cast<std::uint16_t>(value) & 0xFF);
+    pcm += static_cast<char>(static_cast<std::uint16_t>(value) >> 8);
+  }
+  const ProgramRun run = decode({"--pcm", "-", "--rate", "48000", "--json"}, pcm);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.errors, "");
+  const auto lines = jsonLines(run.output);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["source"], "standard input");
+  EXPECT_EQ(lines[0]["direction"], "backward");
+  EXPECT_EQ(lines[0]["track"], ";************1234=2912?");
+}
+
+TEST(DecodeProgram, RefusesABadCommandLineWithExitCode2) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{}, "no input: name a file, or --pcm - for the standard input"},
+      {{"--jsn", "x.wav"}, "unknown option --jsn"},
+      {{"--pcm", "-"}, "--pcm needs --rate HZ: raw samples do not say their rate"},
+      {{"--pcm"}, "--pcm needs a file, or - for the standard input"},
+      {{"--pcm", "-", "--rate", "44k"}, "--rate takes a whole number of Hz from 8000 to 768000"},
+      {{"--pcm", "-", "--rate", "100"}, "--rate takes a whole number of Hz from 8000 to 768000"},
+  };
+  for (const auto& [words, message] : cases) {
+    const ProgramRun run = decode(words);
+    EXPECT_EQ(run.exitCode, 2) << message;
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, "magcard-decode: " + message + " (see magcard-decode --help)\n");
+  }
+  const ProgramRun help = decode({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(help.output.rfind("usage: magcard-decode ", 0), 0u);
+}
+
+TEST(DecodeProgram, SaysInOneLineWhatGivesNoSwipeAndGoesOnWithTheNextInput) {
+  const TemporaryFolder folder;
+  std::string error;
+  const std::string silence = folder.path() + "/silence.wav";
+  ASSERT_TRUE(writeSoundFile(silence, std::vector<float>(48000, 0.0f), 48000, SoundFormat::wav16, 1,
+                             error));
+  const std::string stereo = folder.path() + "/stereo.wav";
+  ASSERT_TRUE(writeSoundFile(stereo, swipeOf(";1?"), 48000, SoundFormat::wav16, 2, error));
+  const std::string binary = folder.write("binary", std::string("\x7f"
+                                                                "ELF\x02\x01\x01\x00",
+                                                                8));
+  const std::string badLine = folder.write("swipes.txt", ";12?\nraw:0120\n");
+  const std::string empty = folder.write("empty.txt", "");
+  const std::pair<std::string, std::string> cases[] = {
+      {silence, silence + ": no swipe found"},
+      {empty, empty + ": no swipe found"},
+      {stereo, stereo + ": 2 channels; a read head gives one (record in mono, e.g. arecord -c 1)"},
+      {binary, binary + " is neither a sound file (format not recognised) nor a swipe file "
+                        "(line 1: character byte 7Fh is not in the 7-bit character set)"},
+      {badLine, badLine + " is neither a sound file (format not recognised) nor a swipe file "
+                          "(line 2: a raw: swipe takes only the digits 0 and 1)"},
+      {"/nonexistent.wav", "cannot open /nonexistent.wav: No such file or directory"},
+  };
+  for (const auto& [file, message] : cases) {
+    const ProgramRun run = decode({file, samples + "ec-card-track-2-code-672.txt"});
+    EXPECT_EQ(run.exitCode, 1) << file;
+    EXPECT_EQ(run.errors, "magcard-decode: " + message + "\n");
+    EXPECT_NE(run.output.find(", swipe 1: 5-bit set, forward\n"), std::string::npos)
+        << "the next input is read";
+  }
+}
+
+// A recording far longer than any swipe streams through: a sparse file of
+// silence whose header announces all of it.
+TEST(DecodeProgram, ALongRecordingOfSilenceIsNoSwipe) {
+  const TemporaryFolder folder;
+  const std::string path = folder.path() + "/long.wav";
+  std::string error;
+  ASSERT_TRUE(
+      writeSoundFile(path, std::vector<float>(1000, 0.0f), 48000, SoundFormat::wav16, 1, error));
+  constexpr std::uint32_t dataBytes = 64u << 20;
+  const int fd = ::open(path.c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::ftruncate(fd, 44 + dataBytes), 0);
+  const auto put = [&](off_t at, std::uint32_t value) {
+    const unsigned char bytes[4] = {
+        static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
+        static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
+    ASSERT_EQ(::pwrite(fd, bytes, 4, at), 4);
+  };
+  put(4, 36 + dataBytes);  // the RIFF chunk
+  put(40, dataBytes);      // the data chunk
+  ::close(fd);
+  const ProgramRun run = decode({path});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.errors, "magcard-decode: " + path + ": no swipe found\n");
+}
+
+}  // namespace

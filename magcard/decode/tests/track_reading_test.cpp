@@ -1,0 +1,113 @@
+// The four readings of a swipe and the choice among them.
+
+#include "magcard/decode/track_reading.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "platform/dos/stripe_encoding.h"
+
+namespace {
+
+using namespace magcard::decode;
+
+const dos::StripeCharacterSet fiveBitSet{5, 48, ';', '?'};
+const dos::StripeCharacterSet sevenBitSet{7, 32, '%', '?'};
+
+std::vector<std::uint8_t> swiped(const std::string& track, int bitsPerChar, Direction direction) {
+  char bad = 0;
+  auto bits = dos::encodeTrack(track, bitsPerChar == 7 ? sevenBitSet : fiveBitSet, bad).value();
+  if (direction == Direction::backward) std::reverse(bits.begin(), bits.end());
+  return bits;
+}
+
+TEST(BestReading, FindsTheSetAndTheDirectionOfEveryKindOfSwipe) {
+  const std::tuple<std::string, int, Direction> swipes[] = {
+      {";672850010517123456=028121?", 5, Direction::forward},
+      {";672850010517123456=028121?", 5, Direction::backward},
+      {"%B4000123412341234^MUSTERMANN/ERIKA^2912?", 7, Direction::forward},
+      {"%B4000123412341234^MUSTERMANN/ERIKA^2912?", 7, Direction::backward},
+  };
+  for (const auto& [track, set, direction] : swipes) {
+    const TrackReading reading = bestReading(swiped(track, set, direction));
+    EXPECT_EQ(reading.bitsPerChar, set) << track;
+    EXPECT_EQ(reading.direction, direction) << track;
+    EXPECT_EQ(reading.text, track);
+    EXPECT_EQ(reading.startPosition, 21);
+    EXPECT_TRUE(reading.parityErrors.empty());
+    EXPECT_EQ(reading.check, CheckCharacter::agrees);
+    EXPECT_EQ(reading.strayOnes, 0);
+  }
+}
+
+TEST(BestReading, AFlippedBitShowsItsParityErrorAndAFailedCheck) {
+  auto bits = swiped(";672850010517123456=028121?", 5, Direction::forward);
+  bits[20 + 8 * 5 + 2] ^= 1;  // in character 9, the third digit of the bank code
+  const TrackReading reading = bestReading(bits);
+  EXPECT_EQ(reading.bitsPerChar, 5);
+  EXPECT_EQ(reading.direction, Direction::forward);
+  EXPECT_EQ(reading.parityErrors, std::vector<int>{9});
+  EXPECT_EQ(reading.characterPosition(9), 61);
+  EXPECT_EQ(reading.check, CheckCharacter::differs);
+  ASSERT_NE(reading.layout, nullptr);
+  EXPECT_EQ(reading.cardCode, 672);
+}
+
+TEST(BestReading, ACheckCharacterCutOffIsMissing) {
+  auto bits = swiped(";12?", 5, Direction::forward);
+  bits.resize(20 + 4 * 5);
+  EXPECT_EQ(bestReading(bits).check, CheckCharacter::missing);
+  EXPECT_EQ(bestReading(bits).text, ";12?");
+}
+
+TEST(BestReading, WithoutSentinelsNothingIsDecoded) {
+  const TrackReading none = bestReading(std::vector<std::uint8_t>(100, 0));
+  EXPECT_FALSE(none.decoded());
+  EXPECT_EQ(none.startPosition, 0);
+  auto noEnd = swiped(";123", 5, Direction::forward);
+  const TrackReading started = bestReading(noEnd);
+  EXPECT_FALSE(started.decoded());
+  EXPECT_EQ(started.startPosition, 21);
+  EXPECT_TRUE(started.text.empty());
+}
+
+// Random tracks in both sets and directions, half of them with one bit
+// flipped inside their data: the reading is always the true one, and a flip
+// shows as one parity error in its character and a check that differs.
+TEST(BestReading, IsTheTrueReadingForRandomTracksWithAndWithoutAFlippedBit) {
+  std::mt19937 random(3);
+  for (int i = 0; i < 400; ++i) {
+    const int set = i % 2 == 0 ? 5 : 7;
+    const Direction direction = i % 4 < 2 ? Direction::forward : Direction::backward;
+    const std::string characters =
+        set == 5 ? "0123456789=" : "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ /^";
+    std::string track = set == 5 ? ";" : "%";
+    const int length = 1 + static_cast<int>(random() % 60);
+    for (int k = 0; k < length; ++k) track += characters[random() % characters.size()];
+    track += '?';
+    auto bits = swiped(track, set, Direction::forward);
+    const bool flip = i % 8 >= 4;
+    const int flipped =
+        1 + static_cast<int>(random() % static_cast<unsigned>(length));  // a data character
+    if (flip)
+      bits[static_cast<std::size_t>(20 + flipped * set + static_cast<int>(random() % (set - 1)))] ^=
+          1;  // a value bit
+    if (direction == Direction::backward) std::reverse(bits.begin(), bits.end());
+
+    const TrackReading reading = bestReading(bits);
+    ASSERT_EQ(reading.bitsPerChar, set) << i << " " << track;
+    ASSERT_EQ(reading.direction, direction) << i << " " << track;
+    EXPECT_EQ(reading.text.size(), track.size()) << i;
+    if (flip) {
+      EXPECT_EQ(reading.parityErrors, std::vector<int>{flipped + 1}) << i;
+      EXPECT_EQ(reading.check, CheckCharacter::differs) << i;
+    } else {
+      EXPECT_EQ(reading.text, track);
+      EXPECT_EQ(reading.check, CheckCharacter::agrees) << i;
+    }
+  }
+}
+
+}  // namespace

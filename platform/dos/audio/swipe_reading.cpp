@@ -1,0 +1,54 @@
+#include "platform/dos/audio/swipe_reading.h"
+
+#include "platform/dos/audio/sound_file.h"
+
+namespace dos::audio {
+
+namespace {
+constexpr std::size_t blockLength = 4096;
+}
+
+bool decodeSwipes(SampleSource& source, const std::function<bool(DecodedSwipe&&)>& onSwipe,
+                  std::string& error) {
+  bool goOn = true;
+  SwipeDecoder decoder(source.sampleRate(), [&](DecodedSwipe&& swipe) {
+    if (goOn) goOn = onSwipe(std::move(swipe));
+  });
+  std::vector<float> block;
+  while (goOn) {
+    if (!source.read(block, blockLength, error)) return false;
+    if (block.empty()) break;
+    decoder.feed(block);
+  }
+  if (goOn) decoder.finish();
+  return true;
+}
+
+std::optional<std::vector<std::vector<std::uint8_t>>> loadAudioSwipes(const std::string& path,
+                                                                      std::size_t most,
+                                                                      std::string& error) {
+  const auto file = SoundFile::open(path, error);
+  if (!file) return std::nullopt;
+  std::vector<std::vector<std::uint8_t>> swipes;
+  bool tooMany = false;
+  const bool read = decodeSwipes(
+      *file,
+      [&](DecodedSwipe&& swipe) {
+        tooMany = swipes.size() == most;
+        if (!tooMany) swipes.push_back(std::move(swipe.bits));
+        return !tooMany;
+      },
+      error);
+  if (!read) return std::nullopt;
+  if (tooMany) {
+    error = path + ": more than " + std::to_string(most) + " swipes";
+    return std::nullopt;
+  }
+  if (swipes.empty()) {
+    error = path + ": no swipe found";
+    return std::nullopt;
+  }
+  return swipes;
+}
+
+}  // namespace dos::audio
