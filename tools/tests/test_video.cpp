@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QImage>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -11,11 +14,14 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "formix-run/run_options.h"
 #include "formix-run/video_format.h"
 #include "formix-run/video_frame_schedule.h"
+
+extern char** environ;
 
 namespace {
 
@@ -324,6 +330,34 @@ TEST_F(VideoTest, AFullDiskIsOneLineAndLeavesNoFile) {
       << result.out;
   EXPECT_EQ(lineCount(result.out), 2u) << result.out;
   EXPECT_NE(result.out.find("\nleft:\n"), std::string::npos) << result.out;
+}
+
+// Ctrl-C in the middle of a run ends the video in order: what was taken is a
+// whole video under its name, and the driver ends by the signal.
+TEST_F(VideoTest, ARunStoppedByASignalLeavesAWholeVideo) {
+  const fs::path video = directory / "stopped.mkv";
+  const std::string file = video.string();
+  const char* argv[] = {FORMIX_RUN_PATH, "--events", "100000000", "--video-every", "5",
+                        "--video", file.c_str(), nullptr};
+  pid_t child = 0;
+  ASSERT_EQ(posix_spawn(&child, FORMIX_RUN_PATH, nullptr, nullptr, const_cast<char**>(argv),
+                        environ),
+            0);
+  // Wait until frames reach the encoder's file, then stop the run.
+  const auto growing = [&] {
+    for (const auto& entry : fs::directory_iterator(directory))
+      if (entry.is_regular_file() && entry.file_size() > 100000) return true;
+    return false;
+  };
+  for (int tries = 0; tries < 600 && !growing(); ++tries)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_EQ(kill(child, SIGINT), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+  EXPECT_EQ(names(directory), std::vector<std::string>{"stopped.mkv"});
+  EXPECT_EQ(run("ffmpeg -v error -i " + file + " -f null -").out, "");
+  EXPECT_FALSE(decodedFrames(video, 492, 473).empty());
 }
 
 }  // namespace
