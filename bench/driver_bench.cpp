@@ -5,6 +5,8 @@
 //   model/ANTS/DELAY_MS          the colony without views or windows
 //   driver/ANTS/DELAY_MS/MODE    formix-run's run: MODE 0 no pictures, 1 the trace
 //                                (to /dev/null), K > 1 a frame every K - 1 ticks
+//   frames/WORKERS               a frame after every tick of the default colony, encoded
+//                                and written on WORKERS threads
 //   setUp/FOOD/DRAWING           Start with FOOD good and FOOD bad items, with the
 //                                colony window drawing (as the desktop) or not
 #include <benchmark/benchmark.h>
@@ -16,6 +18,7 @@
 
 #include "antmodel/dsant.h"
 #include "antmodel/dsantcol.h"
+#include "formix-run/frame_writer.h"
 #include "formix-run/headless_run.h"
 #include "formix-run/headless_windows.h"
 #include "views/animationwindow.h"
@@ -76,6 +79,36 @@ void driver(benchmark::State& state) {
   reportPerEvent(state, events);
 }
 
+void frames(benchmark::State& state) {
+  const auto workers = static_cast<unsigned>(state.range(0));
+  const std::filesystem::path directory =
+      std::filesystem::temp_directory_path() / "formix-driver-bench-cores";
+  RunOptions options;
+  options.events = 600;
+  std::uint64_t events = 0;
+  for (auto _ : state) {
+    applyParameters(options);
+    FrameWriter writer(directory.string(), 1, nullptr, workers);
+    std::string error;
+    if (!writer.prepare(error)) state.SkipWithError(error.c_str());
+    RunParts parts;
+    parts.pictureTakers.push_back(&writer);
+    const RunSummary summary = runColony(options, parts);
+    if (!summary.error.empty()) state.SkipWithError(summary.error.c_str());
+    events += summary.dispatched;
+  }
+  std::filesystem::remove_all(directory);
+  reportPerEvent(state, events);
+}
+BENCHMARK(frames)
+    ->Arg(1)
+    ->Arg(static_cast<long>(WorkerPool::spareCores()))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly()
+    ->UseRealTime();
+
 void setUp(benchmark::State& state) {
   RunOptions options;
   options.good = options.bad = static_cast<std::int16_t>(state.range(0));
@@ -103,7 +136,7 @@ void colonies(benchmark::internal::Benchmark* b, bool modes) {
     }
   if (modes)
     for (const long every : {1L, 10L, 100L}) b->Args({2, 1000, every + 1});
-  b->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly();
+  b->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly()->UseRealTime();
 }
 
 BENCHMARK(model)->Apply([](benchmark::internal::Benchmark* b) { colonies(b, false); });

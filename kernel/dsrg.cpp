@@ -9,6 +9,20 @@
 
 namespace {
 constexpr const char* module = "DSRG";
+}  // namespace
+
+std::uint64_t splitMix64(std::uint64_t z) {
+  z += 0x9E3779B97F4A7C15u;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+  return z ^ (z >> 31);
+}
+
+double methodOneStart = 0.5;
+
+double methodOneStartFor(std::uint64_t seed) {
+  const std::uint64_t k = splitMix64(seed) >> 12;
+  return std::ldexp(static_cast<double>(2 * k + 1), -53);
 }
 
 DSRandomGenerator::DSRandomGenerator(std::int16_t aMethod) : method(aMethod) { reset(); }
@@ -16,7 +30,7 @@ DSRandomGenerator::DSRandomGenerator(std::int16_t aMethod) : method(aMethod) { r
 void DSRandomGenerator::reset() {
   switch (method) {
     case 0: state = 12345.0; break;
-    case 1: state = 0.5; break;
+    case 1: state = methodOneStart; break;
     case 2: ASSERT_AT(0, module, 30);
     case 4: std::srand(static_cast<unsigned>(std::time(nullptr))); break;
     default: ASSERT_AT(0, module, 32);

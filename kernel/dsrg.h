@@ -5,6 +5,9 @@
 //   4: the C library's rand(), seeded from the clock, results in [0, 1]
 // Methods 0 and 1 restart from a fixed seed on every reset. Method 2 and any
 // other number are invalid.
+//
+// A run given a seed moves the restart point of method 1 (see methodOneStart);
+// without one every sequence restarts where it always has.
 #pragma once
 
 #include <cstdint>
@@ -33,3 +36,14 @@ class DSRandomGenerator : public classlib::Object {
   std::int16_t method;
   double state = 0.0;
 };
+
+// The state method 1 restarts from: 0.5 unless a run was given a seed.
+extern double methodOneStart;
+
+// SplitMix64's step: adds the golden gamma, then mixes all 64 bits.
+[[nodiscard]] std::uint64_t splitMix64(std::uint64_t z);
+
+// The restart state of method 1 for `seed`: the top 52 bits k of the
+// SplitMix64 finaliser of `seed`, as (2k + 1) / 2^53. That is exact, lies
+// strictly between 0 and 1 and is never 0.5, the unseeded start.
+[[nodiscard]] double methodOneStartFor(std::uint64_t seed);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "kernel/dsrg.h"
 
 namespace {
@@ -55,6 +59,34 @@ TEST(RandomGenerator, MethodFourStaysWithinZeroAndOne) {
     ASSERT_GE(value, 0.0);
     ASSERT_LE(value, 1.0);
   }
+}
+
+// Seeds move method 1's restart point and nothing else: method 0 keeps its
+// seed, and the default start comes back when the seed is taken away.
+TEST(RandomGenerator, ASeededStartIsAFractionOfItsOwnAndResetReturnsToIt) {
+  const std::uint64_t seeds[] = {0, 1, 2, 42, 0x7FFFFFFFFFFFFFFFu, 0x8000000000000000u >> 12};
+  std::vector<double> starts;
+  for (const std::uint64_t seed : seeds) {
+    const double start = methodOneStartFor(seed);
+    EXPECT_GT(start, 0.0);
+    EXPECT_LT(start, 1.0);
+    EXPECT_NE(start, 0.5);
+    EXPECT_EQ(start, methodOneStartFor(seed));
+    starts.push_back(start);
+  }
+  std::sort(starts.begin(), starts.end());
+  EXPECT_EQ(std::adjacent_find(starts.begin(), starts.end()), starts.end());
+
+  methodOneStart = methodOneStartFor(42);
+  DSRandomGenerator seeded(1);
+  EXPECT_EQ(seeded.state, methodOneStartFor(42));
+  const double first = seeded.next();
+  (void)seeded.next();
+  seeded.reset();
+  EXPECT_EQ(seeded.next(), first);
+  EXPECT_EQ(DSRandomGenerator(0).state, 12345.0);
+  methodOneStart = 0.5;
+  EXPECT_NEAR(DSRandomGenerator(1).next(), 0.408107, 5e-7);
 }
 
 TEST(RandomGeneratorDeathTest, InvalidMethodsAreFatal) {

@@ -17,6 +17,7 @@
 #include "kernel/dsevent.h"
 #include "kernel/dseventqueue.h"
 #include "kernel/dspendingevents.h"
+#include "kernel/dsrg.h"
 #include "views/animationwindow.h"
 #include "views/sim.h"
 
@@ -98,6 +99,8 @@ void endParts(const RunParts& parts, std::string& error) {
 }  // namespace
 
 void applyParameters(const RunOptions& o) {
+  // Seeded or not, every run starts its sequences from its own options alone.
+  methodOneStart = o.seed ? methodOneStartFor(*o.seed) : 0.5;
   setIf(o.ants, numberOfAnts);
   setIf(o.good, numberOfGoodFood);
   setIf(o.bad, numberOfBadFood);
@@ -142,11 +145,13 @@ RunSummary runColony(const RunOptions& options, const RunParts& parts) {
   return summary;
 }
 
-RunSummary runColony(const RunOptions& options, std::FILE* trace) {
+RunSummary runColony(const RunOptions& options, std::FILE* trace,
+                     const std::vector<RunObserver*>& more) {
   RunParts parts;
   HeldOutput traceOutput(trace);
   std::optional<TraceWriter> traceWriter;
   if (trace) parts.observers.push_back(&traceWriter.emplace(traceOutput));
+  parts.observers.insert(parts.observers.end(), more.begin(), more.end());
   std::optional<FrameWriter> frames;
   if (!options.framesDirectory.empty()) {
     frames.emplace(options.framesDirectory, options.every, trace ? &traceOutput : nullptr);

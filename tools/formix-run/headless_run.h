@@ -35,8 +35,10 @@ void applyParameters(const RunOptions& options);
 RunSummary runColony(const RunOptions& options, const RunParts& parts);
 
 // The run as the options ask for it: with `trace` set, one line per dispatched
-// event on it; with a frames directory, a frame after every `every` ticks.
-RunSummary runColony(const RunOptions& options, std::FILE* trace);
+// event on it; with a frames directory, a frame after every `every` ticks;
+// `more` observers are told after the trace.
+RunSummary runColony(const RunOptions& options, std::FILE* trace,
+                     const std::vector<RunObserver*>& more = {});
 
 // "# end <dispatched> good=<left> bad=<left>", then the time line.
 void printSummary(std::FILE* out, const RunSummary& summary);

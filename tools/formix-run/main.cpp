@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "formix-run/experiment_parts.h"
 #include "formix-run/headless_run.h"
 #include "formix-run/run_options.h"
 #include "formix-run/stop_signals.h"
@@ -34,8 +35,16 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
 
   applyParameters(parsed.options);
+  ExperimentParts experiment(parsed.options);
+  std::string error;
+  if (!experiment.prepare(error)) {
+    std::fprintf(stderr, "formix-run: %s\n", error.c_str());
+    return 2;
+  }
   catchStopSignals();
-  const RunSummary summary = runColony(parsed.options, parsed.options.trace ? stdout : nullptr);
+  experiment.started();
+  const RunSummary summary =
+      runColony(parsed.options, parsed.options.trace ? stdout : nullptr, experiment.observers());
   if (!summary.error.empty()) {
     std::fflush(stdout);
     std::fprintf(stderr, "formix-run: %s\n", summary.error.c_str());
@@ -45,6 +54,6 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     endByStopSignal();
   }
-  printSummary(stdout, summary);
+  experiment.printEnd(stdout, summary);
   return outputWritten() ? 0 : 2;
 }

@@ -178,6 +178,38 @@ struct Parser {
     return true;
   }
 
+  // Experiments: the seed, the summary and the time series.
+  bool seed(const std::string& option) {
+    std::uint64_t value = 0;
+    if (!count(option, 0, countMax, value)) return false;
+    result.options.seed = value;
+    return true;
+  }
+
+  bool summary(const std::string& option) {
+    std::string value;
+    if (!valueOf(option, value)) return false;
+    if (value != "json") return fail(option + ": " + quoted(value) + " is not a summary format (json)");
+    result.options.jsonSummary = true;
+    return true;
+  }
+
+  bool series(const std::string& option) {
+    if (!valueOf(option, result.options.seriesFile)) return false;
+    if (result.options.seriesFile.empty()) return fail(option + ": the file name is empty");
+    return true;
+  }
+
+  bool seriesEvery(const std::string& option) {
+    std::string value;
+    if (!valueOf(option, value)) return false;
+    const auto parsed = realIn(value);
+    if (!parsed || *parsed <= 0.0)
+      return fail(option + ": " + quoted(value) + " is not a real above 0 up to 1e6");
+    result.options.seriesEvery = *parsed;
+    return true;
+  }
+
   bool option(const std::string& name) {
     RunOptions& o = result.options;
     if (name == "--help") return o.help = true;
@@ -198,6 +230,10 @@ struct Parser {
     if (name == "--walk-width") return real(name, o.walkWidth);
     if (name == "--turn-chance") return real(name, o.turnChance);
     if (name == "--search") return real(name, o.search);
+    if (name == "--seed") return seed(name);
+    if (name == "--summary") return summary(name);
+    if (name == "--series") return series(name);
+    if (name == "--series-every") return seriesEvery(name);
     return fail(escaped(name) + ": unknown option (see --help)");
   }
 
@@ -254,6 +290,13 @@ std::string runUsage() {
          "  --speed X         simulated seconds per second of video (default 10): frame k\n"
          "                    shows the colony after the last event at or before k * X / F\n"
          "  --video-every K   instead, one video frame after every K ticks\n"
+         "  --seed S          start the random sequences from S (0 to 2^63-1); without it\n"
+         "                    they start as in formix\n"
+         "  --summary json    end with one JSON object instead of the two end lines\n"
+         "  --series FILE     write a CSV row every --series-every simulated seconds:\n"
+         "                    time,events,good_left,bad_left,good_home,bad_away and the\n"
+         "                    ants in each state\n"
+         "  --series-every T  simulated seconds between two rows (default 1)\n"
          "  --help            show this text\n"
          "\n"
          "Counts are whole numbers in decimal with an optional sign: N from -32768 to 32767\n"

@@ -19,6 +19,12 @@ struct RunOptions {
   // Unset values keep the model's own defaults.
   std::optional<std::int16_t> ants, good, bad;
   std::optional<double> delay, badSmell, goodSmell, maxTurn, walkWidth, turnChance, search;
+
+  // Experiments: unset, the random sequences start as they always have.
+  std::optional<std::uint64_t> seed;
+  bool jsonSummary = false;     // one JSON object in place of the end lines
+  std::string seriesFile;       // empty: no time series
+  std::optional<double> seriesEvery;  // simulated seconds between two rows; unset: 1
 };
 
 struct ParsedOptions {

@@ -16,27 +16,16 @@
 
 #include "guarded_run.h"
 #include "kernel/dsevent.h"
+#include "program_output.h"
 
 namespace {
 
-struct Result {
-  std::string out;
-  int exitCode;
-};
+using Result = ProgramOutput;
 
 // Runs the built driver with `arguments` (shell words, redirections too); its
 // standard error joins the output read.
 Result runDriver(const std::string& arguments) {
-  const std::string command = "(" + std::string(FORMIX_RUN_PATH) + " " + arguments + ") 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  Result result{"", -1};
-  if (!pipe) return result;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-  const int status = pclose(pipe);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
+  return runProgram("(" + std::string(FORMIX_RUN_PATH) + " " + arguments + ") 2>&1");
 }
 
 std::size_t lineCount(const std::string& text) {

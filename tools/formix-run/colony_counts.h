@@ -1,0 +1,23 @@
+// What a colony holds at one moment: the food left, the food delivered to the
+// hole and the ants in each state. Read from the model, never kept alongside it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+class DSAntColony;
+
+struct ColonyCounts {
+  std::uint64_t goodLeft = 0;                  // good items still in the field
+  std::uint64_t badLeft = 0;                   // bad items not yet smelled
+  std::uint64_t goodHome = 0;                  // good items dropped in the hole
+  std::uint64_t badAway = 0;                   // bad items dropped in the hole
+  std::array<std::uint64_t, 5> antsByState{};  // indexed by DSAntState
+};
+
+// The names of the states, as the summary and the series write them.
+inline constexpr std::array<const char*, 5> antStateNames = {
+    "foraging", "reporting_good_food", "carrying_good_food", "carrying_bad_food",
+    "returning_empty"};
+
+[[nodiscard]] ColonyCounts countColony(const DSAntColony& colony);

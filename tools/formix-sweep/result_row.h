@@ -1,0 +1,18 @@
+// The row of one run: its index, id, every option (with the seed), the
+// summary formix-run printed (or null), its exit code and what went wrong (or null).
+#pragma once
+
+#include <optional>
+
+#include "formix-sweep/design.h"
+#include "formix-sweep/results_file.h"
+#include "formix-sweep/run_pool.h"
+
+// Every parameter of the run, formix-run's defaults where the design sets none, and the seed.
+[[nodiscard]] Row runOptions(const DesignRun& run);
+
+[[nodiscard]] Row resultRow(const DesignRun& run, const FinishedRun& finished,
+                            std::optional<double> timeoutSeconds);
+
+// Whether a row tells of a run that succeeded.
+[[nodiscard]] bool succeeded(const Row& row);

@@ -1,0 +1,32 @@
+// DIR/results.jsonl: one JSON object per line, one line per run, appended in
+// one write each so that a killed sweep leaves whole lines. A last line
+// without its line end is a write cut short: it is not a row.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+using Row = nlohmann::ordered_json;
+
+// The rows of `path` (none when it does not exist). With `repair` a cut-short
+// last line is removed from the file. False with the reason when a line is no row.
+bool readRows(const std::string& path, bool repair, std::vector<Row>& rows, std::string& error);
+
+class RowAppender {
+ public:
+  RowAppender() = default;
+  ~RowAppender();
+  RowAppender(const RowAppender&) = delete;
+  RowAppender& operator=(const RowAppender&) = delete;
+
+  bool open(const std::string& path, std::string& error);
+  bool append(const Row& row, std::string& error);
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+};
+
+// Writes `row` to `path` whole or not at all (a new file renamed into place).
+bool writeRowFile(const std::string& path, const Row& row, std::string& error);

@@ -1,0 +1,131 @@
+#include "formix-sweep/results_table.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <optional>
+
+#include "formix-sweep/csv.h"
+#include "formix-sweep/result_row.h"
+
+namespace {
+
+struct Figures {
+  std::size_t count = 0;
+  double mean = 0.0, m2 = 0.0;  // Welford's running mean and squared deviations
+
+  void add(double value) {
+    ++count;
+    const double delta = value - mean;
+    mean += delta / static_cast<double>(count);
+    m2 += delta * (value - mean);
+  }
+  [[nodiscard]] std::optional<double> average() const {
+    return count > 0 ? std::optional(mean) : std::nullopt;
+  }
+  [[nodiscard]] std::optional<double> deviation() const {
+    return count > 1 ? std::optional(std::sqrt(m2 / static_cast<double>(count - 1))) : std::nullopt;
+  }
+};
+
+struct Group {
+  Row options;  // without the seed
+  std::size_t runs = 0, failed = 0;
+  Figures goodHome, clearTime;
+};
+
+std::string number(std::optional<double> value, bool csv) {
+  if (!value) return csv ? "" : "-";
+  char text[32];
+  if (csv) return {text, std::to_chars(text, text + sizeof text, *value).ptr};
+  std::snprintf(text, sizeof text, "%.6g", *value);
+  return text;
+}
+
+std::string valueText(const Row& value) {
+  return value.is_string() ? value.get<std::string>() : value.dump();
+}
+
+std::vector<Group> groupsOf(const std::vector<Row>& rows) {
+  std::vector<Group> groups;
+  std::map<std::string, std::size_t> where;
+  std::vector<const Row*> sorted;
+  for (const Row& row : rows) sorted.push_back(&row);
+  std::stable_sort(sorted.begin(), sorted.end(), [](const Row* a, const Row* b) {
+    return (*a)["index"].get<std::uint64_t>() < (*b)["index"].get<std::uint64_t>();
+  });
+  for (const Row* row : sorted) {
+    Row options = row->value("options", Row::object());
+    options.erase("seed");
+    const auto [at, added] = where.try_emplace(options.dump(), groups.size());
+    if (added) groups.push_back({options, 0, 0, {}, {}});
+    Group& group = groups[at->second];
+    ++group.runs;
+    if (!succeeded(*row)) {
+      ++group.failed;
+      continue;
+    }
+    const Row& summary = (*row)["summary"];
+    if (summary.contains("good_home") && summary["good_home"].is_number())
+      group.goodHome.add(summary["good_home"].get<double>());
+    if (summary.contains("clear_time") && summary["clear_time"].is_number())
+      group.clearTime.add(summary["clear_time"].get<double>());
+  }
+  return groups;
+}
+
+// The parameters whose values differ between the groups.
+std::vector<std::string> variedKeys(const std::vector<Group>& groups) {
+  std::vector<std::string> keys;
+  if (groups.empty()) return keys;
+  for (const auto& item : groups.front().options.items()) {
+    const bool varies = std::any_of(groups.begin(), groups.end(), [&](const Group& group) {
+      return !group.options.contains(item.key()) || group.options[item.key()] != item.value();
+    });
+    if (varies) keys.push_back(item.key());
+  }
+  return keys;
+}
+
+}  // namespace
+
+std::string resultsTable(const std::vector<Row>& rows, bool csv) {
+  const std::vector<Group> groups = groupsOf(rows);
+  const std::vector<std::string> keys = variedKeys(groups);
+  std::vector<std::vector<std::string>> cells;
+  std::vector<std::string> header = keys;
+  for (const char* name : {"runs", "failed", "good_home_mean", "good_home_sd", "cleared",
+                           "clear_time_mean", "clear_time_sd"})
+    header.emplace_back(name);
+  cells.push_back(header);
+  for (const Group& group : groups) {
+    std::vector<std::string> line;
+    for (const std::string& key : keys)
+      line.push_back(group.options.contains(key) ? valueText(group.options[key]) : "");
+    line.push_back(std::to_string(group.runs));
+    line.push_back(std::to_string(group.failed));
+    line.push_back(number(group.goodHome.average(), csv));
+    line.push_back(number(group.goodHome.deviation(), csv));
+    line.push_back(std::to_string(group.clearTime.count));
+    line.push_back(number(group.clearTime.average(), csv));
+    line.push_back(number(group.clearTime.deviation(), csv));
+    cells.push_back(line);
+  }
+  std::vector<std::size_t> widths(header.size(), 0);
+  for (const auto& line : cells)
+    for (std::size_t i = 0; i < line.size(); ++i) widths[i] = std::max(widths[i], line[i].size());
+  std::string text;
+  for (const auto& line : cells) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      if (csv) {
+        text += (i ? "," : "") + csvField(line[i]);
+        continue;
+      }
+      // Numbers read best right-aligned; two spaces between columns.
+      text += (i ? "  " : "") + std::string(widths[i] - line[i].size(), ' ') + line[i];
+    }
+    text += '\n';
+  }
+  return text;
+}

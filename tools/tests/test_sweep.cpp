@@ -1,0 +1,248 @@
+// formix-sweep end to end: local runs on several workers, resuming, failures,
+// the table, the task rows and their merge, and designs refused before anything runs.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <thread>
+
+#include "program_output.h"
+
+namespace {
+
+using nlohmann::ordered_json;
+namespace fs = std::filesystem;
+
+struct SweepTest : testing::Test {
+  fs::path directory =
+      fs::temp_directory_path() / ("formix-sweep-" + std::to_string(::getpid()) + "-" +
+                                   testing::UnitTest::GetInstance()->current_test_info()->name());
+  SweepTest() { fs::create_directories(directory); }
+  ~SweepTest() override { fs::remove_all(directory); }
+
+  [[nodiscard]] std::string at(const std::string& name) const {
+    return (directory / name).string();
+  }
+  static ProgramOutput sweep(const std::string& arguments) {
+    return runProgram(std::string(FORMIX_SWEEP_PATH) + " " + arguments + " 2>&1");
+  }
+  [[nodiscard]] std::string csv(const std::string& name, const std::string& text) const {
+    std::ofstream(at(name)) << text;
+    return at(name);
+  }
+};
+
+const std::string grid =
+    "--vary ants=2,6 --vary good-smell=0.06,0.12 --vary turn-chance=0.2,0.37 --replicates 3 --seed "
+    "9 --events 2000";
+
+// The rows by index, without the wall time, one text each.
+std::vector<std::string> rowsOf(const std::string& path) {
+  std::vector<ordered_json> rows;
+  for (const std::string& line : linesOf(fileText(path))) rows.push_back(ordered_json::parse(line));
+  std::sort(rows.begin(), rows.end(),
+            [](const auto& a, const auto& b) { return a["index"] < b["index"]; });
+  std::vector<std::string> texts;
+  for (ordered_json& row : rows) {
+    if (row["summary"].is_object()) row["summary"].erase("wall_seconds");
+    texts.push_back(row.dump());
+  }
+  return texts;
+}
+
+TEST_F(SweepTest, OneWorkerAndEightGiveTheSameRows) {
+  const ProgramOutput one = sweep(grid + " --jobs 1 --out " + at("one"));
+  const ProgramOutput eight = sweep(grid + " --jobs 8 --out " + at("eight"));
+  ASSERT_EQ(one.exitCode, 0) << one.out;
+  ASSERT_EQ(eight.exitCode, 0) << eight.out;
+  EXPECT_EQ(eight.out, "formix-sweep: 24 runs, 0 failed: " + at("eight") + "/results.jsonl\n");
+  const std::vector<std::string> rows = rowsOf(at("one/results.jsonl"));
+  ASSERT_EQ(rows.size(), 24u);
+  EXPECT_EQ(rows, rowsOf(at("eight/results.jsonl")));
+  const ordered_json first = ordered_json::parse(rows[0]);
+  EXPECT_EQ(first["index"], 0);
+  EXPECT_EQ(first["options"]["ants"], 2);
+  EXPECT_EQ(first["options"]["events"], 2000);
+  EXPECT_EQ(first["options"]["seed"], first["summary"]["seed"]);
+  EXPECT_EQ(first["options"].size(), 12u);
+  EXPECT_EQ(first["exit_code"], 0);
+  EXPECT_EQ(first["error"], nullptr);
+
+  // A row's summary is what formix-run prints for the row's options.
+  const ordered_json& options = first["options"];
+  const ProgramOutput direct =
+      runProgram(std::string(FORMIX_RUN_PATH) +
+                 " --ants 2 --good-smell 0.06 --turn-chance 0.2 --events 2000 --seed " +
+                 options["seed"].dump() + " --summary json");
+  ordered_json summary = ordered_json::parse(direct.out);
+  summary.erase("wall_seconds");
+  EXPECT_EQ(summary, first["summary"]);
+}
+
+TEST_F(SweepTest, AKilledSweepResumesWithoutALostOrADoubledRow) {
+  const std::string design = "--vary ants=2,3,4,5 --replicates 10 --events 30000";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const std::string command = std::string(FORMIX_SWEEP_PATH) + " " + design + " --jobs 2 --out " +
+                                at("sweep") + " 2>/dev/null";
+    ::execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), nullptr);
+    ::_exit(127);
+  }
+  for (int i = 0; i < 3000 && linesOf(fileText(at("sweep/results.jsonl"))).size() < 5; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  const std::size_t before = linesOf(fileText(at("sweep/results.jsonl"))).size();
+  ASSERT_GE(before, 5u);
+  ASSERT_LT(before, 40u) << "the sweep ended before it was killed";
+  // A row cut short by the kill, as a full disk or a crash could leave it.
+  std::ofstream(at("sweep/results.jsonl"), std::ios::app) << "{\"index\":39,\"id\":";
+
+  const ProgramOutput resumed = sweep(design + " --jobs 4 --out " + at("sweep"));
+  ASSERT_EQ(resumed.exitCode, 0) << resumed.out;
+  EXPECT_NE(resumed.out.find(std::to_string(before) + " of 40 runs are in"), std::string::npos)
+      << resumed.out;
+  const std::vector<std::string> rows = rowsOf(at("sweep/results.jsonl"));
+  ASSERT_EQ(rows.size(), 40u);
+  std::set<std::uint64_t> indexes;
+  for (const std::string& row : rows)
+    indexes.insert(ordered_json::parse(row)["index"].get<std::uint64_t>());
+  EXPECT_EQ(indexes.size(), 40u);
+
+  ASSERT_EQ(sweep(design + " --jobs 3 --out " + at("clean")).exitCode, 0);
+  EXPECT_EQ(rows, rowsOf(at("clean/results.jsonl")));
+  // Started again with everything done, it runs nothing.
+  EXPECT_NE(sweep(design + " --out " + at("sweep")).out.find("40 of 40 runs are in"),
+            std::string::npos);
+  EXPECT_EQ(rowsOf(at("sweep/results.jsonl")).size(), 40u);
+}
+
+TEST_F(SweepTest, AFailedRunGetsItsRowAndTheSweepGoesOn) {
+  const std::string design = csv("design.csv", "events\n100\n1000000000000\n200\n");
+  const ProgramOutput run = sweep(design + " --timeout 0.5 --jobs 2 --out " + at("out"));
+  EXPECT_EQ(run.exitCode, 1) << run.out;
+  EXPECT_NE(run.out.find("3 runs, 1 failed"), std::string::npos) << run.out;
+  const std::vector<std::string> rows = rowsOf(at("out/results.jsonl"));
+  ASSERT_EQ(rows.size(), 3u);
+  const ordered_json slow = ordered_json::parse(rows[1]);
+  EXPECT_EQ(slow["error"], "timed out after 0.5 s");
+  EXPECT_EQ(slow["exit_code"], 124);
+  EXPECT_EQ(slow["summary"], nullptr);
+  EXPECT_EQ(ordered_json::parse(rows[2])["summary"]["events"], 200);
+}
+
+TEST_F(SweepTest, TheTableAggregatesTheReplicatesOfEachCombination) {
+  ASSERT_EQ(sweep("--vary ants=2,4 --replicates 4 --events 20000 --out " + at("out")).exitCode, 0);
+  const ProgramOutput table = sweep(at("out") + " --table --csv");
+  ASSERT_EQ(table.exitCode, 0) << table.out;
+  const std::vector<std::string> lines = linesOf(table.out);
+  ASSERT_EQ(lines.size(), 3u) << table.out;
+  EXPECT_EQ(lines[0],
+            "ants,runs,failed,good_home_mean,good_home_sd,cleared,clear_time_mean,clear_time_sd");
+  EXPECT_EQ(lines[1].substr(0, 10), "2,4,0,10,0");  // 20000 events bring every good item home
+
+  // The mean over the replicates, from the rows themselves.
+  double sum = 0;
+  int cleared = 0;
+  for (const std::string& row : rowsOf(at("out/results.jsonl"))) {
+    const ordered_json parsed = ordered_json::parse(row);
+    if (parsed["options"]["ants"] == 4 && parsed["summary"]["clear_time"].is_number()) {
+      sum += parsed["summary"]["clear_time"].get<double>();
+      ++cleared;
+    }
+  }
+  ASSERT_GT(cleared, 0);
+  const std::string expected = std::to_string(cleared) + ",";
+  EXPECT_NE(lines[2].find("," + expected), std::string::npos) << lines[2];
+  const double mean = std::stod(lines[2].substr(lines[2].rfind(',', lines[2].rfind(',') - 1) + 1));
+  EXPECT_NEAR(mean, sum / cleared, 1e-9 * mean);
+
+  const ProgramOutput text = sweep(at("out") + " --table");
+  EXPECT_EQ(linesOf(text.out)[0].substr(0, 20), "ants  runs  failed  ");
+}
+
+TEST_F(SweepTest, TaskRowsOfSingleRunsMergeOnceHoweverOftenMerged) {
+  const std::string design = "--vary ants=2,3 --replicates 2 --events 300";
+  const ProgramOutput list = sweep(design + " --list");
+  const std::vector<std::string> lines = linesOf(list.out);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines.back(), "formix-sweep: 4 runs");
+  EXPECT_EQ(lines[3].substr(0, 2), "3 ");
+  EXPECT_NE(lines[3].find(" --ants 3 --events 300 --seed "), std::string::npos);
+
+  for (const char* index : {"3", "0", "2", "1"})
+    ASSERT_EQ(sweep(design + " --run-index " + index + " --out " + at("out")).exitCode, 0);
+  EXPECT_NE(sweep(design + " --run-index 1 --out " + at("out")).out.find("done already"),
+            std::string::npos);
+  const ProgramOutput single =
+      runProgram(std::string(FORMIX_SWEEP_PATH) + " " + design + " --run-index 2");
+  EXPECT_EQ(ordered_json::parse(single.out)["index"], 2);
+
+  EXPECT_NE(sweep(at("out") + " --merge").out.find("merged 4 rows"), std::string::npos);
+  EXPECT_NE(sweep(at("out") + " --merge").out.find("merged 0 rows"), std::string::npos);
+  const std::vector<std::string> merged = rowsOf(at("out/results.jsonl"));
+  ASSERT_EQ(merged.size(), 4u);
+  ASSERT_EQ(sweep(design + " --out " + at("local")).exitCode, 0);
+  EXPECT_EQ(merged, rowsOf(at("local/results.jsonl")));
+  // The local sweep in the same directory finds every run done.
+  EXPECT_NE(sweep(design + " --out " + at("out")).out.find("4 of 4 runs are in"),
+            std::string::npos);
+  // Another design's rows are not taken for this one's.
+  const ProgramOutput other =
+      sweep("--vary ants=7,8 --replicates 2 --events 300 --out " + at("out"));
+  EXPECT_EQ(other.exitCode, 2);
+  EXPECT_NE(other.out.find("another design's results"), std::string::npos) << other.out;
+}
+
+TEST_F(SweepTest, ASlurmBatchScriptRunsEachTaskOnItsIndex) {
+  const std::string design = csv("it's.csv", "ants\n2\n3\n4\n");
+  const ProgramOutput wrote =
+      sweep("\"" + design + "\" --events 50 --jobs 2 --slurm --out " + at("job"));
+  ASSERT_EQ(wrote.exitCode, 0) << wrote.out;
+  const std::string script = fileText(at("job/sweep.sbatch"));
+  EXPECT_NE(script.find("#SBATCH --array=0-2%2\n"), std::string::npos) << script;
+  EXPECT_NE(script.find("#SBATCH --output=" + at("job") + "/slurm/%A_%a.out\n"), std::string::npos);
+  // The task's command, run as the job array would run task 1.
+  const ProgramOutput task = runProgram("SLURM_ARRAY_TASK_ID=1 sh " + at("job/sweep.sbatch"));
+  EXPECT_EQ(task.exitCode, 0) << task.out;
+  EXPECT_EQ(ordered_json::parse(fileText(at("job/tasks/1.json")))["options"]["ants"], 3);
+  EXPECT_NE(script.find("'" + at("it'\\''s.csv") + "' '--events' '50'"), std::string::npos)
+      << script;
+}
+
+TEST_F(SweepTest, BadDesignsAreOneLineAndExitCodeTwoBeforeAnythingRuns) {
+  std::string thousand;
+  for (int i = 1; i <= 1000; ++i) thousand += (i > 1 ? "," : "") + std::to_string(i);
+  const std::string cases[] = {
+      csv("unknown.csv", "ants,speed\n1,2\n"),
+      csv("range.csv", "ants\n2\n99999\n"),
+      csv("empty.csv", "ants\n"),
+      "--vary ants=" + thousand + " --vary good=" + thousand + " --replicates 10",
+      "--vary ants=1,x",
+      at("missing.csv"),
+      "--replicates 0",
+      "--list",
+      "--vary ants=2 --jobs 0",
+      "--vary ants=2 --submit --out x",
+      at("") + " --table",
+  };
+  for (const std::string& arguments : cases) {
+    const ProgramOutput run = sweep(arguments + " --out " + at("out"));
+    EXPECT_EQ(run.exitCode, 2) << arguments;
+    EXPECT_EQ(linesOf(run.out).size(), 1u) << arguments << ": " << run.out;
+    EXPECT_EQ(run.out.rfind("formix-sweep: ", 0), 0u) << run.out;
+    EXPECT_FALSE(fs::exists(at("out"))) << arguments;
+  }
+  const ProgramOutput huge = sweep(cases[3] + " --out " + at("out"));
+  EXPECT_EQ(huge.out,
+            "formix-sweep: the design has 10000000 runs; more than 1000000 need --force\n");
+  EXPECT_EQ(sweep(cases[3] + " --force --run-index 9999999 --events 10").exitCode, 0);
+}
+
+}  // namespace
