@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -18,8 +20,10 @@
 #include <vector>
 
 #include "formix-run/run_options.h"
+#include "formix-run/run_progress.h"
 #include "formix-run/video_format.h"
 #include "formix-run/video_frame_schedule.h"
+#include "kernel/dssimobj.h"
 
 extern char** environ;
 
@@ -330,6 +334,63 @@ TEST_F(VideoTest, AFullDiskIsOneLineAndLeavesNoFile) {
       << result.out;
   EXPECT_EQ(lineCount(result.out), 2u) << result.out;
   EXPECT_NE(result.out.find("\nleft:\n"), std::string::npos) << result.out;
+}
+
+// The bar shows on a terminal once a run has gone on for a second, with the
+// events and frames, and ends its line; anywhere else, and before, nothing.
+TEST(RunProgress, AppearsOnATerminalAfterASecondAndEndsItsLine) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  FILE* terminal = std::fopen(ptsname(master), "w");
+  ASSERT_NE(terminal, nullptr);
+  FILE* file = std::tmpfile();
+  ASSERT_TRUE(RunProgress::canShowOn(terminal));
+  EXPECT_FALSE(RunProgress::canShowOn(file));
+
+  std::uint64_t frames = 0;
+  DSSimulatedObject ant("DSAnt[1]", nullptr);
+  RunProgress onTerminal(terminal, 10000, [&] { return frames; });
+  RunProgress inFile(file, 10000, [&] { return frames; });
+  std::string error;
+  const auto dispatch = [&](std::uint64_t from, std::uint64_t to) {
+    for (std::uint64_t n = from; n <= to; ++n) {
+      const DispatchedEvent event{n, 0.1 * static_cast<double>(n), "ANI", ant};
+      ASSERT_TRUE(onTerminal.eventDispatched(event, error));
+      ASSERT_TRUE(inFile.eventDispatched(event, error));
+    }
+  };
+  // What the terminal got so far; waits a little for it.
+  const auto received = [&] {
+    std::string text;
+    char buffer[4096];
+    pollfd ready{master, POLLIN, 0};
+    while (poll(&ready, 1, 200) > 0 && (ready.revents & POLLIN)) {
+      const ssize_t n = read(master, buffer, sizeof buffer);
+      if (n <= 0) break;
+      text.append(buffer, static_cast<std::size_t>(n));
+    }
+    return text;
+  };
+  dispatch(1, 1024);
+  std::fflush(terminal);
+  EXPECT_EQ(received(), "");  // nothing in the first second
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  frames = 61;
+  dispatch(1025, 2560);
+  ASSERT_TRUE(onTerminal.runEnded(error));
+  ASSERT_TRUE(inFile.runEnded(error));
+  std::fflush(terminal);
+  const std::string shown = received();
+  std::fclose(terminal);
+  close(master);
+  EXPECT_NE(shown.find("2560/10000 events, 61 frames, 0:01 elapsed, ~0:0"), std::string::npos)
+      << shown;
+  EXPECT_EQ(shown.front(), '\r');
+  EXPECT_EQ(shown.substr(shown.size() - 2), "\r\n");  // the line ends (the terminal adds \r)
+  EXPECT_EQ(std::ftell(file), 0);
+  std::fclose(file);
 }
 
 // Ctrl-C in the middle of a run ends the video in order: what was taken is a
