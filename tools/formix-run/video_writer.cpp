@@ -3,6 +3,8 @@
 #include <QImage>
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -24,7 +26,7 @@ std::size_t framesWaiting(std::size_t frameBytes) {
 }  // namespace
 
 VideoWriter::VideoWriter(const VideoOptions& options)
-    : options_(options), schedule_(scheduleFor(options)) {}
+    : options_(options), schedule_(scheduleFor(options)), file_(options.file) {}
 
 VideoWriter::~VideoWriter() {
   ffmpeg_.abort();  // first, so that a send the feed is blocked in fails
@@ -44,7 +46,12 @@ bool VideoWriter::prepare(std::string& error) {
                 error);
   std::string why;
   if (!ffmpegHasEncoder(format_->encoder, format_->codec, why)) return fail(why, error);
-  if (!file_.create(options_.file, why)) return fail(why, error);
+  std::error_code failure;
+  if (std::filesystem::is_directory(options_.file, failure))
+    return fail("'" + options_.file + "' is a directory", error);
+  // An empty file beside the name, for FFmpeg to fill.
+  WholeFile::learnPermissionMask();
+  if (!file_.write({}, why)) return fail("cannot write beside '" + options_.file + "': " + why, error);
   return true;
 }
 

@@ -12,11 +12,11 @@
 #include "formix-run/encoder_feed.h"
 #include "formix-run/ffmpeg_process.h"
 #include "formix-run/palette_frame.h"
-#include "formix-run/pending_file.h"
 #include "formix-run/run_observer.h"
 #include "formix-run/video_format.h"
 #include "formix-run/video_frame_schedule.h"
 #include "formix-run/video_options.h"
+#include "formix-run/whole_file.h"
 
 class VideoWriter : public PictureTaker {
  public:
@@ -52,7 +52,7 @@ class VideoWriter : public PictureTaker {
   int width_ = 0, height_ = 0;  // of the pictures, once the encoder runs
   std::vector<unsigned char> frame_;
   PaletteFrame palette_;
-  PendingFile file_;
+  WholeFile file_;  // the video beside its name until FFmpeg has finished it
   FfmpegProcess ffmpeg_;  // after file_: ends before the temporary file is removed
   std::optional<EncoderFeed> feed_;  // after ffmpeg_, which it sends to
   bool failed_ = false;

@@ -21,6 +21,7 @@
 #include "formix-plot/series_file.h"
 #include "formix-plot/sweep_chart.h"
 #include "formix-plot/sweep_results.h"
+#include "program_output.h"
 
 namespace {
 
@@ -319,22 +320,9 @@ TEST_F(PlotTest, ASeriesWithoutAColumnItNeedsIsRefused) {
   EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
 }
 
-struct Result {
-  std::string out;
-  int exitCode;
-};
+using Result = ProgramOutput;
 
-Result runCommand(const std::string& command) {
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  Result result{"", -1};
-  if (!pipe) return result;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-  const int status = pclose(pipe);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
+Result runCommand(const std::string& command) { return runProgram(command + " 2>&1"); }
 
 Result runPlot(const std::string& arguments) {
   return runCommand(std::string(FORMIX_PLOT_PATH) + " " + arguments);

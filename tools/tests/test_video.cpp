@@ -24,6 +24,7 @@
 #include "formix-run/video_format.h"
 #include "formix-run/video_frame_schedule.h"
 #include "kernel/dssimobj.h"
+#include "program_output.h"
 
 extern char** environ;
 
@@ -31,23 +32,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  std::string out;
-  int exitCode;
-};
+using Result = ProgramOutput;
 
 // Runs `command` in the shell; standard error joins the output.
-Result run(const std::string& command) {
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  Result result{"", -1};
-  if (!pipe) return result;
-  char buffer[1 << 16];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-  const int status = pclose(pipe);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
+Result run(const std::string& command) { return runProgram(command + " 2>&1"); }
 
 Result runDriver(const std::string& arguments) {
   return run(std::string(FORMIX_RUN_PATH) + " " + arguments);
@@ -263,11 +251,6 @@ TEST_F(VideoTest, Mp4AndWebmDecodeWithoutAWarning) {
   }
 }
 
-std::string fileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // A stand-in for ffmpeg on the PATH: an FFmpeg built without H.264.
 void writeFfmpegWithoutH264(const fs::path& folder) {
   fs::create_directories(folder);
@@ -294,7 +277,7 @@ TEST_F(VideoTest, BadRequestsAreOneLineAndLeaveNoFile) {
   } cases[] = {
       {driver + " --video " + (out / "colony.avi").string(), "unknown extension: use .mp4"},
       {driver + " --video " + (out / "colony").string(), "unknown extension"},
-      {driver + " --video " + (out / "none" / "colony.mp4").string(), "cannot write in"},
+      {driver + " --video " + (out / "none" / "colony.mp4").string(), "cannot write beside"},
       {driver + " --video " + (out / "taken.mp4").string(), "is a directory"},
       {"PATH=" + (directory / "no-ffmpeg").string() + " " + driver + " --video " +
            (out / "old.mp4").string(),
@@ -314,7 +297,7 @@ TEST_F(VideoTest, BadRequestsAreOneLineAndLeaveNoFile) {
     EXPECT_NE(result.out.find(c.says), std::string::npos) << result.out;
     EXPECT_EQ(names(out), before) << c.command;
   }
-  EXPECT_EQ(fileText(out / "old.mp4"), "an older video");
+  EXPECT_EQ(fileText((out / "old.mp4").string()), "an older video");
 }
 
 // A disk that fills up while the video is written: a small file system of
