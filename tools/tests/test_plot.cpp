@@ -370,4 +370,31 @@ TEST_F(PlotTest, TheProgramDrawsWithoutADisplayOrSaysWhyInOneLine) {
   EXPECT_NE(help.out.find("--by"), std::string::npos);
 }
 
+// What formix-run and formix-sweep write is what formix-plot reads: a run's
+// series titled from the summary beside it, a sweep's results and one of its
+// runs' series titled from the sweep's row.
+TEST_F(PlotTest, ChartsOfWhatTheToolsWrote) {
+  const std::string run = (directory / "run").string();
+  const Result made = runCommand(std::string(FORMIX_RUN_PATH) + " --events 3000 --seed 7 --series " +
+                                 run + ".csv --summary json > " + run + ".json");
+  ASSERT_EQ(made.exitCode, 0) << made.out;
+  EXPECT_EQ(runPlot(run + ".csv --out " + run + ".svg").out, "");
+  EXPECT_NE(fileText(run + ".svg").find("2 ants, 10 good and 20 bad food items, seed 7"),
+            std::string::npos);
+
+  const std::string sweep = (directory / "sweep").string();
+  const Result swept =
+      runCommand(std::string(FORMIX_SWEEP_PATH) + " --vary ants=2,4 --replicates 2 --seed 3 " +
+                 "--events 2000 --series-every 5 --out " + sweep);
+  ASSERT_EQ(swept.exitCode, 0) << swept.out;
+  const Result chart = runPlot(sweep + "/results.jsonl --x ants --y good_home --out " + sweep +
+                               "/chart.svg");
+  EXPECT_EQ(chart.exitCode, 0) << chart.out;
+  EXPECT_NE(fileText(sweep + "/chart.svg").find("mean \u00b1 standard deviation of 2 runs"),
+            std::string::npos);
+  EXPECT_EQ(runPlot(sweep + "/series/run-000003.csv --out " + sweep + "/run.svg").exitCode, 0);
+  EXPECT_NE(fileText(sweep + "/run.svg").find("4 ants, 10 good and 20 bad food items, seed "),
+            std::string::npos);
+}
+
 }  // namespace
