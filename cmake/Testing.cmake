@@ -11,3 +11,17 @@ function(formix_add_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# formix_add_test_per_value(NAME VARIABLE VAR VALUES value... SOURCES src... LIBS lib...)
+# Like formix_add_test, each case registered once per value of the environment
+# variable VAR, as NAME.Case@value: for settings a process reads only at its start.
+function(formix_add_test_per_value name)
+  cmake_parse_arguments(ARG "" "VARIABLE" "VALUES;SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  foreach(value IN LISTS ARG_VALUES)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_SUFFIX "@${value}"
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                 ENVIRONMENT_MODIFICATION "${ARG_VARIABLE}=set:${value}")
+  endforeach()
+endfunction()

@@ -1,5 +1,6 @@
 #include "kernel/dsevent.h"
 
+#include <charconv>
 #include <cstdio>
 #include <limits>
 #include <ostream>
@@ -19,6 +20,15 @@ long wholeUnits(double value) {
   if (!(value < limit)) return std::numeric_limits<std::int32_t>::max();
   if (!(value > -limit)) return -std::numeric_limits<std::int32_t>::max();
   return static_cast<std::int32_t>(value);
+}
+
+// Writes `value` right-aligned in `width` characters, as "%<width>ld" would.
+char* writePadded(char* out, long value, int width) {
+  char digits[24];
+  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  for (auto length = end - digits; length < width; ++length) *out++ = ' ';
+  for (const char* at = digits; at != end; ++at) *out++ = *at;
+  return out;
 }
 
 void printOrNil(std::ostream& stream, const classlib::Object* object) {
@@ -68,9 +78,18 @@ void DSEvent::print(std::ostream& stream) const {
   stream << ' ';
 }
 
+// "%2ld:%2ld:%2ld.%3ld" of hours, minutes, seconds and milliseconds, written
+// without printf: the time line shows it after every event. At most 20
+// characters, as the parts are bounded.
 void formatTime(double t, char (&buffer)[formattedTimeSize]) {
   const long s = wholeUnits(t);
   const long ms = wholeUnits((t - static_cast<double>(s)) * 1000.0);
-  std::snprintf(buffer, sizeof buffer, "%2ld:%2ld:%2ld.%3ld", s / 3600, (s % 3600) / 60,
-                (s % 3600) % 60, ms);
+  char* out = writePadded(buffer, s / 3600, 2);
+  *out++ = ':';
+  out = writePadded(out, (s % 3600) / 60, 2);
+  *out++ = ':';
+  out = writePadded(out, (s % 3600) % 60, 2);
+  *out++ = '.';
+  out = writePadded(out, ms, 3);
+  *out = '\0';
 }

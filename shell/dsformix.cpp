@@ -37,7 +37,13 @@ void DSFormix::tick() { run.tick(); }
 void DSFormix::setUp() { run.setUp(); }
 void DSFormix::tearDown() { run.tearDown(); }
 void DSFormix::pause() { run.pause(); }
-void DSFormix::start() { run.start(); }
+// Setting up a colony with thousands of food items takes a while: the
+// hourglass shows meanwhile, and the cursor the user had comes back.
+void DSFormix::start() {
+  const HCURSOR before = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+  run.start();
+  SetCursor(before);
+}
 void DSFormix::stop() { run.stop(); }
 void DSFormix::setClockPeriod(std::int16_t periodMs) { run.setClockPeriod(periodMs); }
 

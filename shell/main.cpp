@@ -19,7 +19,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   // Made first, gone last: the windows live inside it.
-  user::qt::Desktop desktop(argc, argv);
+  user::qt::Desktop desktop(argc, argv, [](const std::string& cannot) {
+    std::fprintf(stderr, "%s: %s\n", programFileName(), cannot.c_str());
+  });
   DSFormix formix(nullptr, nullptr, "", SW_SHOWNORMAL);
   // For unattended runs (scripts/screenshot): Start as soon as the loop runs.
   if (const char* autostart = std::getenv("FORMIX_AUTOSTART"); autostart && *autostart)

@@ -1,5 +1,6 @@
 #include "views/sim.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -85,11 +86,17 @@ std::int16_t drawingDirection(double radians) {
 }
 
 void showSimulationTime(void* context, DSEventQueue& queue) {
+  // " Zeit  %s" of the formatted time: at most 23 characters for times below
+  // 2^31 seconds, longer ones cut to the text buffer.
+  static constexpr char label[] = " Zeit  ";
   char time[formattedTimeSize];
   formatTime(queue.currentTime, time);
-  // At most 23 characters for times below 2^31 seconds; longer ones are cut.
   char timeText[timeTextSize];
-  if (std::snprintf(timeText, sizeof timeText, " Zeit  %s", time) < 0) return;
+  std::memcpy(timeText, label, sizeof label - 1);
+  const std::size_t room = sizeof timeText - sizeof label;
+  const std::size_t length = std::min(std::strlen(time), room);
+  std::memcpy(timeText + sizeof label - 1, time, length);
+  timeText[sizeof label - 1 + length] = '\0';
   SetDlgItemText(static_cast<TWindow*>(context)->HWindow, timeLineItem, timeText);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -25,6 +27,24 @@ TEST(FormatTime, PadsWithSpacesAndTruncatesMilliseconds) {
   for (const auto& c : cases) EXPECT_EQ(timeText(c.time), c.text) << c.time;
   EXPECT_LE(timeText(2147483647.999).size(), 16u);
   EXPECT_FALSE(timeText(1e300).empty());  // beyond any simulation, but no overflow
+}
+
+// The text is printf's "%2ld:%2ld:%2ld.%3ld" of the time's parts, whatever the time.
+TEST(FormatTime, WritesWhatPrintfWrites) {
+  std::mt19937_64 bits(7);
+  std::uniform_real_distribution<double> times(-1e10, 1e10);
+  const auto whole = [](double v) {  // toward zero, held within 32 bits
+    return v >= 2147483647.0 ? 2147483647L : v <= -2147483647.0 ? -2147483647L : static_cast<long>(v);
+  };
+  for (int i = 0; i < 200000; ++i) {
+    const double t = i % 2 ? times(bits) : times(bits) * 1e-6;
+    const long s = whole(t);
+    const long ms = whole((t - static_cast<double>(s)) * 1000.0);
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%2ld:%2ld:%2ld.%3ld", s / 3600, (s % 3600) / 60,
+                  (s % 3600) % 60, ms);
+    ASSERT_EQ(timeText(t), expected) << t;
+  }
 }
 
 TEST(Event, PrintsTimesKindReceiverSenderAndArgument) {

@@ -8,6 +8,19 @@
 
 namespace gdi {
 
+namespace {
+
+// White, the background of every paint pass, is one byte repeated: memset
+// fills it fastest.
+void fillRun(QRgb* from, QRgb* to, QRgb colour) {
+  if (colour == 0xFFFFFFFFu)
+    std::memset(from, 0xFF, static_cast<std::size_t>(to - from) * sizeof(QRgb));
+  else
+    std::fill(from, to, colour);
+}
+
+}  // namespace
+
 SpanWriter::SpanWriter(DeviceContext& dc)
     : surface_(dc.surface()),
       rects_(dc.drawableRects()),
@@ -29,7 +42,7 @@ void SpanWriter::span(int y, int x0, int x1, QRgb colour) {
     const int to = std::min(x1, r.right() + 1);
     if (from >= to) continue;
     auto* row = reinterpret_cast<QRgb*>(bits_ + y * bytesPerLine_);
-    std::fill(row + from, row + to, colour);
+    fillRun(row + from, row + to, colour);
     changedLeft_ = std::min(changedLeft_, from);
     changedRight_ = std::max(changedRight_, to - 1);
     changedTop_ = std::min(changedTop_, y);

@@ -48,6 +48,8 @@ void SetTimerLimit(int limit);
 // the window itself was moved or sized (outer rectangle, parent's coordinates).
 void ClientResized(HWND window, QSize size);
 void WindowPlaced(HWND window, const QRect& placement);
+// The presentation's news that the user minimised, maximised or restored a window.
+void WindowStateChanged(HWND window, bool minimized, bool maximized);
 
 // Replace the dialogs with a script: tests answer message boxes and modal
 // dialogs without a human. Both apply headless and under a GUI.

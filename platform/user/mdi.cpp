@@ -129,6 +129,10 @@ LRESULT MdiClientProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       UpdateWindowMenu(*client);
       return 0;
     case WM_MDIGETACTIVE: return reinterpret_cast<LRESULT>(client->mdi->active);
+    case WM_MDIRESTORE:
+      if (HWND child = reinterpret_cast<HWND>(wParam); GetParent(child) == window)
+        ShowWindow(child, SW_RESTORE);
+      return 0;
     case WM_MDIDESTROY: DestroyWindow(reinterpret_cast<HWND>(wParam)); return 0;
     case WM_MDITILE:
     case WM_MDICASCADE:
@@ -136,7 +140,7 @@ LRESULT MdiClientProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       if (client->presenter && client->presenter->arrange(message)) return TRUE;
       if (message == WM_MDITILE) tile(*client);
       if (message == WM_MDICASCADE) cascade(*client);
-      return TRUE;  // headless, no child is ever iconic: nothing to arrange
+      return TRUE;  // headless, an iconic child has no icon to arrange
     default: return DefWindowProc(window, message, wParam, lParam);
   }
 }
@@ -151,7 +155,10 @@ LRESULT DefFrameProc(HWND frame, HWND client, UINT message, WPARAM wParam, LPARA
     std::vector<HWND> list = mdiChildren(*mdi);
     std::sort(list.begin(), list.end(), [](HWND a, HWND b) { return a->serial < b->serial; });
     if (first != 0 && id >= first && id < first + list.size()) {
-      SendMessage(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(list[id - first]), 0);
+      // A child chosen from the list comes back from its icon, too.
+      const auto child = reinterpret_cast<WPARAM>(list[id - first]);
+      if (IsIconic(list[id - first])) SendMessage(client, WM_MDIRESTORE, child, 0);
+      SendMessage(client, WM_MDIACTIVATE, child, 0);
       return 0;
     }
   }

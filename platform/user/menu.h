@@ -1,5 +1,5 @@
 #pragma once
-// The objects behind menu and icon handles.
+// The objects behind menu, icon and cursor handles.
 
 #include <QImage>
 #include <string>
@@ -24,6 +24,13 @@ class Menu {
 class Icon {
  public:
   QImage picture;
+};
+
+enum class CursorShape { arrow, wait };
+
+class Cursor {
+ public:
+  CursorShape shape;
 };
 
 }  // namespace user

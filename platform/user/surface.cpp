@@ -47,4 +47,12 @@ void WindowPlaced(HWND handle, const QRect& placement) {
   if (Window* window = Find(handle)) window->placement = placement;
 }
 
+void WindowStateChanged(HWND handle, bool minimized, bool maximized) {
+  Window* window = Find(handle);
+  if (!window) return;
+  window->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+  if (minimized) window->style |= WS_MINIMIZE;
+  if (maximized) window->style |= WS_MAXIMIZE;
+}
+
 }  // namespace user

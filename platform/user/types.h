@@ -9,12 +9,14 @@ namespace user {
 class Window;
 class Menu;
 class Icon;
+class Cursor;
 class Instance;
 }  // namespace user
 
 using HWND = user::Window*;
 using HMENU = user::Menu*;
 using HICON = user::Icon*;
+using HCURSOR = user::Cursor*;
 using HINSTANCE = user::Instance*;
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
@@ -25,6 +27,11 @@ using LPVOID = void*;
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 using TIMERPROC = void (*)(HWND, UINT, UINT, DWORD);
+
+// A resource named by a number, such as the system cursors.
+inline LPCSTR MAKEINTRESOURCE(WORD id) {
+  return reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(id));
+}
 
 // WM_COMMAND carries the command or control id in the low word of wParam, the
 // notification code in its high word and the control's handle in lParam.
@@ -53,6 +60,7 @@ inline constexpr UINT WM_TIMER = 0x0113;
 inline constexpr UINT WM_MDICREATE = 0x0220;
 inline constexpr UINT WM_MDIDESTROY = 0x0221;
 inline constexpr UINT WM_MDIACTIVATE = 0x0222;
+inline constexpr UINT WM_MDIRESTORE = 0x0223;
 inline constexpr UINT WM_MDITILE = 0x0226;
 inline constexpr UINT WM_MDICASCADE = 0x0227;
 inline constexpr UINT WM_MDIICONARRANGE = 0x0228;
@@ -107,6 +115,7 @@ inline constexpr int SW_SHOWNORMAL = 1;
 inline constexpr int SW_SHOWMINIMIZED = 2;
 inline constexpr int SW_SHOWMAXIMIZED = 3;
 inline constexpr int SW_SHOW = 5;
+inline constexpr int SW_RESTORE = 9;  // from minimised or maximised to its normal place
 
 // System commands and menu flags.
 inline constexpr UINT SC_SIZE = 0xF000;

@@ -50,6 +50,8 @@ inline constexpr int GWLP_USERDATA = -21;
 [[nodiscard]] int GetDlgCtrlID(HWND window);
 BOOL ShowWindow(HWND window, int command);
 [[nodiscard]] BOOL IsWindowVisible(HWND window);
+// Minimised (WS_MINIMIZE): by ShowWindow, or by the user through a presentation.
+[[nodiscard]] BOOL IsIconic(HWND window);
 BOOL EnableWindow(HWND window, BOOL enable);
 [[nodiscard]] BOOL IsWindowEnabled(HWND window);
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
@@ -121,6 +123,16 @@ void RegisterIconResource(const std::string& name, QImage picture);
 [[nodiscard]] HMENU LoadMenu(HINSTANCE instance, LPCSTR name);  // null when unknown
 [[nodiscard]] HICON LoadIcon(HINSTANCE instance, LPCSTR name);  // null when unknown
 [[nodiscard]] const QImage* IconPicture(HICON icon);
+
+// Cursors: the system's arrow and hourglass (a null instance and IDC_ARROW or
+// IDC_WAIT; null for any other). SetCursor shows its cursor over every window
+// of the program until it is set again, null meaning the arrow, and answers
+// the one it replaces; modal boxes and dialogs show the arrow meanwhile.
+inline const LPCSTR IDC_ARROW = MAKEINTRESOURCE(32512);
+inline const LPCSTR IDC_WAIT = MAKEINTRESOURCE(32514);
+[[nodiscard]] HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
+HCURSOR SetCursor(HCURSOR cursor);
+[[nodiscard]] HCURSOR GetCursor();
 
 // Message boxes: modal notices. The result is the button chosen (IDOK, ...).
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style);

@@ -103,6 +103,8 @@ class Presentation {
   virtual void runModal(HWND dialog) = 0;
   // Runs the application's event loop until PostQuitMessage.
   virtual void runLoop() = 0;
+  // SetCursor: show this cursor over the program's windows from now on.
+  virtual void showCursor(const Cursor& /*cursor*/) {}
 };
 
 // The presentation in use, or null; not owned.

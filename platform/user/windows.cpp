@@ -329,6 +329,11 @@ BOOL ShowWindow(HWND handle, int command) {
     window->style |= WS_VISIBLE;
     window->showCommand = command;
   }
+  // SW_SHOW keeps the window as it was.
+  if (command == SW_SHOWMINIMIZED) window->style = (window->style & ~WS_MAXIMIZE) | WS_MINIMIZE;
+  if (command == SW_SHOWMAXIMIZED) window->style = (window->style & ~WS_MINIMIZE) | WS_MAXIMIZE;
+  if (command == SW_SHOWNORMAL || command == SW_RESTORE)
+    window->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
   if (window->presenter) window->presenter->visibilityChanged();
   if (!wasVisible && window->visible()) InvalidateRect(window, nullptr, TRUE);
   return wasVisible;
@@ -337,6 +342,11 @@ BOOL ShowWindow(HWND handle, int command) {
 BOOL IsWindowVisible(HWND handle) {
   Window* window = Find(handle);
   return window && window->visible();
+}
+
+BOOL IsIconic(HWND handle) {
+  Window* window = Find(handle);
+  return window && (window->style & WS_MINIMIZE) != 0;
 }
 
 BOOL EnableWindow(HWND handle, BOOL enable) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "crt/fatal.h"
@@ -55,6 +56,36 @@ TEST(FormixEntry, WithoutADisplayItSaysSoInOneLineAndFails) {
   EXPECT_EQ(run.output, "");
   EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
   EXPECT_NE(run.errors.find("formix-run --frames"), std::string::npos) << run.errors;
+}
+
+// A display number that no X server here listens on.
+std::string unusedDisplay() {
+  for (int n = 4711;; ++n)
+    if (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
+        !std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+      return ":" + std::to_string(n);
+}
+
+TEST(FormixEntry, ADisplayThatCannotBeOpenedIsSaidInOneLineWithTheSameHint) {
+  const std::string display = unusedDisplay();
+  const struct {
+    std::string setting;
+    std::string named;
+  } cases[] = {{"DISPLAY=" + display, "DISPLAY=" + display},
+               {"QT_QPA_PLATFORM=bogus", "QT_QPA_PLATFORM=bogus"},
+               {"QT_QPA_PLATFORM=xcb", "QT_QPA_PLATFORM=xcb"},
+               {"DISPLAY=" + display + "\nx", "DISPLAY=" + display + "\\x0ax"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting);
+    const auto run = dos::testing::runProgram(
+        "/usr/bin/env",
+        {"-u", "QT_QPA_PLATFORM", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", c.setting, FORMIX_PATH},
+        {});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, "formix: the display cannot be opened (" + c.named +
+                              "): run formix-run --frames DIR to see the colony without one\n");
+  }
 }
 
 }  // namespace

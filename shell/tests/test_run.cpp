@@ -9,6 +9,7 @@
 #include "kernel/dsevent.h"
 #include "kernel/dseventqueue.h"
 #include "kernel/dspendingevents.h"
+#include "user/window.h"
 #include "views/sim.h"
 
 namespace {
@@ -154,6 +155,21 @@ TEST_F(FormixTest, ATimerThatCannotBeArmedIsReportedAndLeavesTheTableStates) {
   EXPECT_EQ(formix.runState(), stopped);
   EXPECT_EQ(TheAntColony, nullptr);
   EXPECT_EQ(user::ActiveTimerCount(), 0);
+}
+
+TEST_F(FormixTest, TheHourglassShowsWhileARunIsSetUp) {
+  // The set-up ends by painting the new run once: the cursor then is the set-up's.
+  HCURSOR whilePainted = nullptr;
+  user::Find(colony())->surface.onChange = [&](const QRect&) { whilePainted = GetCursor(); };
+  press(control(), 101);
+  EXPECT_EQ(whilePainted, LoadCursor(nullptr, IDC_WAIT));
+  EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW));
+  // A start that fails to arm its timer gives the cursor back as well.
+  press(control(), 103);
+  user::SetTimerLimit(0);
+  press(control(), 101);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW));
 }
 
 TEST_F(FormixTest, ClosingTheFrameDuringARunStopsItInOrder) {

@@ -68,13 +68,15 @@ ControlPresenter::ControlPresenter(HWND handle, QWidget* parent) : WidgetPresent
   widget_ = makeControl(w, parent);
   widget_->setFont(controlFont());
   widget_->setFocusPolicy((w.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+  if (qobject_cast<QLabel*>(widget_))
+    labelPacer_ = std::make_unique<RefreshPacer>([this] { showText(); });
   if (auto* edit = qobject_cast<QLineEdit*>(widget_))
     QObject::connect(edit, &QLineEdit::textEdited, edit,
                      [this](const QString& text) { edited(text); });
   if (auto* button = qobject_cast<QPushButton*>(widget_))
     QObject::connect(button, &QPushButton::clicked, button,
                      [handle] { SendMessage(handle, BM_CLICK, 0, 0); });
-  textChanged();
+  showText();
   placementChanged();
   enabledChanged();
   visibilityChanged();
@@ -83,6 +85,15 @@ ControlPresenter::ControlPresenter(HWND handle, QWidget* parent) : WidgetPresent
 ControlPresenter::~ControlPresenter() { Discard(widget_); }
 
 void ControlPresenter::textChanged() {
+  // A static text may change with every event of a run: laying out and
+  // shaping its text anew costs more than the event, so it is shown paced.
+  if (labelPacer_ && widget_)
+    labelPacer_->changed(*widget_);
+  else
+    showText();
+}
+
+void ControlPresenter::showText() {
   const Window& w = window();
   const QString text = Text(w.text);
   showing_ = true;
@@ -132,7 +143,7 @@ ChildPresenter::~ChildPresenter() { Discard(surface_); }
 QWidget* ChildPresenter::clientWidget() const { return surface_; }
 
 void ChildPresenter::surfaceChanged(const QRect& area) {
-  if (surface_) surface_->update(area);
+  if (surface_) surface_->surfaceChanged(area);
 }
 
 void ChildPresenter::placementChanged() {

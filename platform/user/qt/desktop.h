@@ -5,9 +5,10 @@
 //
 //   std::string why;
 //   if (!user::qt::CanShowWindows(&why)) { fprintf(stderr, "%s\n", why.c_str()); ... }
-//   user::qt::Desktop desktop(argc, argv);
+//   user::qt::Desktop desktop(argc, argv, [](const std::string& why) { ... });
 //   ... TApplication::Run() now runs Qt's event loop.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,10 +22,16 @@ class WidgetPresentation;
 // platform named in QT_QPA_PLATFORM; otherwise says why not in one line.
 [[nodiscard]] bool CanShowWindows(std::string* why);
 
+// Told in one line why the display named cannot be opened.
+using DisplayFailure = std::function<void(const std::string& why)>;
+
 class Desktop {
  public:
   // Makes the QApplication unless one exists, and installs the presentation.
-  Desktop(int& argc, char** argv);
+  // When Qt cannot open the display it is given (a DISPLAY naming no X server,
+  // an unknown QT_QPA_PLATFORM), `failed` hears why instead of the toolkit's
+  // own lines, and the process ends with exit code 1.
+  Desktop(int& argc, char** argv, DisplayFailure failed = {});
   ~Desktop();
   Desktop(const Desktop&) = delete;
   Desktop& operator=(const Desktop&) = delete;

@@ -36,7 +36,7 @@ DialogPresenter::~DialogPresenter() { Discard(dialog_); }
 QWidget* DialogPresenter::clientWidget() const { return surface_; }
 
 void DialogPresenter::surfaceChanged(const QRect& area) {
-  if (surface_) surface_->update(area);
+  if (surface_) surface_->surfaceChanged(area);
 }
 
 void DialogPresenter::textChanged() {

@@ -43,6 +43,53 @@ class ClientSizeWatcher : public QObject {
   HWND window_;
 };
 
+// What the window manager puts around the frame: title bar and borders.
+QMargins decorationOf(const QWidget& frame) {
+  const QRect outer = frame.frameGeometry();
+  const QRect inner = frame.geometry();
+  return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                  outer.right() - inner.right(), outer.bottom() - inner.bottom());
+}
+
+// A top-level window's placement is its outer rectangle, decoration included,
+// as the platform places windows; Qt's geometry is the part inside it.
+// `outer` by value: moving the frame updates the window's placement.
+void placeOuter(QWidget& frame, QRect outer) {
+  frame.move(outer.topLeft());  // a window's position includes its decoration
+  frame.resize(outer.size().shrunkBy(decorationOf(frame)));
+}
+
+// Keeps the window's placement the frame's outer rectangle. The decoration is
+// known only once the window manager has framed the window: then the frame
+// is fitted again, so that the decoration lies inside the placement, not
+// above the screen's edge.
+class FramePlacement : public QObject {
+ public:
+  FramePlacement(QWidget* frame, HWND window) : QObject(frame), window_(window) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Move && event->type() != QEvent::Resize) return false;
+    auto* frame = static_cast<QWidget*>(watched);
+    const QMargins decoration = decorationOf(*frame);
+    // A maximised or minimised frame is where the window manager put it.
+    const bool normal = (frame->windowState() &
+                         (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) == 0;
+    if (decoration != decoration_) {
+      decoration_ = decoration;
+      const Window* window = Find(window_);
+      if (window && normal) {
+        placeOuter(*frame, window->placement);
+        return false;
+      }
+    }
+    WindowPlaced(window_, frame->frameGeometry());
+    return false;
+  }
+
+ private:
+  HWND window_;
+  QMargins decoration_;
+};
+
 // Menu items become actions; choosing one sends WM_COMMAND once the menu has closed.
 template <class MenuWidget>
 void fill(MenuWidget* target, HMENU menu, HWND owner) {
@@ -78,11 +125,11 @@ FramePresenter::FramePresenter(HWND handle) : WidgetPresenter(handle) {
     frame_->setWindowIcon(QPixmap::fromImage(*icon));
     QApplication::setWindowIcon(frame_->windowIcon());  // the MDI children's too
   }
-  frame_->setGeometry(w.placement);
+  placeOuter(*frame_, w.placement);
   const POINT min = MinTrackSize(handle);
   if (min.x > 0 || min.y > 0) frame_->setMinimumSize(min.x, min.y);
   rebuildMenu();
-  WatchPlacement(frame_, handle);
+  frame_->installEventFilter(new FramePlacement(frame_, handle));
   visibilityChanged();
 }
 
@@ -93,7 +140,7 @@ QWidget* FramePresenter::clientWidget() const {
 }
 
 void FramePresenter::surfaceChanged(const QRect& area) {
-  if (surface_) surface_->update(area);
+  if (surface_) surface_->surfaceChanged(area);
 }
 
 void FramePresenter::textChanged() {
@@ -101,7 +148,8 @@ void FramePresenter::textChanged() {
 }
 
 void FramePresenter::placementChanged() {
-  if (frame_ && frame_->geometry() != window().placement) frame_->setGeometry(window().placement);
+  if (frame_ && frame_->frameGeometry() != window().placement)
+    placeOuter(*frame_, window().placement);
 }
 
 void FramePresenter::visibilityChanged() {
@@ -113,7 +161,7 @@ void FramePresenter::visibilityChanged() {
     frame_->showMaximized();
   else if (w.showCommand == SW_SHOWMINIMIZED)
     frame_->showMinimized();
-  else if (w.showCommand == SW_SHOWNORMAL)
+  else if (w.showCommand == SW_SHOWNORMAL || w.showCommand == SW_RESTORE)
     frame_->showNormal();  // restores a maximised or minimised frame
   else
     frame_->show();  // as it was

@@ -1,7 +1,10 @@
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QProxyStyle>
+#include <QStyleOptionTitleBar>
 
 #include "user/headless.h"
 #include "user/qt/presenters.h"
@@ -10,6 +13,11 @@
 
 namespace user::qt {
 namespace {
+
+bool closeGreyed(HWND window) {
+  const UINT state = GetMenuState(GetSystemMenu(window, FALSE), SC_CLOSE, MF_BYCOMMAND);
+  return state != 0xFFFFFFFF && (state & (MF_GRAYED | MF_DISABLED)) != 0;
+}
 
 class MdiChildWindow : public QMdiSubWindow {
  public:
@@ -25,14 +33,53 @@ class MdiChildWindow : public QMdiSubWindow {
     event->ignore();
     SendMessage(window_, WM_SYSCOMMAND, SC_CLOSE, 0);
   }
+  // The window knows whether the user minimised or maximised it.
+  void changeEvent(QEvent* event) override {
+    QMdiSubWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+      WindowStateChanged(window_, isMinimized(), isMaximized());
+  }
 
  private:
   HWND window_;
 };
 
-bool closeGreyed(HWND window) {
-  const UINT state = GetMenuState(GetSystemMenu(window, FALSE), SC_CLOSE, MF_BYCOMMAND);
-  return state != 0xFFFFFFFF && (state & (MF_GRAYED | MF_DISABLED)) != 0;
+// Qt draws a subwindow's Close button whenever it has a system menu. A child
+// whose Close is greyed keeps its system menu, with Close greyed in it, and
+// shows no Close button, as on the platform.
+class TitleBarStyle : public QProxyStyle {
+ public:
+  // Over the application's style, whichever it is.
+  TitleBarStyle() : QProxyStyle(QApplication::style()->name()) {}
+
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                          QPainter* painter, const QWidget* widget) const override {
+    if (control == CC_TitleBar && !closable(widget)) {
+      QStyleOptionTitleBar without = *qstyleoption_cast<const QStyleOptionTitleBar*>(option);
+      without.subControls &= ~SC_TitleBarCloseButton;
+      QProxyStyle::drawComplexControl(control, &without, painter, widget);
+      return;
+    }
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+  }
+  SubControl hitTestComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                   const QPoint& position, const QWidget* widget) const override {
+    const SubControl hit = QProxyStyle::hitTestComplexControl(control, option, position, widget);
+    if (control == CC_TitleBar && hit == SC_TitleBarCloseButton && !closable(widget))
+      return SC_TitleBarLabel;
+    return hit;
+  }
+
+ private:
+  static bool closable(const QWidget* widget) {
+    const auto* child = dynamic_cast<const MdiChildWindow*>(widget);
+    return !child || !closeGreyed(child->handle());
+  }
+};
+
+QStyle* titleBarStyle() {
+  static auto* style = new TitleBarStyle;  // lives as long as the program
+  return style;
 }
 
 QAction* closeAction(QMdiSubWindow* sub) {
@@ -72,7 +119,15 @@ QWidget* MdiClientPresenter::clientWidget() const { return area_; }
 bool MdiClientPresenter::arrange(UINT message) {
   if (!area_) return false;
   if (message == WM_MDITILE) area_->tileSubWindows();
-  if (message == WM_MDICASCADE) area_->cascadeSubWindows();
+  if (message == WM_MDICASCADE) {
+    // In stacking order: each child lies in front of the one before it and
+    // one caption lower, so every caption stays readable and the active
+    // child, on top, comes last.
+    const QMdiArea::WindowOrder order = area_->activationOrder();
+    area_->setActivationOrder(QMdiArea::StackingOrder);
+    area_->cascadeSubWindows();
+    area_->setActivationOrder(order);
+  }
   // Arranging icons: Qt keeps minimised subwindows in a row of its own already.
   return true;
 }
@@ -81,6 +136,7 @@ MdiChildPresenter::MdiChildPresenter(HWND handle, QMdiArea* area)
     : WidgetPresenter(handle), area_(area) {
   const Window& w = window();
   sub_ = new MdiChildWindow(handle);
+  sub_->setStyle(titleBarStyle());
   surface_ = new SurfaceWidget(handle, nullptr);
   sub_->setWidget(surface_);
   area_->addSubWindow(sub_);
@@ -101,7 +157,7 @@ MdiChildPresenter::~MdiChildPresenter() {
 QWidget* MdiChildPresenter::clientWidget() const { return surface_; }
 
 void MdiChildPresenter::surfaceChanged(const QRect& area) {
-  if (surface_) surface_->update(area);
+  if (surface_) surface_->surfaceChanged(area);
 }
 
 void MdiChildPresenter::textChanged() {
@@ -113,25 +169,35 @@ void MdiChildPresenter::placementChanged() {
 }
 
 void MdiChildPresenter::visibilityChanged() {
-  if (sub_) sub_->setVisible(window().visible());
+  if (!sub_) return;
+  const Window& w = window();
+  if (!w.visible())
+    sub_->hide();
+  else if (w.style & WS_MINIMIZE)
+    sub_->showMinimized();
+  else if (w.style & WS_MAXIMIZE)
+    sub_->showMaximized();
+  else if (sub_->isMinimized() || sub_->isMaximized())
+    sub_->showNormal();
+  else
+    sub_->show();
 }
 
 void MdiChildPresenter::systemMenuChanged() {
   if (!sub_) return;
   const bool closable = !closeGreyed(window_);
-  if (QAction* close = closeAction(sub_)) close->setEnabled(closable);
   // Spelled out in full: with CustomizeWindowHint only the hints named appear.
-  // Qt draws the Close button with the system menu, so a child that cannot be
-  // closed shows neither; its minimise and maximise buttons stay.
+  // The Close button goes with the system menu's Close (see TitleBarStyle).
   Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint;
   flags.setFlag(Qt::WindowCloseButtonHint, closable);
-  flags.setFlag(Qt::WindowSystemMenuHint, closable);
   if (flags != sub_->windowFlags()) {
     const bool shown = sub_->isVisible();
     sub_->setWindowFlags(flags);
     if (shown) sub_->show();
   }
+  if (QAction* close = closeAction(sub_)) close->setEnabled(closable);
+  sub_->update();  // the title bar, with or without its Close button
 }
 
 void MdiChildPresenter::activated() {

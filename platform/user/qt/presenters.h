@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "user/qt/refreshpacer.h"
 #include "user/window.h"
 
 namespace user::qt {
@@ -118,9 +119,12 @@ class ControlPresenter final : public WidgetPresenter {
   void enabledChanged() override;
 
  private:
+  void showText();
   void edited(const QString& text);
   QPointer<QWidget> widget_;
   bool showing_ = false;  // the widget's text is being set from the window's
+  // Of a static text.
+  std::unique_ptr<RefreshPacer> labelPacer_;
 };
 
 class DialogPresenter final : public WidgetPresenter {

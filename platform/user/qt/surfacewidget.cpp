@@ -2,26 +2,66 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <cmath>
 
 #include "user/headless.h"
 
 namespace user::qt {
 
-SurfaceWidget::SurfaceWidget(HWND window, QWidget* parent) : QWidget(parent), window_(window) {
+SurfaceWidget::SurfaceWidget(HWND window, QWidget* parent)
+    : QWidget(parent), window_(window), pacer_([this] {
+        update(waiting_);
+        waiting_ = QRect();
+      }) {
   // The surface covers every pixel: Qt need not clear behind it.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::NoFocus);
 }
 
+int SurfaceWidget::pixelScale() const {
+  // A little slack: a factor of 2 may come out of the screen's numbers as 1.9999.
+  return std::max(1, static_cast<int>(std::floor(devicePixelRatio() + 1e-6)));
+}
+
+qreal SurfaceWidget::logicalPerPixel() const { return pixelScale() / devicePixelRatio(); }
+
+QSize SurfaceWidget::surfaceSize(QSize size) const {
+  const qreal perPixel = logicalPerPixel();
+  return QSize(static_cast<int>(size.width() / perPixel + 1e-6),
+               static_cast<int>(size.height() / perPixel + 1e-6));
+}
+
+QRectF SurfaceWidget::toLogical(const QRect& pixels) const {
+  const qreal perPixel = logicalPerPixel();
+  return QRectF(pixels.x() * perPixel, pixels.y() * perPixel, pixels.width() * perPixel,
+                pixels.height() * perPixel);
+}
+
+void SurfaceWidget::surfaceChanged(const QRect& area) {
+  // One rectangle around it all: cheap to keep, and repainted once a refresh.
+  waiting_ |= toLogical(area).toAlignedRect();
+  pacer_.changed(*this);
+}
+
 void SurfaceWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QImage& surface = ClientSurface(window_);
+  // White beyond the surface, while a resize is on its way.
+  const QRectF drawn = toLogical(surface.rect());
+  const QRegion beyond = event->region() - QRect(0, 0, static_cast<int>(drawn.width()),
+                                                 static_cast<int>(drawn.height()));
+  for (const QRect& r : beyond) painter.fillRect(r, Qt::white);
+  const qreal perPixel = logicalPerPixel();
   for (const QRect& r : event->region()) {
-    painter.fillRect(r, Qt::white);  // beyond the surface while a resize is on its way
-    painter.drawImage(r.topLeft(), surface, r);
+    // The surface pixels that cover r, drawn whole: one to pixelScale() device pixels.
+    const QRect pixels =
+        QRectF(r.x() / perPixel, r.y() / perPixel, r.width() / perPixel, r.height() / perPixel)
+            .toAlignedRect() &
+        surface.rect();
+    if (!pixels.isEmpty()) painter.drawImage(toLogical(pixels), surface, pixels);
   }
 }
 
-void SurfaceWidget::resizeEvent(QResizeEvent*) { ClientResized(window_, size()); }
+void SurfaceWidget::resizeEvent(QResizeEvent*) { ClientResized(window_, surfaceSize(size())); }
 
 }  // namespace user::qt

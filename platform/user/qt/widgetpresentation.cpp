@@ -1,10 +1,12 @@
 #include "user/qt/widgetpresentation.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMessageBox>
 
 #include "user/headless.h"
+#include "user/menu.h"
 #include "user/qt/presenters.h"
 #include "user/user.h"
 
@@ -62,6 +64,7 @@ WidgetPresentation::WidgetPresentation() = default;
 
 WidgetPresentation::~WidgetPresentation() {
   for (auto& [key, timer] : timers_) delete timer.data();
+  if (busy_) QGuiApplication::restoreOverrideCursor();
 }
 
 std::unique_ptr<WindowPresenter> WidgetPresentation::present(HWND window) {
@@ -86,13 +89,37 @@ void WidgetPresentation::armTimer(HWND window, UINT id, WORD periodMs) {
   QPointer<QTimer>& timer = timers_[{window, id}];
   if (!timer) {
     timer = new QTimer;
-    // A coarse timer at most once per period and never a backlog; a period of 0
-    // fires whenever the event loop has handled what was waiting, so input and
-    // painting go on between ticks.
+    // A precise timer, so that the run keeps its pace: one tick per period and
+    // never a backlog. A period of 0 fires whenever the event loop has handled
+    // what was waiting, so input and painting go on between ticks.
     timer->setTimerType(Qt::PreciseTimer);
-    QObject::connect(timer, &QTimer::timeout, timer, [window, id] { DeliverTimer(window, id); });
+    QObject::connect(timer, &QTimer::timeout, timer, [this, window, id, self = timer] {
+      if (self->interval() == 0)
+        deliverWhileIdle(window, id, self);
+      else
+        DeliverTimer(window, id);
+    });
   }
   timer->start(periodMs);
+}
+
+// A turn of Qt's event loop costs about as much as a small tick, so a timer of
+// period 0 ticks again and again within one turn: for up to a millisecond and
+// only while nothing else of the program waits, so the windows still answer
+// the user at once. Each tick is still one timer message.
+void WidgetPresentation::deliverWhileIdle(HWND window, UINT id, QPointer<QTimer> timer) {
+  constexpr qint64 sliceNs = 1'000'000;
+  QElapsedTimer slice;
+  slice.start();
+  auto stillDue = [&] {
+    const auto armed = timers_.find({window, id});
+    return timer && armed != timers_.end() && armed->second == timer && timer->isActive() &&
+           timer->interval() == 0 && !workScheduled_ && !QuitRequested() &&
+           slice.nsecsElapsed() < sliceNs;
+  };
+  do {
+    DeliverTimer(window, id);
+  } while (stillDue());
 }
 
 void WidgetPresentation::disarmTimer(HWND window, UINT id) {
@@ -105,6 +132,24 @@ void WidgetPresentation::disarmTimer(HWND window, UINT id) {
   timers_.erase(found);
 }
 
+void WidgetPresentation::showCursor(const Cursor& cursor) {
+  const bool busy = cursor.shape == CursorShape::wait;
+  if (busy == busy_) return;
+  busy_ = busy;
+  if (busy)
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QGuiApplication::restoreOverrideCursor();
+}
+
+WidgetPresentation::ArrowWhileModal::ArrowWhileModal(bool busy) : busy_(busy) {
+  if (busy_) QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+}
+
+WidgetPresentation::ArrowWhileModal::~ArrowWhileModal() {
+  if (busy_) QGuiApplication::restoreOverrideCursor();
+}
+
 int WidgetPresentation::showMessageBox(HWND owner, const std::string& text,
                                        const std::string& caption, UINT style) {
   QWidget* parent = ClientWidgetOf(owner);
@@ -115,16 +160,19 @@ int WidgetPresentation::showMessageBox(HWND owner, const std::string& text,
   box.setWindowModality((style & MB_MODEMASK) != MB_APPLMODAL || !parent ? Qt::ApplicationModal
                                                                          : Qt::WindowModal);
   if (style & MB_SYSTEMMODAL) box.setWindowFlag(Qt::WindowStaysOnTopHint);
+  const ArrowWhileModal arrow(busy_);
   return boxResult(box.exec());
 }
 
 void WidgetPresentation::runModal(HWND dialog) {
   Window* window = Find(dialog);
   auto* presenter = window ? dynamic_cast<DialogPresenter*>(window->presenter.get()) : nullptr;
-  if (presenter)
+  if (presenter) {
+    const ArrowWhileModal arrow(busy_);
     presenter->exec();
-  else
+  } else {
     EndDialog(dialog, IDCANCEL);  // nothing to show it with
+  }
 }
 
 void WidgetPresentation::runLoop() {

@@ -26,9 +26,27 @@ class WidgetPresentation final : public Presentation {
                      UINT style) override;
   void runModal(HWND dialog) override;
   void runLoop() override;
+  // The hourglass over every window while the program is busy.
+  void showCursor(const Cursor& cursor) override;
 
  private:
+  // A modal box or dialog answers the user: it shows the arrow, even while
+  // the program that opened it is busy.
+  class ArrowWhileModal {
+   public:
+    explicit ArrowWhileModal(bool busy);
+    ~ArrowWhileModal();
+    ArrowWhileModal(const ArrowWhileModal&) = delete;
+    ArrowWhileModal& operator=(const ArrowWhileModal&) = delete;
+
+   private:
+    bool busy_;
+  };
+
+  void deliverWhileIdle(HWND window, UINT id, QPointer<QTimer> timer);
+
   bool workScheduled_ = false;
+  bool busy_ = false;  // the hourglass is shown
   std::map<std::pair<HWND, UINT>, QPointer<QTimer>> timers_;
 };
 

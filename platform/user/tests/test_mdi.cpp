@@ -2,6 +2,7 @@
 
 #include "menu_entries.h"
 #include "probe.h"
+#include "user/window.h"
 
 namespace {
 
@@ -53,6 +54,23 @@ TEST_F(Mdi, TheWindowMenuListsTheChildrenBelowItsItems) {
   DestroyWindow(control);
   EXPECT_EQ(menuEntries(windowMenu()).size(), 6u);
   EXPECT_EQ(menuEntries(windowMenu())[4], "&1 Parameter");
+}
+
+TEST_F(Mdi, AMinimisedChildChosenFromTheWindowListComesBackRestored) {
+  HWND control = child("Steuerung", 0, 0, 200, 300);
+  HWND colony = child("Ameisenstaat", 200, 0, 500, 500);
+  ShowWindow(control, SW_SHOWMINIMIZED);
+  EXPECT_TRUE(IsIconic(control));
+  DefFrameProc(frame->hwnd, client, WM_COMMAND, 1000, 0);
+  EXPECT_FALSE(IsIconic(control));
+  EXPECT_TRUE(IsWindowVisible(control));
+  EXPECT_EQ(reinterpret_cast<HWND>(SendMessage(client, WM_MDIGETACTIVE, 0, 0)), control);
+  // One that is not minimised only comes to the front; a maximised one stays so.
+  ShowWindow(colony, SW_SHOWMAXIMIZED);
+  DefFrameProc(frame->hwnd, client, WM_COMMAND, 1001, 0);
+  EXPECT_EQ(reinterpret_cast<HWND>(SendMessage(client, WM_MDIGETACTIVE, 0, 0)), colony);
+  EXPECT_FALSE(IsIconic(colony));
+  EXPECT_NE(user::Find(colony)->style & WS_MAXIMIZE, 0u);
 }
 
 TEST_F(Mdi, GreyedCloseKeepsAChildOpen) {

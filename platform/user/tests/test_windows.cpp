@@ -122,6 +122,20 @@ TEST(Windows, MinimumTrackingSizeComesFromWmGetMinMaxInfo) {
   EXPECT_EQ(user::MinTrackSize(p.hwnd).y, 500);
 }
 
+TEST(Cursors, TheArrowAndTheHourglassAreTheSystemsAndSetCursorAnswersTheOneBefore) {
+  const HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
+  const HCURSOR wait = LoadCursor(nullptr, IDC_WAIT);
+  ASSERT_NE(arrow, nullptr);
+  ASSERT_NE(wait, nullptr);
+  EXPECT_NE(arrow, wait);
+  EXPECT_EQ(LoadCursor(nullptr, MAKEINTRESOURCE(32513)), nullptr);  // no I-beam here
+  EXPECT_EQ(GetCursor(), arrow);
+  EXPECT_EQ(SetCursor(wait), arrow);
+  EXPECT_EQ(GetCursor(), wait);
+  EXPECT_EQ(SetCursor(nullptr), wait);  // null: the arrow
+  EXPECT_EQ(GetCursor(), arrow);
+}
+
 TEST(MessageQueue, PostedMessagesArriveInOrderAndQuitEndsTheLoop) {
   Probe p;
   p.messages.clear();

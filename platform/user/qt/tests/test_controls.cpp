@@ -72,7 +72,24 @@ TEST_F(Controls, AStaticShowsWhatIsWrittenToIt) {
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->text(), "Zeit:");
   SetDlgItemText(panel->HWindow, 105, " Zeit   0: 0: 1.111");
-  EXPECT_EQ(label->text(), " Zeit   0: 0: 1.111");
+  QTRY_COMPARE(label->text(), " Zeit   0: 0: 1.111");
+}
+
+// As a run at 0 ms writes it: the window's text follows every write, the label
+// only the last of those that came within one display refresh.
+TEST_F(Controls, AStaticWrittenInABurstShowsTheLastTextAtTheNextRefresh) {
+  auto* label = widget<QLabel>(105);
+  const HWND item = GetDlgItem(panel->HWindow, 105);
+  std::string last;
+  for (int i = 0; i < 1000; ++i) {
+    last = " Zeit   0: 0:" + std::to_string(i);
+    SetWindowText(item, last.c_str());
+    char text[64];
+    GetWindowText(item, text, sizeof text);
+    ASSERT_EQ(text, last);
+  }
+  EXPECT_NE(label->text().toStdString(), last);
+  QTRY_COMPARE(label->text().toStdString(), last);
 }
 
 TEST_F(Controls, WhatTheUserTypesIsTheEditsText) {

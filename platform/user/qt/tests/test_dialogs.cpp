@@ -58,6 +58,25 @@ TEST_F(Dialogs, ASystemModalStopBoxBlocksTheProgram) {
   EXPECT_EQ(icon, QMessageBox::Critical);
 }
 
+TEST_F(Dialogs, TheHourglassShowsOverTheProgramAndAModalBoxShowsTheArrow) {
+  auto shape = [] {
+    const QCursor* cursor = QApplication::overrideCursor();
+    return cursor ? cursor->shape() : Qt::BlankCursor;  // blank: none of the program's own
+  };
+  const HCURSOR before = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+  EXPECT_EQ(shape(), Qt::WaitCursor);
+  Qt::CursorShape overTheBox = Qt::BlankCursor;
+  whenShown<QMessageBox>([&](QMessageBox* box) {
+    overTheBox = shape();
+    box->button(QMessageBox::Ok)->click();
+  });
+  MessageBox(app.frame->HWindow, "Kein Timer verfügbar", "Fehler", MB_ICONEXCLAMATION);
+  EXPECT_EQ(overTheBox, Qt::ArrowCursor);
+  EXPECT_EQ(shape(), Qt::WaitCursor);
+  EXPECT_EQ(SetCursor(before), LoadCursor(nullptr, IDC_WAIT));
+  EXPECT_EQ(shape(), Qt::BlankCursor);
+}
+
 TEST_F(Dialogs, AScriptedHandlerAnswersInPlaceOfTheBox) {
   user::SetMessageBoxHandler([](const user::MessageBoxCall&) { return IDCANCEL; });
   EXPECT_EQ(MessageBox(nullptr, "t", "c", MB_OKCANCEL), IDCANCEL);

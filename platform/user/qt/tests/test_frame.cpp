@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QStyleOptionTitleBar>
+
 #include "frame.h"
 #include "user/qt/widgets.h"
 #include "user/window.h"
@@ -45,6 +47,98 @@ TEST_F(Frame, ChildrenAreSubwindowsWithCaptionPlacementAndMinimumSize) {
   EXPECT_EQ(area->activeSubWindow(), subs[2]);  // made last, in front
   // Qt's client area is what the window draws on.
   EXPECT_EQ(subs[2]->widget()->size(), user::ClientSurface(app.frame->colony->HWindow).size());
+}
+
+// The platform places a window by its outer rectangle: the decoration around
+// Qt's geometry (the offscreen platform draws a frame of its own) lies inside.
+TEST_F(Frame, TheFramesPlacementIsItsOuterRectangle) {
+  QMainWindow* main = mainWidget();
+  EXPECT_EQ(main->frameGeometry(), QRect(0, 0, 800, 600));
+  EXPECT_TRUE(main->frameGeometry().contains(main->geometry()));
+  RECT r;
+  GetWindowRect(app.frame->HWindow, &r);
+  EXPECT_EQ(gdi::toQRect(r), QRect(0, 0, 800, 600));
+  MoveWindow(app.frame->HWindow, 10, 20, 700, 500, TRUE);
+  settle();
+  EXPECT_EQ(main->frameGeometry(), QRect(10, 20, 700, 500));
+  main->resize(main->width() + 30, main->height());  // as the user drags it
+  settle();
+  GetWindowRect(app.frame->HWindow, &r);
+  EXPECT_EQ(gdi::toQRect(r), QRect(10, 20, 730, 500));
+}
+
+// A subwindow's title bar as its style lays it out.
+QStyleOptionTitleBar titleBarOf(QMdiSubWindow* sub) {
+  QStyleOptionTitleBar bar;
+  bar.initFrom(sub);
+  bar.subControls = QStyle::SC_All;
+  bar.titleBarFlags = sub->windowFlags();
+  bar.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+  return bar;
+}
+
+QPoint closeButtonOf(QMdiSubWindow* sub) {
+  const QStyleOptionTitleBar bar = titleBarOf(sub);
+  return sub->style()
+      ->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarCloseButton, sub)
+      .center();
+}
+
+QStyle::SubControl titleBarPartAt(QMdiSubWindow* sub, QPoint point) {
+  const QStyleOptionTitleBar bar = titleBarOf(sub);
+  return sub->style()->hitTestComplexControl(QStyle::CC_TitleBar, &bar, point, sub);
+}
+
+TEST_F(Frame, AGreyedCloseShowsGreyedInTheSystemMenuAndAsNoButton) {
+  const QList<QMdiSubWindow*> subs = mdiArea()->subWindowList(QMdiArea::CreationOrder);
+  for (int i : {0, 1, 2}) {
+    const bool closable = i == 1;  // the parameter window
+    SCOPED_TRACE(subs[i]->windowTitle().toStdString());
+    ASSERT_NE(subs[i]->systemMenu(), nullptr);
+    QAction* close = nullptr;
+    for (QAction* a : subs[i]->systemMenu()->actions())
+      if (a->isVisible() && a->shortcut() == QKeySequence(QKeySequence::Close)) close = a;
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->isEnabled(), closable);
+    EXPECT_EQ(titleBarPartAt(subs[i], closeButtonOf(subs[i])) == QStyle::SC_TitleBarCloseButton,
+              closable);
+  }
+}
+
+TEST_F(Frame, AMinimisedChildChosenFromTheWindowListComesBack) {
+  const QList<QMdiSubWindow*> subs = mdiArea()->subWindowList(QMdiArea::CreationOrder);
+  subs[0]->showMinimized();
+  settle();
+  EXPECT_TRUE(IsIconic(app.frame->control->HWindow));
+  action(popup("&Fenster"), "&1 Steuerung")->trigger();
+  settle();
+  EXPECT_FALSE(subs[0]->isMinimized());
+  EXPECT_FALSE(IsIconic(app.frame->control->HWindow));
+  EXPECT_EQ(mdiArea()->activeSubWindow(), subs[0]);
+  EXPECT_EQ(subs[0]->geometry(), QRect(0, 0, 200, 300));
+}
+
+TEST_F(Frame, CascadeLeavesEveryCaptionReadableAndTheActiveChildInFront) {
+  const QList<QMdiSubWindow*> subs = mdiArea()->subWindowList(QMdiArea::CreationOrder);
+  mdiArea()->setActiveSubWindow(subs[0]);  // not the last one made
+  settle();
+  action(popup("&Fenster"), "&Cascade")->trigger();
+  settle();
+  const QList<QMdiSubWindow*> stack = mdiArea()->subWindowList(QMdiArea::StackingOrder);
+  ASSERT_EQ(stack.size(), 3);
+  EXPECT_EQ(stack.back(), subs[0]);
+  EXPECT_EQ(mdiArea()->activeSubWindow(), subs[0]);
+  // The caption's text, centred in the title bar, lies above the next window.
+  const int bar = subs[0]->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  const int text = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).height();
+  for (int below = 0; below < stack.size(); ++below) {
+    const QRect caption(stack[below]->geometry().topLeft() + QPoint(0, (bar - text) / 2),
+                        QSize(stack[below]->width(), text));
+    for (int above = below + 1; above < stack.size(); ++above)
+      EXPECT_FALSE(caption.intersects(stack[above]->geometry()))
+          << stack[below]->windowTitle().toStdString() << " under "
+          << stack[above]->windowTitle().toStdString();
+  }
 }
 
 TEST_F(Frame, AGreyedCloseReallyCannotCloseAChild) {

@@ -40,6 +40,36 @@ TEST_F(QtTimers, APeriodOfZeroTicksAsFastAsItCanAndKeepsTheLoopResponsive) {
   KillTimer(window.HWindow, 1);
 }
 
+// Ticks of period 0 come in bursts within a turn of the event loop, but a
+// message the program posts, and a kill or a new period, end the burst.
+class TPoster : public TWindow {
+ public:
+  TPoster() : TWindow(nullptr, "poster") {
+    RespondTo(WM_TIMER, &TPoster::WMTimer);
+    RespondTo(WM_USER, &TPoster::WMUser);
+  }
+  void WMTimer(TMessage&) {
+    ++ticks;
+    if (ticks == 10) PostMessage(HWindow, WM_USER, 0, 0);
+    if (ticks == 1000) SetTimer(HWindow, 1, 60000, nullptr);
+  }
+  void WMUser(TMessage&) { ticksBeforePosted = ticks; }
+  int ticks = 0;
+  int ticksBeforePosted = 0;
+};
+
+TEST(QtTimersOfPeriodZero, GiveWayToPostedMessagesAndStopWhenReArmed) {
+  TPoster window;
+  window.Create();
+  ASSERT_NE(SetTimer(window.HWindow, 1, 0, nullptr), 0u);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.ticks >= 1000; }, 5000));
+  EXPECT_GE(window.ticksBeforePosted, 10);
+  EXPECT_LE(window.ticksBeforePosted, 12);
+  QTest::qWait(20);
+  EXPECT_EQ(window.ticks, 1000);  // now once a minute
+  KillTimer(window.HWindow, 1);
+}
+
 TEST_F(QtTimers, ReArmingReplacesThePeriod) {
   ASSERT_NE(SetTimer(window.HWindow, 1, 60000, nullptr), 0u);
   ASSERT_NE(SetTimer(window.HWindow, 1, 1, nullptr), 0u);
