@@ -8,12 +8,12 @@
 #include <array>
 #include <cmath>
 
-ChartLook::ChartLook(QSize size)
-    : scale_(std::min(size.width() / 1200.0, size.height() / 800.0)) {}
+ChartLook::ChartLook(QSize size) : scale_(std::min(size.width() / 1200.0, size.height() / 800.0)) {}
 
 QFont ChartLook::font(double pixelsAt1200x800, int leastPixels, bool bold) const {
   QFont font("DejaVu Sans");
-  font.setPixelSize(std::max(leastPixels, static_cast<int>(std::lround(pixelsAt1200x800 * scale_))));
+  font.setPixelSize(
+      std::max(leastPixels, static_cast<int>(std::lround(pixelsAt1200x800 * scale_))));
   font.setBold(bold);
   return font;
 }
@@ -23,7 +23,7 @@ double ChartLook::lineWidth() const { return std::max(1.5, 3.0 * scale_); }
 QColor ChartLook::colour(std::size_t index) {
   // The Okabe-Ito palette, without its yellow, which is too light on white.
   static constexpr std::array<QRgb, 7> colours{0x0072B2, 0xD55E00, 0x009E73, 0xCC79A7,
-                                                0x56B4E9, 0xE69F00, 0x000000};
+                                               0x56B4E9, 0xE69F00, 0x000000};
   return QColor(colours[index % colours.size()]);
 }
 
@@ -62,9 +62,7 @@ QString ChartLook::title(const QString& heading, const QStringList& details) con
   return html;
 }
 
-int ChartLook::ticksFor(double pixels) {
-  return std::clamp(static_cast<int>(pixels / 60), 2, 6);
-}
+int ChartLook::ticksFor(double pixels) { return std::clamp(static_cast<int>(pixels / 60), 2, 6); }
 
 void ChartLook::countTicks(QValueAxis& axis, double highest, int ticks) {
   const double step = std::max(1.0, roundStep(std::max(highest, 1.0) / ticks));

@@ -60,8 +60,8 @@ bool drawInput(const PlotOptions& o, ChartSheet& sheet, std::string& error) {
                            const std::string& list) {
       if (known) return true;
       error = std::string(option) + ": " +
-              (name.empty() ? std::string("missing, one of: ")
-                            : "'" + name + "' is not one of: ") + list;
+              (name.empty() ? std::string("missing, one of: ") : "'" + name + "' is not one of: ") +
+              list;
       return false;
     };
     if (!check("--x", o.x, isSweepParameter(o.x), sweepParameters()) ||

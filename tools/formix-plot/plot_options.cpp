@@ -37,8 +37,10 @@ struct Parser {
 
   bool size(const std::string& option, const std::string& value) {
     const std::size_t x = value.find('x');
-    const auto w = x == std::string::npos ? std::nullopt : side(std::string_view(value).substr(0, x));
-    const auto h = x == std::string::npos ? std::nullopt : side(std::string_view(value).substr(x + 1));
+    const auto w =
+        x == std::string::npos ? std::nullopt : side(std::string_view(value).substr(0, x));
+    const auto h =
+        x == std::string::npos ? std::nullopt : side(std::string_view(value).substr(x + 1));
     if (!w || !h)
       return fail(option + ": '" + value + "' is not WIDTHxHEIGHT, each from 200 to 8000");
     result.options.width = *w;
@@ -62,7 +64,8 @@ struct Parser {
       return valueOf(at, word, value) && size(word, value);
     }
     if (word.size() > 1 && word.front() == '-') return fail(word + ": unknown option (see --help)");
-    if (!o.input.empty()) return fail("'" + word + "': only one input file, already '" + o.input + "'");
+    if (!o.input.empty())
+      return fail("'" + word + "': only one input file, already '" + o.input + "'");
     o.input = word;
     return true;
   }
@@ -72,8 +75,10 @@ struct Parser {
       if (!option(at)) return result;
     const PlotOptions& o = result.options;
     if (o.help) return result;
-    if (o.input.empty()) fail("no input: name a series CSV or a results.jsonl (see --help)");
-    else if (o.out.empty()) fail("--out FILE.png or FILE.svg is missing");
+    if (o.input.empty())
+      fail("no input: name a series CSV or a results.jsonl (see --help)");
+    else if (o.out.empty())
+      fail("--out FILE.png or FILE.svg is missing");
     return result;
   }
 };

@@ -4,9 +4,9 @@
 #include <string>
 
 struct PlotOptions {
-  std::string input;    // a run's series CSV or a sweep's results.jsonl
-  std::string out;      // .png or .svg
-  std::string summary;  // the series' run summary; empty: looked for beside the series
+  std::string input;     // a run's series CSV or a sweep's results.jsonl
+  std::string out;       // .png or .svg
+  std::string summary;   // the series' run summary; empty: looked for beside the series
   std::string x, y, by;  // a sweep's chart: parameter, measure, parameter (by: optional)
   int width = 1200, height = 800;
   bool help = false;

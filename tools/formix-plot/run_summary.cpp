@@ -45,7 +45,8 @@ std::optional<long long> sweepRunIndex(std::string_view name) {
   if (name.size() <= prefix.size() + suffix.size() || name.substr(0, prefix.size()) != prefix ||
       name.substr(name.size() - suffix.size()) != suffix)
     return std::nullopt;
-  const std::string_view digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+  const std::string_view digits =
+      name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
   long long index = -1;
   const auto [end, failure] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
   if (failure != std::errc() || end != digits.data() + digits.size() || digits.front() == '-')
@@ -96,7 +97,8 @@ bool findRunSummary(const std::string& seriesPath, const std::string& named,
     const fs::path results = folder.parent_path() / "results.jsonl";
     std::optional<nlohmann::json> row;
     const nlohmann::json* inside = nullptr;
-    if (sweepRow(results, *index, row) && (inside = fieldOf(*row, "summary")) && inside->is_object())
+    if (sweepRow(results, *index, row) && (inside = fieldOf(*row, "summary")) &&
+        inside->is_object())
       return asSummary(std::move(*row), results.string(), summary, error);
   }
   return true;
@@ -118,8 +120,10 @@ std::string describeColony(const nlohmann::json& summary) {
   std::string text = count(p, "ants", "ants") + ", " + count(p, "good", "good") + " and " +
                      count(p, "bad", "bad food items");
   const nlohmann::json* seed = fieldOf(summary, "seed");
-  if (seed && seed->is_number_integer()) text += ", seed " + seed->dump();
-  else text += ", unseeded";
+  if (seed && seed->is_number_integer())
+    text += ", seed " + seed->dump();
+  else
+    text += ", unseeded";
   return text;
 }
 

@@ -22,15 +22,14 @@ constexpr const char* antColumns[] = {"foraging", "reporting_good_food", "carryi
 QString titleOf(const std::optional<nlohmann::json>& summary, const std::string& source,
                 const ChartLook& look) {
   if (!summary)
-    return look.title(
-        "Time series of " +
-            QString::fromStdString(std::filesystem::path(source).filename().string()),
-        {"no run summary found beside it: parameters and seed unknown"});
+    return look.title("Time series of " +
+                          QString::fromStdString(std::filesystem::path(source).filename().string()),
+                      {"no run summary found beside it: parameters and seed unknown"});
   static const nlohmann::json none = nlohmann::json::object();
   const auto parameters = summary->find("parameters");
-  return look.title("Time series: " + QString::fromStdString(describeColony(*summary)),
-                    {QString::fromStdString(
-                        describeAnts(parameters != summary->end() ? *parameters : none))});
+  return look.title(
+      "Time series: " + QString::fromStdString(describeColony(*summary)),
+      {QString::fromStdString(describeAnts(parameters != summary->end() ? *parameters : none))});
 }
 
 // The ants' states in a legend that fits one line at 600 pixels.
@@ -43,8 +42,9 @@ QString stateLabel(const std::string& column) {
 
 // Lines of `columns` against time on `chart`, with its axes.
 template <std::size_t N>
-void plotColumns(QChart& chart, QSizeF pixels, const SeriesTable& series, const char* const (&columns)[N],
-                 const QString& yTitle, const QString& xTitle, const ChartLook& look) {
+void plotColumns(QChart& chart, QSizeF pixels, const SeriesTable& series,
+                 const char* const (&columns)[N], const QString& yTitle, const QString& xTitle,
+                 const ChartLook& look) {
   const std::vector<double>& time = *series.column("time");
   auto* x = new QValueAxis;
   auto* y = new QValueAxis;
@@ -96,9 +96,9 @@ bool drawSeries(const SeriesTable& series, const std::string& source,
   const auto pixels = [&](double share) {
     return QSizeF(sheet.size().width(), share * sheet.size().height());
   };
-  plotColumns(sheet.addChart(top, foodHeight), pixels(foodHeight), series, foodColumns,
-              "items", "", look);
-  plotColumns(sheet.addChart(top + foodHeight, antsHeight), pixels(antsHeight), series,
-              antColumns, "ants", "simulated time (s)", look);
+  plotColumns(sheet.addChart(top, foodHeight), pixels(foodHeight), series, foodColumns, "items", "",
+              look);
+  plotColumns(sheet.addChart(top + foodHeight, antsHeight), pixels(antsHeight), series, antColumns,
+              "ants", "simulated time (s)", look);
   return true;
 }

@@ -40,8 +40,12 @@ void addErrorBar(QChart& chart, const SweepPoint& point, double capHalfWidth, co
   if (point.deviation <= 0) return;
   const double low = point.mean - point.deviation, high = point.mean + point.deviation;
   auto* bar = new QLineSeries;
-  bar->append({{point.x - capHalfWidth, high}, {point.x + capHalfWidth, high}, {point.x, high},
-               {point.x, low}, {point.x - capHalfWidth, low}, {point.x + capHalfWidth, low}});
+  bar->append({{point.x - capHalfWidth, high},
+               {point.x + capHalfWidth, high},
+               {point.x, high},
+               {point.x, low},
+               {point.x - capHalfWidth, low},
+               {point.x + capHalfWidth, low}});
   QPen thin = pen;
   thin.setWidthF(std::max(1.0, pen.widthF() * 0.6));
   bar->setPen(thin);
@@ -81,12 +85,13 @@ void drawSweep(const SweepChartData& data, const std::string& x, const std::stri
   const double dodge = capHalfWidth * 1.5;
   for (std::size_t i = 0; i < data.lines.size(); ++i) {
     const SweepLine& line = data.lines[i];
-    const double shift = (static_cast<double>(i) - (static_cast<double>(data.lines.size()) - 1) / 2) * dodge;
+    const double shift =
+        (static_cast<double>(i) - (static_cast<double>(data.lines.size()) - 1) / 2) * dodge;
     QPen pen(ChartLook::colour(i), look.lineWidth());
     auto* series = new QLineSeries;
-    series->setName(line.by ? parameterLabel(by) + " " +
-                                  QString::fromStdString(shortNumber(*line.by))
-                            : measureLabel(y).section(" (", 0, 0));
+    series->setName(line.by
+                        ? parameterLabel(by) + " " + QString::fromStdString(shortNumber(*line.by))
+                        : measureLabel(y).section(" (", 0, 0));
     series->setPen(pen);
     series->setPointsVisible(true);
     series->setMarkerSize(look.lineWidth() * 3);

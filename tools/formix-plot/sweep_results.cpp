@@ -14,12 +14,12 @@ namespace {
 constexpr std::array<std::string_view, 11> parameterNames{
     "ants",     "good",       "bad",         "delay",  "bad-smell", "good-smell",
     "max-turn", "walk-width", "turn-chance", "search", "events"};
-constexpr std::array<std::string_view, 8> summaryMeasures{
-    "good_home", "good_left", "bad_away", "bad_left", "time", "clear_time", "events",
-    "wall_seconds"};
-constexpr std::array<std::string_view, 5> antStates{
-    "foraging", "reporting_good_food", "carrying_good_food", "carrying_bad_food",
-    "returning_empty"};
+constexpr std::array<std::string_view, 8> summaryMeasures{"good_home", "good_left",   "bad_away",
+                                                          "bad_left",  "time",        "clear_time",
+                                                          "events",    "wall_seconds"};
+constexpr std::array<std::string_view, 5> antStates{"foraging", "reporting_good_food",
+                                                    "carrying_good_food", "carrying_bad_food",
+                                                    "returning_empty"};
 
 template <std::size_t N>
 bool among(const std::array<std::string_view, N>& names, const std::string& name) {
@@ -65,8 +65,10 @@ void keepShared(nlohmann::json& shared, const nlohmann::json& parameters, bool f
   }
   for (auto it = shared.begin(); it != shared.end();) {
     const nlohmann::json* mine = fieldOf(parameters, it.key());
-    if (mine && *mine == it.value()) ++it;
-    else it = shared.erase(it);
+    if (mine && *mine == it.value())
+      ++it;
+    else
+      it = shared.erase(it);
   }
 }
 

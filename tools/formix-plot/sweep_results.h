@@ -19,14 +19,14 @@ struct SweepPoint {
 };
 
 struct SweepLine {
-  std::optional<double> by;  // the second parameter's value; none without --by
+  std::optional<double> by;        // the second parameter's value; none without --by
   std::vector<SweepPoint> points;  // by x
 };
 
 struct SweepChartData {
-  std::vector<SweepLine> lines;  // by their value of the second parameter
-  std::size_t runs = 0;          // the runs drawn
-  std::size_t failed = 0;        // rows without a summary or with an exit code
+  std::vector<SweepLine> lines;    // by their value of the second parameter
+  std::size_t runs = 0;            // the runs drawn
+  std::size_t failed = 0;          // rows without a summary or with an exit code
   std::size_t withoutMeasure = 0;  // runs whose measure is null (food never cleared)
   std::size_t fewestReplicates = 0, mostReplicates = 0;
   // The parameters of one value in all runs drawn, in the order of the options.

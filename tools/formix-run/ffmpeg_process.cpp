@@ -48,8 +48,8 @@ class SpawnSetup {
     posix_spawnattr_setsigmask(&attributes_, &none);
     posix_spawnattr_setsigdefault(&attributes_, &all);
     posix_spawnattr_setpgroup(&attributes_, 0);
-    posix_spawnattr_setflags(&attributes_,
-                             POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setflags(
+        &attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
   }
   ~SpawnSetup() {
     posix_spawn_file_actions_destroy(&actions_);
@@ -74,10 +74,9 @@ class SpawnSetup {
     pid_t pid = -1;
     const int failure = posix_spawnp(&pid, program, &actions_, &attributes_, argv.data(), environ);
     if (failure == 0) return pid;
-    error = failure == ENOENT
-                ? "FFmpeg is missing: there is no program 'ffmpeg' on the PATH "
-                  "(scripts/install-deps installs it)"
-                : std::string("cannot start ffmpeg: ") + std::strerror(failure);
+    error = failure == ENOENT ? "FFmpeg is missing: there is no program 'ffmpeg' on the PATH "
+                                "(scripts/install-deps installs it)"
+                              : std::string("cannot start ffmpeg: ") + std::strerror(failure);
     return -1;
   }
 

@@ -38,7 +38,7 @@ class FfmpegProcess {
   void kill();
 
   pid_t pid_ = -1;
-  int input_ = -1;     // our end of the socket
+  int input_ = -1;      // our end of the socket
   int messageFd_ = -1;  // its standard error stream
   double cpuSeconds_ = 0;
   std::string messages_;

@@ -12,8 +12,8 @@ using Arguments = std::vector<std::string_view>;
 // Standard-definition colour (BT.601), the matrix FFmpeg converts RGB with,
 // written into the stream so that players do not guess another.
 Arguments withSdColour(Arguments arguments) {
-  for (std::string_view word : {"-colorspace", "smpte170m", "-color_primaries", "smpte170m",
-                                "-color_trc", "smpte170m"})
+  for (std::string_view word :
+       {"-colorspace", "smpte170m", "-color_primaries", "smpte170m", "-color_trc", "smpte170m"})
     arguments.push_back(word);
   return arguments;
 }
@@ -21,13 +21,19 @@ Arguments withSdColour(Arguments arguments) {
 const std::array<VideoFormat, 4>& formats() {
   static const std::array<VideoFormat, 4> all{{
       {".mp4", "mp4", "libx264", "H.264", VideoInput::bgr0, true,
-       withSdColour({"-pix_fmt", "yuv420p", "-preset", "medium", "-crf", "20", "-movflags",
-                     "+faststart"})},
+       withSdColour(
+           {"-pix_fmt", "yuv420p", "-preset", "medium", "-crf", "20", "-movflags", "+faststart"})},
       {".webm", "webm", "libvpx-vp9", "VP9", VideoInput::bgr0, true,
        withSdColour({"-pix_fmt", "yuv420p", "-crf", "28", "-b:v", "0", "-deadline", "good",
                      "-cpu-used", "5", "-row-mt", "1"})},
       {".gif", "gif", "gif", "GIF", VideoInput::pal8, false, {}},
-      {".mkv", "matroska", "ffv1", "FFV1", VideoInput::bgr0, false, {"-level", "3", "-slices", "16"}},
+      {".mkv",
+       "matroska",
+       "ffv1",
+       "FFV1",
+       VideoInput::bgr0,
+       false,
+       {"-level", "3", "-slices", "16"}},
   }};
   return all;
 }

@@ -51,7 +51,8 @@ bool VideoWriter::prepare(std::string& error) {
     return fail("'" + options_.file + "' is a directory", error);
   // An empty file beside the name, for FFmpeg to fill.
   WholeFile::learnPermissionMask();
-  if (!file_.write({}, why)) return fail("cannot write beside '" + options_.file + "': " + why, error);
+  if (!file_.write({}, why))
+    return fail("cannot write beside '" + options_.file + "': " + why, error);
   return true;
 }
 
@@ -61,11 +62,13 @@ bool VideoWriter::pictureDue(const DispatchedEvent& event, double nextTime) {
 }
 
 bool VideoWriter::startEncoder(int width, int height, std::string& error) {
+  const std::string size = std::to_string(width) + "x" + std::to_string(height);
+  const std::string pixelFormat = format_->input == VideoInput::pal8 ? "pal8" : "bgr0";
+  const std::string rate = std::to_string(options_.framesPerSecond());
+  // The raw frames come on descriptor 3.
   std::vector<std::string> arguments{
-      "-hide_banner", "-nostdin", "-loglevel", "error", "-y",
-      "-f", "rawvideo", "-pix_fmt", format_->input == VideoInput::pal8 ? "pal8" : "bgr0",
-      "-video_size", std::to_string(width) + "x" + std::to_string(height),
-      "-framerate", std::to_string(options_.framesPerSecond()), "-i", "pipe:3"};
+      "-hide_banner", "-nostdin",    "-loglevel", "error",      "-y", "-f", "rawvideo", "-pix_fmt",
+      pixelFormat,    "-video_size", size,        "-framerate", rate, "-i", "pipe:3"};
   if (format_->evenSides && (width % 2 != 0 || height % 2 != 0)) {
     // Right and bottom, in the window's white, so the colony keeps its place.
     arguments.insert(arguments.end(),
@@ -137,6 +140,7 @@ bool VideoWriter::runEnded(std::string& error) {
   std::string why;
   if (!ffmpeg_.finish(why) || !sent)
     return fail(encoderFailure(why.empty() ? "ffmpeg ended before the last frame" : why), error);
-  if (!file_.commit(why)) return fail(why, error);
+  if (!file_.commit(why))
+    return fail("cannot put the finished video at '" + options_.file + "': " + why, error);
   return true;
 }

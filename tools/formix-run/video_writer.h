@@ -52,8 +52,8 @@ class VideoWriter : public PictureTaker {
   int width_ = 0, height_ = 0;  // of the pictures, once the encoder runs
   std::vector<unsigned char> frame_;
   PaletteFrame palette_;
-  WholeFile file_;  // the video beside its name until FFmpeg has finished it
-  FfmpegProcess ffmpeg_;  // after file_: ends before the temporary file is removed
+  WholeFile file_;                   // the video beside its name until FFmpeg has finished it
+  FfmpegProcess ffmpeg_;             // after file_: ends before the temporary file is removed
   std::optional<EncoderFeed> feed_;  // after ffmpeg_, which it sends to
   bool failed_ = false;
 };

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,9 +31,9 @@ constexpr const char* seriesHeader =
     "carrying_good_food,carrying_bad_food,returning_empty\n";
 
 struct PlotTest : testing::Test {
-  fs::path directory = fs::temp_directory_path() /
-                       ("formix-plot-" + std::to_string(::getpid()) + "-" +
-                        testing::UnitTest::GetInstance()->current_test_info()->name());
+  fs::path directory =
+      fs::temp_directory_path() / ("formix-plot-" + std::to_string(::getpid()) + "-" +
+                                   testing::UnitTest::GetInstance()->current_test_info()->name());
   PlotTest() { fs::create_directories(directory); }
   ~PlotTest() override { fs::remove_all(directory); }
 
@@ -61,8 +60,8 @@ std::string summaryJson(int ants, double goodSmell, long long seed, int goodHome
 }
 
 std::string resultsRow(int index, const std::string& summary, int exitCode = 0) {
-  return R"({"index":)" + std::to_string(index) + R"(,"id":"x","options":{},"summary":)" +
-         summary + R"(,"exit_code":)" + std::to_string(exitCode) + R"(,"error":null})" + "\n";
+  return R"({"index":)" + std::to_string(index) + R"(,"id":"x","options":{},"summary":)" + summary +
+         R"(,"exit_code":)" + std::to_string(exitCode) + R"(,"error":null})" + "\n";
 }
 
 ParsedPlotOptions parse(std::vector<const char*> words) {
@@ -71,9 +70,8 @@ ParsedPlotOptions parse(std::vector<const char*> words) {
 }
 
 TEST(PlotOptions, InputOutputSizeAndOneLineErrors) {
-  const ParsedPlotOptions sweep =
-      parse({"r.jsonl", "--x", "ants", "--y", "good_home", "--by", "good-smell", "--out", "c.svg",
-             "--size", "600x400"});
+  const ParsedPlotOptions sweep = parse({"r.jsonl", "--x", "ants", "--y", "good_home", "--by",
+                                         "good-smell", "--out", "c.svg", "--size", "600x400"});
   ASSERT_TRUE(sweep.error.empty()) << sweep.error;
   EXPECT_EQ(sweep.options.input, "r.jsonl");
   EXPECT_EQ(sweep.options.by, "good-smell");
@@ -108,7 +106,7 @@ TEST_F(PlotTest, SeriesReadColumnByColumnAndBadLinesNamed) {
   SeriesTable table;
   std::string error;
   ASSERT_TRUE(readSeries(write("s.csv", std::string(seriesHeader) +
-                                           "0,1,10,20,0,0,2,0,0,0,0\r\n5,74,9,18,1,1,1,0,0,1,0\n")
+                                            "0,1,10,20,0,0,2,0,0,0,0\r\n5,74,9,18,1,1,1,0,0,1,0\n")
                              .string(),
                          table, error))
       << error;
@@ -153,9 +151,9 @@ TEST_F(PlotTest, TheRunSummaryIsFoundWhereTheToolsLeaveIt) {
             "start delay 1 s, smell radius 0.08 bad / 0.12 good, largest turn 0.5236 rad, "
             "walk width 0.0125, turn chance 0.37, search 0.14");
 
-  write("sweep/results.jsonl", resultsRow(0, summaryJson(3, 0.1, 11, 4, "null")) +
-                                   resultsRow(12, summaryJson(5, 0.1, 1751830792372540409LL, 4,
-                                                              "null")));
+  write("sweep/results.jsonl",
+        resultsRow(0, summaryJson(3, 0.1, 11, 4, "null")) +
+            resultsRow(12, summaryJson(5, 0.1, 1751830792372540409LL, 4, "null")));
   const fs::path row12 = write("sweep/series/run-000012.csv", seriesHeader);
   ASSERT_TRUE(findRunSummary(row12.string(), "", summary, error)) << error;
   ASSERT_TRUE(summary);
@@ -173,7 +171,8 @@ TEST_F(PlotTest, TheRunSummaryIsFoundWhereTheToolsLeaveIt) {
   EXPECT_EQ(describeColony(unseeded), "2 ants, 10 good and 20 bad food items, unseeded");
 
   write("broken.json", "{\"summary\": null}");
-  EXPECT_FALSE(findRunSummary(lonely.string(), (directory / "broken.json").string(), summary, error));
+  EXPECT_FALSE(
+      findRunSummary(lonely.string(), (directory / "broken.json").string(), summary, error));
   EXPECT_NE(error.find("holds no run summary"), std::string::npos) << error;
   write("run.json", "not json");
   EXPECT_FALSE(findRunSummary(run.string(), "", summary, error));
@@ -228,8 +227,8 @@ TEST_F(PlotTest, SweepPointsAreMeansWithStandardDeviationsOverReplicates) {
   ASSERT_TRUE(readSweep(results.string(), "ants", "returning_empty", "", data, error)) << error;
   EXPECT_EQ(data.lines[0].points[0].mean, 1);
 
-  EXPECT_FALSE(readSweep(write("odd.jsonl", rows + "[1]\n").string(), "ants", "good_home", "",
-                         data, error));
+  EXPECT_FALSE(
+      readSweep(write("odd.jsonl", rows + "[1]\n").string(), "ants", "good_home", "", data, error));
   EXPECT_NE(error.find(":17: not a JSON object"), std::string::npos) << error;
   EXPECT_FALSE(readSweep(write("none.jsonl", resultsRow(0, "null", 2)).string(), "ants",
                          "good_home", "", data, error));
@@ -248,8 +247,7 @@ QApplication& application() {
 std::size_t pixelsOf(const QImage& picture, QColor colour) {
   std::size_t count = 0;
   for (int y = 0; y < picture.height(); ++y)
-    for (int x = 0; x < picture.width(); ++x)
-      count += picture.pixelColor(x, y) == colour;
+    for (int x = 0; x < picture.width(); ++x) count += picture.pixelColor(x, y) == colour;
   return count;
 }
 
@@ -277,8 +275,10 @@ TEST_F(PlotTest, ChartsAreDrawnOffScreenToPngAndSvgAtEverySize) {
     for (const bool ofSweep : {false, true}) {
       SCOPED_TRACE(testing::Message() << size.width() << (ofSweep ? " sweep" : " series"));
       const auto draw = [&](ChartSheet& sheet) {
-        if (ofSweep) drawSweep(sweep, "ants", "good_home", "good-smell", sheet);
-        else ASSERT_TRUE(drawSeries(table, "run.csv", summary, sheet, error)) << error;
+        if (ofSweep)
+          drawSweep(sweep, "ants", "good_home", "good-smell", sheet);
+        else
+          ASSERT_TRUE(drawSeries(table, "run.csv", summary, sheet, error)) << error;
       };
       ChartSheet png(size), svg(size);
       draw(png);
@@ -330,14 +330,15 @@ Result runPlot(const std::string& arguments) {
 
 // The program without a display: a chart, or one line and exit code 2 with no file.
 TEST_F(PlotTest, TheProgramDrawsWithoutADisplayOrSaysWhyInOneLine) {
-  const std::string series = write("run.csv", std::string(seriesHeader) +
-                                                  "0,1,10,20,0,0,2,0,0,0,0\n5,9,9,20,1,0,2,0,0,0,0\n")
-                                 .string();
+  const std::string series =
+      write("run.csv",
+            std::string(seriesHeader) + "0,1,10,20,0,0,2,0,0,0,0\n5,9,9,20,1,0,2,0,0,0,0\n")
+          .string();
   const std::string results =
       write("results.jsonl", resultsRow(0, summaryJson(2, 0.1, 1, 3, "null"))).string();
   const std::string out = (directory / "chart.png").string();
   const Result drawn = runCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
-                               std::string(FORMIX_PLOT_PATH) + " " + series + " --out " + out);
+                                  std::string(FORMIX_PLOT_PATH) + " " + series + " --out " + out);
   EXPECT_EQ(drawn.exitCode, 0) << drawn.out;
   EXPECT_EQ(drawn.out, "");
   EXPECT_EQ(QImage(QString::fromStdString(out)).size(), QSize(1200, 800));
@@ -375,8 +376,9 @@ TEST_F(PlotTest, TheProgramDrawsWithoutADisplayOrSaysWhyInOneLine) {
 // runs' series titled from the sweep's row.
 TEST_F(PlotTest, ChartsOfWhatTheToolsWrote) {
   const std::string run = (directory / "run").string();
-  const Result made = runCommand(std::string(FORMIX_RUN_PATH) + " --events 3000 --seed 7 --series " +
-                                 run + ".csv --summary json > " + run + ".json");
+  const Result made =
+      runCommand(std::string(FORMIX_RUN_PATH) + " --events 3000 --seed 7 --series " + run +
+                 ".csv --summary json > " + run + ".json");
   ASSERT_EQ(made.exitCode, 0) << made.out;
   EXPECT_EQ(runPlot(run + ".csv --out " + run + ".svg").out, "");
   EXPECT_NE(fileText(run + ".svg").find("2 ants, 10 good and 20 bad food items, seed 7"),
@@ -387,8 +389,8 @@ TEST_F(PlotTest, ChartsOfWhatTheToolsWrote) {
       runCommand(std::string(FORMIX_SWEEP_PATH) + " --vary ants=2,4 --replicates 2 --seed 3 " +
                  "--events 2000 --series-every 5 --out " + sweep);
   ASSERT_EQ(swept.exitCode, 0) << swept.out;
-  const Result chart = runPlot(sweep + "/results.jsonl --x ants --y good_home --out " + sweep +
-                               "/chart.svg");
+  const Result chart =
+      runPlot(sweep + "/results.jsonl --x ants --y good_home --out " + sweep + "/chart.svg");
   EXPECT_EQ(chart.exitCode, 0) << chart.out;
   EXPECT_NE(fileText(sweep + "/chart.svg").find("mean \u00b1 standard deviation of 2 runs"),
             std::string::npos);

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -104,12 +103,12 @@ TEST(VideoFrameSchedule, FramesOnSimulatedTimeShowTheLastEventAtOrBeforeTheirTim
     double time, next;
     std::uint64_t frames;
   } events[] = {
-      {0, 0, 0},        // another event at the same time comes first
-      {0, 0.2, 1},      // frame 0 (t = 0)
-      {0.2, 0.5, 0},    // frame 1 is at 0.5 and the next event too: it waits for it
-      {0.5, 1.7, 3},    // frames 1, 2, 3 (0.5, 1, 1.5) all show this picture
+      {0, 0, 0},      // another event at the same time comes first
+      {0, 0.2, 1},    // frame 0 (t = 0)
+      {0.2, 0.5, 0},  // frame 1 is at 0.5 and the next event too: it waits for it
+      {0.5, 1.7, 3},  // frames 1, 2, 3 (0.5, 1, 1.5) all show this picture
       {1.7, 1.8, 0},
-      {1.8, none, 0},   // nothing pending: the video ends at the last event, not after
+      {1.8, none, 0},  // nothing pending: the video ends at the last event, not after
   };
   for (const auto& e : events)
     EXPECT_EQ(schedule.framesAfter(1, e.time, e.next), e.frames) << e.time << " " << e.next;
@@ -126,8 +125,9 @@ TEST(VideoFormat, TheExtensionChoosesContainerAndCodecInAnyCase) {
   const struct {
     const char* path;
     const char* encoder;  // null: unknown
-  } cases[] = {{"a.mp4", "libx264"}, {"dir.x/b.WEBM", "libvpx-vp9"}, {"c.Gif", "gif"},
-               {"d.mkv", "ffv1"},    {"e.avi", nullptr},             {"mp4", nullptr},
+  } cases[] = {{"a.mp4", "libx264"},  {"dir.x/b.WEBM", "libvpx-vp9"},
+               {"c.Gif", "gif"},      {"d.mkv", "ffv1"},
+               {"e.avi", nullptr},    {"mp4", nullptr},
                {"f.mp4.tmp", nullptr}};
   for (const auto& c : cases) {
     const VideoFormat* format = videoFormatFor(c.path);
@@ -142,9 +142,9 @@ TEST(VideoFormat, TheExtensionChoosesContainerAndCodecInAnyCase) {
 }
 
 struct VideoTest : testing::Test {
-  fs::path directory = fs::temp_directory_path() /
-                       ("formix-video-" + std::to_string(::getpid()) + "-" +
-                        testing::UnitTest::GetInstance()->current_test_info()->name());
+  fs::path directory =
+      fs::temp_directory_path() / ("formix-video-" + std::to_string(::getpid()) + "-" +
+                                   testing::UnitTest::GetInstance()->current_test_info()->name());
   VideoTest() { fs::create_directories(directory); }
   ~VideoTest() override { fs::remove_all(directory); }
 
@@ -205,9 +205,9 @@ TEST_F(VideoTest, LosslessVideosDecodeToThePicturesOfFrames) {
     SCOPED_TRACE(extension);
     const fs::path frames = directory / "frames";
     const fs::path video = directory / (std::string("time") + extension);
-    const Result made = runDriver("--events " + std::to_string(events) + colony + " --frames " +
-                                  frames.string() + " --video " + video.string() +
-                                  " --fps 20 --speed 0.5");
+    const Result made =
+        runDriver("--events " + std::to_string(events) + colony + " --frames " + frames.string() +
+                  " --video " + video.string() + " --fps 20 --speed 0.5");
     ASSERT_EQ(made.exitCode, 0) << made.out;
     const std::vector<QImage> decoded = decodedFrames(video, 211, 157);
     // Frame k shows the colony after the last event at or before k * 0.5 / 20.
@@ -243,8 +243,10 @@ TEST_F(VideoTest, Mp4AndWebmDecodeWithoutAWarning) {
     ASSERT_EQ(made.exitCode, 0) << made.out;
     EXPECT_EQ(made.out.rfind("# end 600 ", 0), 0u) << made.out;
     EXPECT_EQ(run("ffmpeg -v error -i " + video.string() + " -f null -").out, "") << extension;
-    const Result probe = run("ffprobe -v error -select_streams v -show_entries "
-                             "stream=width,height,pix_fmt -of csv=p=0 " + video.string());
+    const Result probe =
+        run("ffprobe -v error -select_streams v -show_entries "
+            "stream=width,height,pix_fmt -of csv=p=0 " +
+            video.string());
     EXPECT_EQ(probe.out, "492,474,yuv420p\n") << extension;
     EXPECT_EQ(names(directory), std::vector<std::string>{video.filename()});
     fs::remove(video);
@@ -381,12 +383,11 @@ TEST(RunProgress, AppearsOnATerminalAfterASecondAndEndsItsLine) {
 TEST_F(VideoTest, ARunStoppedByASignalLeavesAWholeVideo) {
   const fs::path video = directory / "stopped.mkv";
   const std::string file = video.string();
-  const char* argv[] = {FORMIX_RUN_PATH, "--events", "100000000", "--video-every", "5",
-                        "--video", file.c_str(), nullptr};
+  const char* argv[] = {FORMIX_RUN_PATH, "--events",   "100000000", "--video-every", "5",
+                        "--video",       file.c_str(), nullptr};
   pid_t child = 0;
-  ASSERT_EQ(posix_spawn(&child, FORMIX_RUN_PATH, nullptr, nullptr, const_cast<char**>(argv),
-                        environ),
-            0);
+  ASSERT_EQ(
+      posix_spawn(&child, FORMIX_RUN_PATH, nullptr, nullptr, const_cast<char**>(argv), environ), 0);
   // Wait until frames reach the encoder's file, then stop the run.
   const auto growing = [&] {
     for (const auto& entry : fs::directory_iterator(directory))
