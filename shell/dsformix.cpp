@@ -10,8 +10,8 @@
 DSFormix::DSFormix(HINSTANCE instance, HINSTANCE prevInstance, const char* commandLine,
                    int cmdShow)
     : TApplication("DSFormix", instance, prevInstance, commandLine, cmdShow),
-      platform(*this),
-      run(platform) {
+      host(*this),
+      run(host) {
   // The frame loads its menu and icon by name when it is built.
   registerFormixResources();
 }

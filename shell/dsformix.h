@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "owl/module.h"
-#include "shell/frameplatform.h"
+#include "shell/framehost.h"
 #include "views/runcontroller.h"
 
 class TDSColonyWindow;
@@ -41,7 +41,7 @@ class DSFormix : public TApplication {
  private:
   [[nodiscard]] TDSMDIFrame* frame() const;
 
-  DSFramePlatform platform;
+  DSFrameHost host;
   DSRunController run;
 };
 

@@ -5,6 +5,7 @@
 #include "crt/fatal.h"
 #include "owl/module.h"
 #include "owl/window.h"
+#include "shell/framehost.h"
 #include "user/user.h"
 
 namespace {
@@ -16,7 +17,7 @@ std::string fileName = "formix";
 void haltRunTimer() {
   const TApplication* application = GetApplicationObject();
   if (application && application->MainWindow && application->MainWindow->HWindow)
-    KillTimer(application->MainWindow->HWindow, 1);
+    KillTimer(application->MainWindow->HWindow, DSFrameHost::timerId);
 }
 
 void showFatalMessage(const char* message) {

@@ -8,8 +8,8 @@
 void DSRunController::start() {
   if (runState != stopped) return;
   setUp();
-  if (!platform.armTimer(clockPeriodMs)) {
-    platform.reportTimerFailure();
+  if (!host.armTimer(clockPeriodMs)) {
+    host.reportTimerFailure();
     endRun();
     return;
   }
@@ -18,11 +18,11 @@ void DSRunController::start() {
 
 void DSRunController::pause() {
   if (runState == running) {
-    platform.disarmTimer();
+    host.disarmTimer();
     runState = paused;
   } else if (runState == paused) {
-    if (!platform.armTimer(clockPeriodMs)) {
-      platform.reportTimerFailure();
+    if (!host.armTimer(clockPeriodMs)) {
+      host.reportTimerFailure();
       return;
     }
     runState = running;
@@ -31,7 +31,7 @@ void DSRunController::pause() {
 
 void DSRunController::stop() {
   if (runState == stopped) return;
-  platform.disarmTimer();
+  host.disarmTimer();
   runState = stopped;
   endRun();
 }
@@ -40,7 +40,7 @@ void DSRunController::stop() {
 // screen, whether it was stopped or its timer could not be armed.
 void DSRunController::endRun() {
   tearDown();
-  platform.repaintColonyWindow();
+  host.repaintColonyWindow();
 }
 
 // While paused the new period is only stored: the timer stays disarmed until
@@ -48,16 +48,16 @@ void DSRunController::endRun() {
 void DSRunController::setClockPeriod(std::int16_t periodMs) {
   clockPeriodMs = periodMs;
   if (runState != running) return;
-  platform.disarmTimer();
-  if (!platform.armTimer(clockPeriodMs)) {
-    platform.reportTimerFailure();
+  host.disarmTimer();
+  if (!host.armTimer(clockPeriodMs)) {
+    host.reportTimerFailure();
     runState = stopped;
     endRun();
   }
 }
 
 void DSRunController::tick() {
-  TDSAnimationWindow& window = platform.colonyWindow();
+  TDSAnimationWindow& window = host.colonyWindow();
   window.beginUpdate();
   // A timer message that was already on its way when the run ended finds no colony.
   if (TheAntColony != nullptr) {
@@ -73,11 +73,11 @@ void DSRunController::tick() {
 // collecting the damage of thousands of food items costs the square of their
 // number. The picture is the same.
 void DSRunController::setUp() {
-  TDSAnimationWindow& window = platform.colonyWindow();
+  TDSAnimationWindow& window = host.colonyWindow();
   const bool drawing = window.isDrawing();
   window.setDrawing(false);
-  setUpColony(window, platform.controlWindow());
+  setUpColony(window, host.controlWindow());
   window.setDrawing(drawing);
 }
 
-void DSRunController::tearDown() { tearDownColony(platform.colonyWindow()); }
+void DSRunController::tearDown() { tearDownColony(host.colonyWindow()); }

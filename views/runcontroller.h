@@ -1,7 +1,7 @@
 // The run controller: the run state and timer period, and the operations that
 // start, pause and stop a run and perform one simulation event per tick. It
 // reaches the timer, the timer-failure report and the windows through
-// DSRunPlatform, so the desktop program and a headless loop drive the same code.
+// DSRunHost, so the desktop program and a headless loop drive the same code.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +11,10 @@ class TWindow;
 
 enum DSRunState : std::int16_t { running = 1, paused = 2, stopped = 3 };
 
-class DSRunPlatform {
+// What a run needs of the program that hosts it.
+class DSRunHost {
  public:
-  virtual ~DSRunPlatform() = default;
+  virtual ~DSRunHost() = default;
   // Arms (or re-arms) the run timer; false when no timer is available.
   [[nodiscard]] virtual bool armTimer(std::int16_t periodMs) = 0;
   virtual void disarmTimer() = 0;
@@ -30,7 +31,7 @@ class DSRunController {
  public:
   static constexpr std::int16_t defaultClockPeriodMs = 40;
 
-  explicit DSRunController(DSRunPlatform& aPlatform) : platform(aPlatform) {}
+  explicit DSRunController(DSRunHost& aHost) : host(aHost) {}
 
   void start();
   void pause();
@@ -47,5 +48,5 @@ class DSRunController {
  private:
   void endRun();
 
-  DSRunPlatform& platform;
+  DSRunHost& host;
 };

@@ -29,7 +29,7 @@ constexpr int timeLineItem = 105;
 constexpr std::size_t dictionarySize = 111;
 constexpr std::size_t timeTextSize = 30;
 
-bool is(const char* aspect, const char* name) { return std::strcmp(aspect, name) == 0; }
+bool isAspect(const char* aspect, const char* name) { return std::strcmp(aspect, name) == 0; }
 
 // Every point hashes alike, so the food dictionaries tell positions apart by
 // their exact coordinates, which equal points share (0 and -0 alike).
@@ -108,13 +108,13 @@ void updateAntAnimation(void* context, classlib::Object& sender, const char* asp
     animation.setDirection(drawingDirection(ant.direction));
     animation.setPosition(windowCoordinate(ant.position->x()), windowCoordinate(ant.position->y()));
     if (animation.carriedFood) animation.updateCarriedFood();
-  } else if (is(aspect, "adoptFood")) {
+  } else if (isAspect(aspect, "adoptFood")) {
     PRECONDITION_AT(argument, module, 63);
     adoptFood(animation, ant, *argument, *BadFoodAnimations);
-  } else if (is(aspect, "adoptGoodFood")) {
+  } else if (isAspect(aspect, "adoptGoodFood")) {
     PRECONDITION_AT(argument, module, 70);
     adoptFood(animation, ant, *argument, *GoodFoodAnimations);
-  } else if (is(aspect, "releaseFood")) {
+  } else if (isAspect(aspect, "releaseFood")) {
     animation.carriedFood = nullptr;
   } else {
     crt::failAssertion("0", module, 79);
@@ -127,13 +127,13 @@ void buildColonyAnimations(void* context, classlib::Object& sender, const char* 
   auto& window = *static_cast<TDSAnimationWindow*>(context);
   DSAntColony& colony = asAntColony(&sender);
   if (aspect == nullptr) return;
-  if (is(aspect, "simulatedObjects")) {
+  if (isAspect(aspect, "simulatedObjects")) {
     addAntAnimations(window, colony);
-  } else if (is(aspect, "antHole")) {
+  } else if (isAspect(aspect, "antHole")) {
     window.addAnimation(new TDSHoleAnimation(window, 300, 300));
-  } else if (is(aspect, "badFoodPositions")) {
+  } else if (isAspect(aspect, "badFoodPositions")) {
     addFoodAnimations(window, *colony.badFoodPositions, false, *BadFoodAnimations);
-  } else if (is(aspect, "goodFoodPositions")) {
+  } else if (isAspect(aspect, "goodFoodPositions")) {
     addFoodAnimations(window, *colony.goodFoodPositions, true, *GoodFoodAnimations);
   } else {
     crt::failAssertion("\"unknown aspect\"==0", module, 146);

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "owl/module.h"
-#include "user/window.h"
+#include "user/user.h"
 
 namespace {
 
@@ -64,11 +64,7 @@ BOOL TWindow::Create() {
                     parentWindow, menuOrId, module_ ? module_->hInstance : nullptr, this))
     return FALSE;
   if (!(style & WS_CHILD)) Attr.Menu = nullptr;  // the window owns it now
-  // The icon and background of this object's class, whoever registered the name.
-  if (user::Window* window = user::Find(HWindow)) {
-    window->icon = windowClass.hIcon;
-    if (windowClass.hbrBackground) window->background = windowClass.hbrBackground;
-  }
+  SetWindowClassLook(HWindow, windowClass.hIcon, windowClass.hbrBackground);
   SetupWindow();
   return HWindow ? TRUE : FALSE;
 }

@@ -38,9 +38,6 @@ void SetTimerLimit(int limit);
 
 // The client surface: what the window shows.
 [[nodiscard]] const QImage& ClientSurface(HWND window);
-// Writes the client surface as a PNG file, replacing it whole or not at all.
-// On failure answers false and says why in *error.
-[[nodiscard]] bool SaveClientSurface(HWND window, const std::string& path, std::string* error);
 
 // The minimum tracking size the window asks for through WM_GETMINMAXINFO.
 [[nodiscard]] POINT MinTrackSize(HWND window);

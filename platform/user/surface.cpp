@@ -1,5 +1,3 @@
-#include <QSaveFile>
-
 #include "user/headless.h"
 #include "user/internal.h"
 #include "user/user.h"
@@ -10,25 +8,6 @@ const QImage& ClientSurface(HWND handle) {
   static const QImage none;
   Window* window = Find(handle);
   return window ? window->surface.image : none;
-}
-
-bool SaveClientSurface(HWND handle, const std::string& path, std::string* error) {
-  auto fail = [&](const std::string& why) {
-    if (error) *error = why;
-    return false;
-  };
-  Window* window = Find(handle);
-  if (!window) return fail("no such window");
-  if (window->surface.image.isNull()) return fail("the window has no client surface");
-  QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString().toStdString());
-  if (!window->surface.image.save(&file, "PNG")) {
-    file.cancelWriting();
-    return fail(file.error() != QFileDevice::NoError ? file.errorString().toStdString()
-                                                     : "cannot encode the picture as PNG");
-  }
-  if (!file.commit()) return fail(file.errorString().toStdString());
-  return true;
 }
 
 POINT MinTrackSize(HWND window) {

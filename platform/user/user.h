@@ -25,6 +25,9 @@
 
 // Window classes and windows.
 BOOL RegisterClass(const WNDCLASS* windowClass);
+// Of our own: gives a window the icon and background brush of a class that
+// its window object stands for, whoever registered the class name first.
+void SetWindowClassLook(HWND window, HICON icon, HBRUSH background);
 // Null when the class is unknown, a child has no parent or WM_CREATE refused.
 HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                   int height, HWND parent, HMENU menuOrId, HINSTANCE instance, LPVOID param);

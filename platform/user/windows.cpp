@@ -115,6 +115,13 @@ BOOL RegisterClass(const WNDCLASS* description) {
   return TRUE;
 }
 
+void SetWindowClassLook(HWND handle, HICON icon, HBRUSH background) {
+  Window* window = Find(handle);
+  if (!window) return;
+  window->icon = icon;
+  if (background) window->background = background;
+}
+
 HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                   int height, HWND parent, HMENU menuOrId, HINSTANCE instance, LPVOID param) {
   if (!className) return nullptr;

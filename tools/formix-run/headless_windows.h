@@ -13,7 +13,7 @@ class TDSColonyWindow;
 class TMDIFrame;
 class TWindow;
 
-class HeadlessWindows : public DSRunPlatform {
+class HeadlessWindows : public DSRunHost {
  public:
   // Without a client size the colony window keeps its initial 500 x 500 placement.
   HeadlessWindows(std::optional<int> clientWidth, std::optional<int> clientHeight);

@@ -53,7 +53,7 @@ class ControlWindow : public TWindow {
   }
 };
 
-class FakeRunPlatform : public DSRunPlatform {
+class FakeRunPlatform : public DSRunHost {
  public:
   FakeRunPlatform(TDSAnimationWindow& colony, TWindow& control) : colony_(colony), control_(control) {}
 

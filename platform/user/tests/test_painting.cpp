@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QTemporaryDir>
-
 #include "probe.h"
 
 namespace {
@@ -147,24 +144,6 @@ TEST(Painting, GrowingAWindowKeepsItsPixelsAndPaintsOnlyTheNewArea) {
   EXPECT_EQ(p.clipBox.right, 25);
   EXPECT_EQ(gdi::fromQRgb(user::ClientSurface(p.hwnd).pixel(24, 11)), red);
   EXPECT_EQ(gdi::fromQRgb(user::ClientSurface(p.hwnd).pixel(20, 0)), red);
-}
-
-TEST(Surfaces, SaveAsPngAndSayWhyWhenItCannot) {
-  Painter p;
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const std::string path = dir.filePath("frame-000001.png").toStdString();
-  std::string error;
-  ASSERT_TRUE(user::SaveClientSurface(p.hwnd, path, &error)) << error;
-  QImage saved(QString::fromStdString(path));
-  EXPECT_EQ(saved.size(), QSize(20, 10));
-  EXPECT_EQ(gdi::fromQRgb(saved.pixel(0, 0)), red);
-
-  EXPECT_FALSE(user::SaveClientSurface(p.hwnd, dir.filePath("no/such/dir/x.png").toStdString(),
-                                       &error));
-  EXPECT_FALSE(error.empty());
-  EXPECT_FALSE(user::SaveClientSurface(nullptr, path, &error));
-  EXPECT_EQ(QImage(QString::fromStdString(path)).size(), QSize(20, 10));  // left intact
 }
 
 }  // namespace

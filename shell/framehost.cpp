@@ -1,4 +1,4 @@
-#include "shell/frameplatform.h"
+#include "shell/framehost.h"
 
 #include "shell/controlwindow.h"
 #include "shell/dsformix.h"
@@ -6,21 +6,21 @@
 
 // The period is a signed 16-bit field; the timer reads it as unsigned
 // milliseconds, so -40 asks for 65496 ms.
-bool DSFramePlatform::armTimer(std::int16_t periodMs) {
+bool DSFrameHost::armTimer(std::int16_t periodMs) {
   const HWND frame = application.frameWindow();
   return frame && SetTimer(frame, timerId, static_cast<WORD>(periodMs), nullptr) != 0;
 }
 
-void DSFramePlatform::disarmTimer() { KillTimer(application.frameWindow(), timerId); }
+void DSFrameHost::disarmTimer() { KillTimer(application.frameWindow(), timerId); }
 
-void DSFramePlatform::reportTimerFailure() {
+void DSFrameHost::reportTimerFailure() {
   MessageBox(application.frameWindow(), "Kein Timer verfügbar", "Fehler", MB_ICONEXCLAMATION);
 }
 
-void DSFramePlatform::repaintColonyWindow() {
+void DSFrameHost::repaintColonyWindow() {
   InvalidateRect(application.colonyWindow()->HWindow, nullptr, TRUE);
 }
 
-TDSAnimationWindow& DSFramePlatform::colonyWindow() { return *application.colonyWindow(); }
+TDSAnimationWindow& DSFrameHost::colonyWindow() { return *application.colonyWindow(); }
 
-TWindow& DSFramePlatform::controlWindow() { return *application.controlWindow(); }
+TWindow& DSFrameHost::controlWindow() { return *application.controlWindow(); }

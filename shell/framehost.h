@@ -8,9 +8,9 @@
 
 class DSFormix;
 
-class DSFramePlatform : public DSRunPlatform {
+class DSFrameHost : public DSRunHost {
  public:
-  explicit DSFramePlatform(DSFormix& anApplication) : application(anApplication) {}
+  explicit DSFrameHost(DSFormix& anApplication) : application(anApplication) {}
 
   [[nodiscard]] bool armTimer(std::int16_t periodMs) override;
   void disarmTimer() override;
