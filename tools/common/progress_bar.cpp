@@ -27,14 +27,20 @@ std::size_t terminalWidth(std::FILE* out) {
 
 }  // namespace
 
-ProgressBar::ProgressBar(std::FILE* out, std::uint64_t total, std::string unit)
-    : out_(out), shown_(isatty(fileno(out)) != 0), total_(total), unit_(std::move(unit)) {}
+ProgressBar::ProgressBar(std::FILE* out, std::uint64_t total, std::string unit,
+                         std::chrono::steady_clock::time_point start)
+    : out_(out),
+      shown_(isatty(fileno(out)) != 0),
+      total_(total),
+      unit_(std::move(unit)),
+      start_(start) {}
 
 ProgressBar::~ProgressBar() { finish(); }
 
-void ProgressBar::update(std::uint64_t done, std::uint64_t failed) {
+void ProgressBar::update(std::uint64_t done, std::uint64_t failed, std::string note) {
   done_ = done;
   failed_ = failed;
+  note_ = std::move(note);
   const auto now = std::chrono::steady_clock::now();
   if (now - drawn_ < std::chrono::milliseconds(100)) return;
   drawn_ = now;
@@ -53,15 +59,17 @@ void ProgressBar::draw() {
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start_;
   // Leave the last column free: a full line would wrap on some terminals.
   const std::string text =
-      line(done_, failed_, total_, unit_, elapsed.count(), terminalWidth(out_) - 1);
+      line(done_, failed_, total_, unit_, elapsed.count(), terminalWidth(out_) - 1, note_);
   std::fprintf(out_, "\r%s\033[K", text.c_str());
   std::fflush(out_);
 }
 
 std::string ProgressBar::line(std::uint64_t done, std::uint64_t failed, std::uint64_t total,
-                              const std::string& unit, double elapsedSeconds, std::size_t width) {
+                              const std::string& unit, double elapsedSeconds, std::size_t width,
+                              const std::string& note) {
   std::string figures = " " + std::to_string(done) + "/" + std::to_string(total) + " " + unit;
   if (failed > 0) figures += ", " + std::to_string(failed) + " failed";
+  if (!note.empty()) figures += ", " + note;
   figures += ", " + clockText(elapsedSeconds) + " elapsed";
   if (done > 0 && done < total)
     figures +=

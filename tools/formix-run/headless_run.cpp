@@ -11,8 +11,10 @@
 #include "formix-run/frame_writer.h"
 #include "formix-run/held_output.h"
 #include "formix-run/headless_windows.h"
+#include "formix-run/run_progress.h"
 #include "formix-run/stop_signals.h"
 #include "formix-run/trace_writer.h"
+#include "formix-run/video_writer.h"
 #include "kernel/dsevent.h"
 #include "kernel/dseventqueue.h"
 #include "kernel/dspendingevents.h"
@@ -158,6 +160,19 @@ RunSummary runColony(const RunOptions& options, std::FILE* trace,
     if (!frames->prepare(failed.error)) return failed;
     parts.pictureTakers.push_back(&*frames);
   }
+  std::optional<VideoWriter> video;
+  if (!options.video.file.empty()) {
+    video.emplace(options.video);
+    RunSummary failed;
+    if (!video->prepare(failed.error)) return failed;
+    parts.pictureTakers.push_back(&*video);
+  }
+  // A bar for a long run on the terminal, unless the trace is written to that terminal too.
+  std::optional<RunProgress> progress;
+  if (RunProgress::canShowOn(stderr) && !(trace && RunProgress::canShowOn(trace)))
+    parts.observers.push_back(&progress.emplace(stderr, options.events, [&] {
+      return (frames ? frames->written() : 0) + (video ? video->written() : 0);
+    }));
   RunSummary summary = runColony(options, parts);
   if (frames) summary.frames = frames->written();
   return summary;

@@ -14,6 +14,7 @@ namespace {
 constexpr double realLimit = 1e6;
 constexpr long long maxSide = 4096;
 constexpr long long countMax = std::numeric_limits<long long>::max();
+constexpr long long maxFps = 240;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -151,6 +152,32 @@ struct Parser {
     return true;
   }
 
+  // --video and the options that shape it.
+  bool videoOption(const std::string& name) {
+    VideoOptions& v = result.options.video;
+    if (name == "--video") {
+      if (!valueOf(name, v.file)) return false;
+      return !v.file.empty() || fail(name + ": the file name is empty");
+    }
+    if (name == "--fps") return count(name, 1, maxFps, v.fps.emplace());
+    if (name == "--video-every") return count(name, 1, countMax, v.every.emplace());
+    std::string value;
+    if (!valueOf(name, value)) return false;
+    v.speed = realIn(value);
+    if (!v.speed || *v.speed <= 0)
+      return fail(name + ": " + quoted(value) + " is not a real above 0, at most 1e6");
+    return true;
+  }
+
+  bool videoOptionsAgree() {
+    const VideoOptions& v = result.options.video;
+    const char* shaping = v.fps ? "--fps" : v.speed ? "--speed" : v.every ? "--video-every" : nullptr;
+    if (v.file.empty() && shaping) return fail(std::string(shaping) + ": needs --video FILE");
+    if (v.every && v.speed)
+      return fail("--speed: frames are on ticks with --video-every, not on simulated time");
+    return true;
+  }
+
   // Experiments: the seed, the summary and the time series.
   bool seed(const std::string& option) {
     std::uint64_t value = 0;
@@ -191,6 +218,8 @@ struct Parser {
     if (name == "--frames") return frames(name);
     if (name == "--every") return count(name, 1, countMax, o.every);
     if (name == "--size") return size(name);
+    if (name == "--video" || name == "--fps" || name == "--speed" || name == "--video-every")
+      return videoOption(name);
     if (name == "--ants") return count16(name, o.ants);
     if (name == "--good") return count16(name, o.good);
     if (name == "--bad") return count16(name, o.bad);
@@ -210,7 +239,8 @@ struct Parser {
 
   ParsedOptions parse() {
     for (; at < argc; ++at)
-      if (!option(argv[at])) break;
+      if (!option(argv[at])) return result;
+    videoOptionsAgree();
     return result;
   }
 };
@@ -252,6 +282,14 @@ std::string runUsage() {
          "  --every K         one frame after every K ticks (default 1)\n"
          "  --size WxH        client size of the colony window, 1x1 to 4096x4096\n"
          "                    (default: its client area at the initial 500 x 500 placement)\n"
+         "  --video FILE      encode the colony window as a video while the run goes; the\n"
+         "                    extension chooses it: .mp4 (H.264), .webm (VP9), .gif (the\n"
+         "                    picture's own colours) or .mkv (FFV1, lossless). Odd sizes are\n"
+         "                    padded with a white row or column for .mp4 and .webm\n"
+         "  --fps F           frames per second of video, 1 to 240 (default 25)\n"
+         "  --speed X         simulated seconds per second of video (default 10): frame k\n"
+         "                    shows the colony after the last event at or before k * X / F\n"
+         "  --video-every K   instead, one video frame after every K ticks\n"
          "  --seed S          start the random sequences from S (0 to 2^63-1); without it\n"
          "                    they start as in formix\n"
          "  --summary json    end with one JSON object instead of the two end lines\n"

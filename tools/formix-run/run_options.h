@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "formix-run/video_options.h"
+
 struct RunOptions {
   std::uint64_t events = 1000;
   bool trace = false;
@@ -12,6 +14,7 @@ struct RunOptions {
   std::uint64_t every = 1;      // ticks between two frames
   // Client size of the colony window; unset: its area at the initial placement.
   std::optional<int> width, height;
+  VideoOptions video;
   bool help = false;
   // Unset values keep the model's own defaults.
   std::optional<std::int16_t> ants, good, bad;

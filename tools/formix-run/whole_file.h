@@ -23,6 +23,8 @@ class WholeFile {
   [[nodiscard]] bool commit(std::string& error);
 
   [[nodiscard]] const std::string& path() const { return path_; }
+  // The new file, once `write` made it: for bytes that another program writes.
+  [[nodiscard]] const std::string& temporaryPath() const { return temporary_; }
 
  private:
   std::string path_;

@@ -1,0 +1,48 @@
+#include "formix-plot/chart_labels.h"
+
+#include <map>
+
+namespace {
+
+QString lookUp(const std::map<std::string, const char*>& labels, const std::string& name) {
+  const auto it = labels.find(name);
+  return it != labels.end() ? QString(it->second) : columnLabel(name);
+}
+
+}  // namespace
+
+QString columnLabel(const std::string& name) {
+  if (name == "good_left") return "good food left";
+  if (name == "good_home") return "good food brought home";
+  return QString::fromStdString(name).replace('_', ' ');
+}
+
+QString parameterLabel(const std::string& name) {
+  static const std::map<std::string, const char*> labels{
+      {"good", "good food items"},
+      {"bad", "bad food items"},
+      {"delay", "start delay (simulated s)"},
+      {"bad-smell", "smell radius for bad food"},
+      {"good-smell", "smell radius for good food"},
+      {"max-turn", "largest turn (rad)"},
+      {"walk-width", "walk width"},
+      {"turn-chance", "chance of a turn"},
+      {"search", "search chance"},
+  };
+  return lookUp(labels, name);
+}
+
+QString measureLabel(const std::string& name) {
+  static const std::map<std::string, const char*> labels{
+      {"good_home", "good food brought home (items)"},
+      {"good_left", "good food left (items)"},
+      {"bad_away", "bad food carried away (items)"},
+      {"bad_left", "bad food left (items)"},
+      {"time", "simulated time at the end (s)"},
+      {"clear_time", "clearing time (simulated s)"},
+      {"events", "events dispatched"},
+      {"wall_seconds", "wall time of the run (s)"},
+  };
+  const auto it = labels.find(name);
+  return it != labels.end() ? QString(it->second) : "ants " + columnLabel(name);
+}

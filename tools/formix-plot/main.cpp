@@ -1,0 +1,105 @@
+// formix-plot: charts of what formix-run and formix-sweep measured, drawn
+// off-screen into PNG or SVG files.
+#include <QApplication>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "formix-plot/chart_sheet.h"
+#include "formix-plot/plot_options.h"
+#include "formix-plot/run_summary.h"
+#include "formix-plot/series_chart.h"
+#include "formix-plot/series_file.h"
+#include "formix-plot/sweep_chart.h"
+#include "formix-plot/sweep_results.h"
+
+namespace {
+
+// Qt's notes on its surroundings (no XDG_RUNTIME_DIR, say) are no business of
+// a command-line tool's user: only its critical messages are passed on.
+void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg)
+    std::fprintf(stderr, "formix-plot: Qt: %s\n", message.toLocal8Bit().constData());
+}
+
+int failWith(const std::string& message) {
+  std::fprintf(stderr, "formix-plot: %s\n", message.c_str());
+  return 2;
+}
+
+enum class Input { unknown, series, sweep };
+
+Input kindOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string first;
+  std::getline(in, first);
+  if (first.rfind("time", 0) == 0) return Input::series;
+  if (first.rfind("{", 0) == 0) return Input::sweep;
+  return Input::unknown;
+}
+
+bool drawInput(const PlotOptions& o, ChartSheet& sheet, std::string& error) {
+  if (!std::ifstream(o.input)) {
+    error = "cannot read '" + o.input + "'";
+    return false;
+  }
+  const Input kind = kindOf(o.input);
+  if (kind == Input::series) {
+    if (!o.x.empty() || !o.y.empty() || !o.by.empty()) {
+      error = "--x, --y and --by chart a sweep's results; a series is drawn over time";
+      return false;
+    }
+    SeriesTable series;
+    std::optional<nlohmann::json> summary;
+    return readSeries(o.input, series, error) &&
+           findRunSummary(o.input, o.summary, summary, error) &&
+           drawSeries(series, o.input, summary, sheet, error);
+  }
+  if (kind == Input::sweep) {
+    const auto check = [&](const char* option, const std::string& name, bool known,
+                           const std::string& list) {
+      if (known) return true;
+      error = std::string(option) + ": " +
+              (name.empty() ? std::string("missing, one of: ") : "'" + name + "' is not one of: ") +
+              list;
+      return false;
+    };
+    if (!check("--x", o.x, isSweepParameter(o.x), sweepParameters()) ||
+        !check("--y", o.y, isSweepMeasure(o.y), sweepMeasures()) ||
+        !check("--by", o.by, o.by.empty() || isSweepParameter(o.by), sweepParameters()))
+      return false;
+    if (!o.summary.empty()) {
+      error = "--summary names a series' run; a sweep's rows carry their own";
+      return false;
+    }
+    SweepChartData data;
+    if (!readSweep(o.input, o.x, o.y, o.by, data, error)) return false;
+    drawSweep(data, o.x, o.y, o.by, sheet);
+    return true;
+  }
+  error = "'" + o.input + "' is neither a time series (a CSV whose header begins with 'time') " +
+          "nor a sweep's results (JSON lines)";
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const ParsedPlotOptions parsed = parsePlotOptions(argc, argv);
+  if (!parsed.error.empty()) return failWith(parsed.error);
+  const PlotOptions& o = parsed.options;
+  if (o.help) {
+    std::fputs(plotUsage(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : failWith("cannot write the help text");
+  }
+  if (!ChartSheet::knowsFormatOf(o.out))
+    return failWith("--out: '" + o.out + "' is neither .png nor .svg");
+  // The charts are drawn into files only: no display is needed or used.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler(quietQtMessages);
+  QApplication application(argc, argv);
+  ChartSheet sheet(QSize(o.width, o.height));
+  std::string error;
+  if (!drawInput(o, sheet, error) || !sheet.save(o.out, error)) return failWith(error);
+  return 0;
+}

@@ -1,0 +1,118 @@
+#include "formix-plot/plot_options.h"
+
+#include <charconv>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+constexpr int minSide = 200;
+constexpr int maxSide = 8000;
+
+std::optional<int> side(std::string_view text) {
+  int value = 0;
+  const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || text.front() == '-' || failure != std::errc() ||
+      end != text.data() + text.size() || value < minSide || value > maxSide)
+    return std::nullopt;
+  return value;
+}
+
+struct Parser {
+  int argc;
+  const char* const* argv;
+  ParsedPlotOptions result;
+
+  bool fail(const std::string& message) {
+    result.error = message;
+    return false;
+  }
+
+  bool valueOf(int& at, const std::string& option, std::string& value) {
+    if (at + 1 >= argc || std::string_view(argv[at + 1]).empty())
+      return fail(option + ": missing value");
+    value = argv[++at];
+    return true;
+  }
+
+  bool size(const std::string& option, const std::string& value) {
+    const std::size_t x = value.find('x');
+    const auto w =
+        x == std::string::npos ? std::nullopt : side(std::string_view(value).substr(0, x));
+    const auto h =
+        x == std::string::npos ? std::nullopt : side(std::string_view(value).substr(x + 1));
+    if (!w || !h)
+      return fail(option + ": '" + value + "' is not WIDTHxHEIGHT, each from 200 to 8000");
+    result.options.width = *w;
+    result.options.height = *h;
+    return true;
+  }
+
+  bool option(int& at) {
+    const std::string word = argv[at];
+    PlotOptions& o = result.options;
+    if (word == "--help") return o.help = true;
+    std::string* target = word == "--out"       ? &o.out
+                          : word == "--summary" ? &o.summary
+                          : word == "--x"       ? &o.x
+                          : word == "--y"       ? &o.y
+                          : word == "--by"      ? &o.by
+                                                : nullptr;
+    if (target) return valueOf(at, word, *target);
+    if (word == "--size") {
+      std::string value;
+      return valueOf(at, word, value) && size(word, value);
+    }
+    if (word.size() > 1 && word.front() == '-') return fail(word + ": unknown option (see --help)");
+    if (!o.input.empty())
+      return fail("'" + word + "': only one input file, already '" + o.input + "'");
+    o.input = word;
+    return true;
+  }
+
+  ParsedPlotOptions parse() {
+    for (int at = 1; at < argc; ++at)
+      if (!option(at)) return result;
+    const PlotOptions& o = result.options;
+    if (o.help) return result;
+    if (o.input.empty())
+      fail("no input: name a series CSV or a results.jsonl (see --help)");
+    else if (o.out.empty())
+      fail("--out FILE.png or FILE.svg is missing");
+    return result;
+  }
+};
+
+}  // namespace
+
+ParsedPlotOptions parsePlotOptions(int argc, const char* const* argv) {
+  return Parser{argc, argv, {}}.parse();
+}
+
+const char* plotUsage() {
+  return "Usage: formix-plot SERIES.csv [--summary RUN.json] --out FILE.png|FILE.svg [--size WxH]\n"
+         "       formix-plot RESULTS.jsonl --x PARAMETER --y MEASURE [--by PARAMETER]\n"
+         "                   --out FILE.png|FILE.svg [--size WxH]\n"
+         "Draws a chart of what formix-run or formix-sweep measured, without a display.\n"
+         "\n"
+         "A series (formix-run --series) shows the good food left and brought home and the\n"
+         "ants in each state over simulated time, titled with the run's parameters and seed\n"
+         "from its summary: --summary names it (formix-run --summary json > RUN.json), else\n"
+         "SERIES.json beside the series is used, or for a sweep's DIR/series/run-N.csv the\n"
+         "row N of DIR/results.jsonl.\n"
+         "\n"
+         "A sweep's results show MEASURE against PARAMETER: the mean over the runs of each\n"
+         "value, with the standard deviation as an error bar, one line per value of --by.\n"
+         "  parameters: ants good bad delay bad-smell good-smell max-turn walk-width\n"
+         "              turn-chance search events\n"
+         "  measures:   good_home good_left bad_away bad_left time clear_time events\n"
+         "              wall_seconds foraging reporting_good_food carrying_good_food\n"
+         "              carrying_bad_food returning_empty\n"
+         "Runs that failed are left out and counted in the chart.\n"
+         "\n"
+         "  --out FILE    the chart, PNG or SVG by its extension\n"
+         "  --size WxH    its size in pixels, 200 to 8000 each (default 1200x800)\n"
+         "  --help        show this text\n"
+         "\n"
+         "Exit code 0, or 2 with one line on the standard error stream.\n";
+}

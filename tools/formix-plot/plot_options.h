@@ -1,0 +1,22 @@
+// Command line of formix-plot.
+#pragma once
+
+#include <string>
+
+struct PlotOptions {
+  std::string input;     // a run's series CSV or a sweep's results.jsonl
+  std::string out;       // .png or .svg
+  std::string summary;   // the series' run summary; empty: looked for beside the series
+  std::string x, y, by;  // a sweep's chart: parameter, measure, parameter (by: optional)
+  int width = 1200, height = 800;
+  bool help = false;
+};
+
+struct ParsedPlotOptions {
+  PlotOptions options;
+  std::string error;  // empty when the command line was valid
+};
+
+[[nodiscard]] ParsedPlotOptions parsePlotOptions(int argc, const char* const* argv);
+
+[[nodiscard]] const char* plotUsage();

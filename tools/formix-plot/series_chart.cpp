@@ -1,0 +1,104 @@
+#include "formix-plot/series_chart.h"
+
+#include <QChart>
+#include <QLegend>
+#include <QLineSeries>
+#include <QPen>
+#include <QValueAxis>
+#include <algorithm>
+#include <filesystem>
+
+#include "formix-plot/chart_labels.h"
+#include "formix-plot/chart_look.h"
+#include "formix-plot/chart_sheet.h"
+#include "formix-plot/run_summary.h"
+
+namespace {
+
+constexpr const char* foodColumns[] = {"good_left", "good_home"};
+constexpr const char* antColumns[] = {"foraging", "reporting_good_food", "carrying_good_food",
+                                      "carrying_bad_food", "returning_empty"};
+
+QString titleOf(const std::optional<nlohmann::json>& summary, const std::string& source,
+                const ChartLook& look) {
+  if (!summary)
+    return look.title("Time series of " +
+                          QString::fromStdString(std::filesystem::path(source).filename().string()),
+                      {"no run summary found beside it: parameters and seed unknown"});
+  static const nlohmann::json none = nlohmann::json::object();
+  const auto parameters = summary->find("parameters");
+  return look.title(
+      "Time series: " + QString::fromStdString(describeColony(*summary)),
+      {QString::fromStdString(describeAnts(parameters != summary->end() ? *parameters : none))});
+}
+
+// The ants' states in a legend that fits one line at 600 pixels.
+QString stateLabel(const std::string& column) {
+  if (column == "reporting_good_food") return "reporting food";
+  if (column == "carrying_good_food") return "carrying good";
+  if (column == "carrying_bad_food") return "carrying bad";
+  return columnLabel(column);
+}
+
+// Lines of `columns` against time on `chart`, with its axes.
+template <std::size_t N>
+void plotColumns(QChart& chart, QSizeF pixels, const SeriesTable& series,
+                 const char* const (&columns)[N], const QString& yTitle, const QString& xTitle,
+                 const ChartLook& look) {
+  const std::vector<double>& time = *series.column("time");
+  auto* x = new QValueAxis;
+  auto* y = new QValueAxis;
+  chart.addAxis(x, Qt::AlignBottom);
+  chart.addAxis(y, Qt::AlignLeft);
+  double highest = 1;
+  for (std::size_t c = 0; c < N; ++c) {
+    const std::vector<double>& values = *series.column(columns[c]);
+    auto* line = new QLineSeries;
+    line->setName(stateLabel(columns[c]));
+    QPen pen(ChartLook::colour(c), look.lineWidth());
+    line->setPen(pen);
+    QList<QPointF> points;
+    points.reserve(static_cast<qsizetype>(values.size()));
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      points.append(QPointF(time[i], values[i]));
+      highest = std::max(highest, values[i]);
+    }
+    line->replace(points);
+    chart.addSeries(line);
+    line->attachAxis(x);
+    line->attachAxis(y);
+  }
+  ChartLook::valueTicks(*x, 0, time.empty() ? 0.0 : time.back(),
+                        ChartLook::ticksFor(pixels.width() / 2));
+  x->setTitleText(xTitle);
+  ChartLook::countTicks(*y, highest, ChartLook::ticksFor(pixels.height() - 90));
+  y->setTitleText(yTitle);
+  look.apply(chart);
+}
+
+}  // namespace
+
+bool drawSeries(const SeriesTable& series, const std::string& source,
+                const std::optional<nlohmann::json>& summary, ChartSheet& sheet,
+                std::string& error) {
+  std::vector<const char*> needed{"time"};
+  needed.insert(needed.end(), std::begin(foodColumns), std::end(foodColumns));
+  needed.insert(needed.end(), std::begin(antColumns), std::end(antColumns));
+  for (const char* column : needed)
+    if (!series.column(column)) {
+      error = "'" + source + "' has no column '" + column + "'";
+      return false;
+    }
+  const ChartLook look(sheet.size());
+  const double top = sheet.addTitle(titleOf(summary, source, look), look.titleFont());
+  // Food above, ants below, on one time axis: only the lower one names it.
+  const double foodHeight = (1 - top) * 0.46, antsHeight = 1 - top - foodHeight;
+  const auto pixels = [&](double share) {
+    return QSizeF(sheet.size().width(), share * sheet.size().height());
+  };
+  plotColumns(sheet.addChart(top, foodHeight), pixels(foodHeight), series, foodColumns, "items", "",
+              look);
+  plotColumns(sheet.addChart(top + foodHeight, antsHeight), pixels(antsHeight), series, antColumns,
+              "ants", "simulated time (s)", look);
+  return true;
+}

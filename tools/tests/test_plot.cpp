@@ -1,0 +1,402 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "formix-plot/chart_look.h"
+#include "formix-plot/chart_sheet.h"
+#include "formix-plot/plot_options.h"
+#include "formix-plot/run_summary.h"
+#include "formix-plot/series_chart.h"
+#include "formix-plot/series_file.h"
+#include "formix-plot/sweep_chart.h"
+#include "formix-plot/sweep_results.h"
+#include "program_output.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* seriesHeader =
+    "time,events,good_left,bad_left,good_home,bad_away,foraging,reporting_good_food,"
+    "carrying_good_food,carrying_bad_food,returning_empty\n";
+
+struct PlotTest : testing::Test {
+  fs::path directory =
+      fs::temp_directory_path() / ("formix-plot-" + std::to_string(::getpid()) + "-" +
+                                   testing::UnitTest::GetInstance()->current_test_info()->name());
+  PlotTest() { fs::create_directories(directory); }
+  ~PlotTest() override { fs::remove_all(directory); }
+
+  fs::path write(const std::string& name, const std::string& text) const {
+    const fs::path path = directory / name;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+};
+
+// A summary as formix-run --summary json writes it.
+std::string summaryJson(int ants, double goodSmell, long long seed, int goodHome,
+                        const char* clearTime) {
+  return R"({"version":"v","parameters":{"ants":)" + std::to_string(ants) +
+         R"(,"good":10,"bad":20,"delay":1.0,"bad-smell":0.08,"good-smell":)" +
+         std::to_string(goodSmell) +
+         R"(,"max-turn":0.5235987755982988,"walk-width":0.0125,"turn-chance":0.37,"search":0.14,"events":2000},"seed":)" +
+         std::to_string(seed) + R"(,"events":2000,"time":100.5,"good_left":)" +
+         std::to_string(10 - goodHome) + R"(,"bad_left":3,"good_home":)" +
+         std::to_string(goodHome) +
+         R"(,"bad_away":17,"ants_by_state":{"foraging":1,"reporting_good_food":0,"carrying_good_food":0,"carrying_bad_food":0,"returning_empty":1},"clear_time":)" +
+         clearTime + R"(,"wall_seconds":0.01,"trace_hash":"00"})";
+}
+
+std::string resultsRow(int index, const std::string& summary, int exitCode = 0) {
+  return R"({"index":)" + std::to_string(index) + R"(,"id":"x","options":{},"summary":)" + summary +
+         R"(,"exit_code":)" + std::to_string(exitCode) + R"(,"error":null})" + "\n";
+}
+
+ParsedPlotOptions parse(std::vector<const char*> words) {
+  words.insert(words.begin(), "formix-plot");
+  return parsePlotOptions(static_cast<int>(words.size()), words.data());
+}
+
+TEST(PlotOptions, InputOutputSizeAndOneLineErrors) {
+  const ParsedPlotOptions sweep = parse({"r.jsonl", "--x", "ants", "--y", "good_home", "--by",
+                                         "good-smell", "--out", "c.svg", "--size", "600x400"});
+  ASSERT_TRUE(sweep.error.empty()) << sweep.error;
+  EXPECT_EQ(sweep.options.input, "r.jsonl");
+  EXPECT_EQ(sweep.options.by, "good-smell");
+  EXPECT_EQ(sweep.options.width, 600);
+  EXPECT_EQ(sweep.options.height, 400);
+  const ParsedPlotOptions series = parse({"--out", "c.png", "s.csv"});
+  ASSERT_TRUE(series.error.empty()) << series.error;
+  EXPECT_EQ(series.options.width, 1200);
+  EXPECT_EQ(series.options.height, 800);
+
+  const struct {
+    std::vector<const char*> words;
+    const char* says;
+  } cases[] = {
+      {{"--out", "c.png"}, "no input"},
+      {{"s.csv"}, "--out FILE.png or FILE.svg is missing"},
+      {{"s.csv", "t.csv", "--out", "c.png"}, "'t.csv': only one input file"},
+      {{"s.csv", "--out"}, "--out: missing value"},
+      {{"s.csv", "--out", ""}, "--out: missing value"},
+      {{"s.csv", "--out", "c.png", "--size", "199x400"}, "--size: '199x400'"},
+      {{"s.csv", "--out", "c.png", "--size", "600x"}, "--size: '600x'"},
+      {{"s.csv", "--out", "c.png", "--size", "-600x400"}, "--size: '-600x400'"},
+      {{"s.csv", "--out", "c.png", "--colour", "red"}, "--colour: unknown option"},
+  };
+  for (const auto& c : cases) {
+    const ParsedPlotOptions parsed = parse(c.words);
+    EXPECT_EQ(parsed.error.rfind(c.says, 0), 0u) << c.says << " / " << parsed.error;
+  }
+}
+
+TEST_F(PlotTest, SeriesReadColumnByColumnAndBadLinesNamed) {
+  SeriesTable table;
+  std::string error;
+  ASSERT_TRUE(readSeries(write("s.csv", std::string(seriesHeader) +
+                                            "0,1,10,20,0,0,2,0,0,0,0\r\n5,74,9,18,1,1,1,0,0,1,0\n")
+                             .string(),
+                         table, error))
+      << error;
+  ASSERT_NE(table.column("good_home"), nullptr);
+  EXPECT_EQ(*table.column("time"), (std::vector<double>{0, 5}));
+  EXPECT_EQ(*table.column("good_home"), (std::vector<double>{0, 1}));
+  EXPECT_EQ(table.column("none"), nullptr);
+
+  const struct {
+    std::string text;
+    const char* says;
+  } cases[] = {
+      {"", ":0: the file is empty"},
+      {"events,time\n1,2\n", ":1: not a time series"},
+      {std::string(seriesHeader) + "0,1,10\n", ":2: 3 fields, the header has 11"},
+      {std::string(seriesHeader) + "0,1,10,20,0,0,2,0,0,0,0\n1,2,x,20,0,0,2,0,0,0,0\n",
+       ":3: 'x' is not a number"},
+      {std::string(seriesHeader) + "0,1,10,20,0,0,2,0,0,0,nan\n", ":2: 'nan' is not a number"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(readSeries(write("bad.csv", c.text).string(), table, error));
+    EXPECT_NE(error.find(c.says), std::string::npos) << c.says << " / " << error;
+  }
+  EXPECT_FALSE(readSeries((directory / "missing.csv").string(), table, error));
+  EXPECT_NE(error.find("cannot read"), std::string::npos);
+}
+
+// The summary of a series: named, beside it, or the sweep's row of its index.
+TEST_F(PlotTest, TheRunSummaryIsFoundWhereTheToolsLeaveIt) {
+  std::optional<nlohmann::json> summary;
+  std::string error;
+  const fs::path lonely = write("lonely.csv", seriesHeader);
+  ASSERT_TRUE(findRunSummary(lonely.string(), "", summary, error)) << error;
+  EXPECT_FALSE(summary);
+
+  const fs::path run = write("run.csv", seriesHeader);
+  write("run.json", summaryJson(2, 0.12, 7, 10, "283.5"));
+  ASSERT_TRUE(findRunSummary(run.string(), "", summary, error)) << error;
+  ASSERT_TRUE(summary);
+  EXPECT_EQ(describeColony(*summary), "2 ants, 10 good and 20 bad food items, seed 7");
+  EXPECT_EQ(describeAnts((*summary)["parameters"]),
+            "start delay 1 s, smell radius 0.08 bad / 0.12 good, largest turn 0.5236 rad, "
+            "walk width 0.0125, turn chance 0.37, search 0.14");
+
+  write("sweep/results.jsonl",
+        resultsRow(0, summaryJson(3, 0.1, 11, 4, "null")) +
+            resultsRow(12, summaryJson(5, 0.1, 1751830792372540409LL, 4, "null")));
+  const fs::path row12 = write("sweep/series/run-000012.csv", seriesHeader);
+  ASSERT_TRUE(findRunSummary(row12.string(), "", summary, error)) << error;
+  ASSERT_TRUE(summary);
+  EXPECT_EQ(describeColony(*summary),
+            "5 ants, 10 good and 20 bad food items, seed 1751830792372540409");
+  const fs::path row3 = write("sweep/series/run-000003.csv", seriesHeader);
+  ASSERT_TRUE(findRunSummary(row3.string(), "", summary, error)) << error;
+  EXPECT_FALSE(summary);  // no such row
+
+  write("named.json", resultsRow(4, summaryJson(8, 0.1, 3, 4, "null")));
+  ASSERT_TRUE(findRunSummary(lonely.string(), (directory / "named.json").string(), summary, error));
+  EXPECT_EQ(describeColony(*summary), "8 ants, 10 good and 20 bad food items, seed 3");
+  nlohmann::json unseeded = nlohmann::json::parse(summaryJson(2, 0.1, 0, 1, "null"));
+  unseeded["seed"] = nullptr;
+  EXPECT_EQ(describeColony(unseeded), "2 ants, 10 good and 20 bad food items, unseeded");
+
+  write("broken.json", "{\"summary\": null}");
+  EXPECT_FALSE(
+      findRunSummary(lonely.string(), (directory / "broken.json").string(), summary, error));
+  EXPECT_NE(error.find("holds no run summary"), std::string::npos) << error;
+  write("run.json", "not json");
+  EXPECT_FALSE(findRunSummary(run.string(), "", summary, error));
+  EXPECT_NE(error.find("is not a JSON object"), std::string::npos) << error;
+}
+
+// Replicates of each combination give a mean and a sample standard deviation;
+// failed runs and runs without the measure are counted, not drawn.
+TEST_F(PlotTest, SweepPointsAreMeansWithStandardDeviationsOverReplicates) {
+  std::string rows;
+  int index = 0;
+  for (const int ants : {5, 2})
+    for (const double smell : {0.12, 0.06})
+      for (const int home : {ants, ants + 2, ants + 4}) {  // mean ants + 2, deviation 2
+        const int i = index++;
+        rows += resultsRow(i, summaryJson(ants, smell, i, home, "50.5"));
+      }
+  rows += resultsRow(index++, "null", 1);
+  rows += resultsRow(index++, summaryJson(2, 0.06, 99, 9, "70"), 3);
+  rows += "\n" + resultsRow(index++, summaryJson(2, 0.06, 98, 9, "null"));
+  const fs::path results = write("results.jsonl", rows);
+
+  SweepChartData data;
+  std::string error;
+  ASSERT_TRUE(readSweep(results.string(), "ants", "good_home", "good-smell", data, error)) << error;
+  EXPECT_EQ(data.runs, 13u);
+  EXPECT_EQ(data.failed, 2u);
+  EXPECT_EQ(data.withoutMeasure, 0u);
+  ASSERT_EQ(data.lines.size(), 2u);
+  EXPECT_EQ(*data.lines[0].by, 0.06);
+  EXPECT_EQ(*data.lines[1].by, 0.12);
+  ASSERT_EQ(data.lines[0].points.size(), 2u);
+  const SweepPoint& two = data.lines[0].points[0];
+  EXPECT_EQ(two.x, 2);
+  EXPECT_EQ(two.runs, 4u);  // with the run of 9 brought home
+  EXPECT_DOUBLE_EQ(two.mean, (2 + 4 + 6 + 9) / 4.0);
+  const SweepPoint& five = data.lines[1].points[1];
+  EXPECT_EQ(five.x, 5);
+  EXPECT_DOUBLE_EQ(five.mean, 7);
+  EXPECT_DOUBLE_EQ(five.deviation, 2);
+  EXPECT_EQ(data.fewestReplicates, 3u);
+  EXPECT_EQ(data.mostReplicates, 4u);
+  ASSERT_FALSE(data.fixed.empty());
+  EXPECT_EQ(data.fixed.front(), (std::pair<std::string, double>{"good", 10}));
+
+  ASSERT_TRUE(readSweep(results.string(), "good-smell", "clear_time", "", data, error)) << error;
+  EXPECT_EQ(data.withoutMeasure, 1u);
+  ASSERT_EQ(data.lines.size(), 1u);
+  EXPECT_FALSE(data.lines[0].by);
+  EXPECT_EQ(data.lines[0].points[0].deviation, 0);  // all 50.5
+
+  ASSERT_TRUE(readSweep(results.string(), "ants", "returning_empty", "", data, error)) << error;
+  EXPECT_EQ(data.lines[0].points[0].mean, 1);
+
+  EXPECT_FALSE(
+      readSweep(write("odd.jsonl", rows + "[1]\n").string(), "ants", "good_home", "", data, error));
+  EXPECT_NE(error.find(":17: not a JSON object"), std::string::npos) << error;
+  EXPECT_FALSE(readSweep(write("none.jsonl", resultsRow(0, "null", 2)).string(), "ants",
+                         "good_home", "", data, error));
+  EXPECT_NE(error.find("holds no run with a summary"), std::string::npos) << error;
+}
+
+QApplication& application() {
+  static int argc = 1;
+  static char name[] = "plot-test";
+  static char* argv[] = {name, nullptr};
+  static QApplication app(argc, argv);
+  return app;
+}
+
+// Pixels in a picture of the chart colours `colours`, text and grid aside.
+std::size_t pixelsOf(const QImage& picture, QColor colour) {
+  std::size_t count = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) count += picture.pixelColor(x, y) == colour;
+  return count;
+}
+
+// Both charts drawn at both sizes, as PNG and SVG: the file has the size, the
+// lines are there in their colours, and the SVG draws what the PNG shows.
+TEST_F(PlotTest, ChartsAreDrawnOffScreenToPngAndSvgAtEverySize) {
+  application();
+  std::string series = seriesHeader;
+  for (int t = 0; t <= 100; t += 5)
+    series += std::to_string(t) + "," + std::to_string(t * 10) + "," + std::to_string(10 - t / 10) +
+              ",20," + std::to_string(t / 10) + ",0,3,1,1,0,0\n";
+  SeriesTable table;
+  std::string error;
+  ASSERT_TRUE(readSeries(write("run.csv", series).string(), table, error)) << error;
+  std::string rows;
+  for (int i = 0; i < 12; ++i)
+    rows += resultsRow(i, summaryJson(2 + i % 3 * 5, i % 2 ? 0.06 : 0.12, i, 1 + i % 4, "9"));
+  SweepChartData sweep;
+  ASSERT_TRUE(readSweep(write("results.jsonl", rows).string(), "ants", "good_home", "good-smell",
+                        sweep, error))
+      << error;
+  const auto summary = std::optional(nlohmann::json::parse(summaryJson(2, 0.12, 7, 10, "1")));
+
+  for (const QSize size : {QSize(1200, 800), QSize(600, 400)})
+    for (const bool ofSweep : {false, true}) {
+      SCOPED_TRACE(testing::Message() << size.width() << (ofSweep ? " sweep" : " series"));
+      const auto draw = [&](ChartSheet& sheet) {
+        if (ofSweep)
+          drawSweep(sweep, "ants", "good_home", "good-smell", sheet);
+        else
+          ASSERT_TRUE(drawSeries(table, "run.csv", summary, sheet, error)) << error;
+      };
+      ChartSheet png(size), svg(size);
+      draw(png);
+      draw(svg);
+      const fs::path pngFile = directory / "chart.png", svgFile = directory / "chart.svg";
+      ASSERT_TRUE(png.save(pngFile.string(), error)) << error;
+      ASSERT_TRUE(svg.save(svgFile.string(), error)) << error;
+      const QImage picture(QString::fromStdString(pngFile.string()));
+      ASSERT_EQ(picture.size(), size);
+      EXPECT_GT(pixelsOf(picture, ChartLook::colour(0)), std::size_t(size.width() / 20));
+      EXPECT_GT(pixelsOf(picture, ChartLook::colour(1)), std::size_t(size.width() / 20));
+
+      std::ifstream in(svgFile);
+      const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+      EXPECT_NE(text.find(ofSweep ? "Good food brought home against ants" : "seed 7"),
+                std::string::npos);
+      QSvgRenderer renderer(QString::fromStdString(svgFile.string()));
+      ASSERT_TRUE(renderer.isValid());
+      QImage fromSvg(size, QImage::Format_RGB32);
+      fromSvg.fill(Qt::white);
+      QPainter painter(&fromSvg);
+      renderer.render(&painter);
+      painter.end();
+      EXPECT_GT(pixelsOf(fromSvg, ChartLook::colour(0)), std::size_t(size.width() / 20));
+    }
+}
+
+TEST_F(PlotTest, ASeriesWithoutAColumnItNeedsIsRefused) {
+  application();
+  SeriesTable table;
+  std::string error;
+  ASSERT_TRUE(readSeries(write("short.csv", "time,good_left\n0,1\n").string(), table, error));
+  ChartSheet sheet(QSize(600, 400));
+  EXPECT_FALSE(drawSeries(table, "short.csv", std::nullopt, sheet, error));
+  EXPECT_EQ(error, "'short.csv' has no column 'good_home'");
+  EXPECT_FALSE(ChartSheet::knowsFormatOf("chart.gif"));
+  EXPECT_TRUE(ChartSheet::knowsFormatOf("chart.SVG"));
+  EXPECT_FALSE(sheet.save((directory / "none" / "chart.png").string(), error));
+  EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+}
+
+using Result = ProgramOutput;
+
+Result runCommand(const std::string& command) { return runProgram(command + " 2>&1"); }
+
+Result runPlot(const std::string& arguments) {
+  return runCommand(std::string(FORMIX_PLOT_PATH) + " " + arguments);
+}
+
+// The program without a display: a chart, or one line and exit code 2 with no file.
+TEST_F(PlotTest, TheProgramDrawsWithoutADisplayOrSaysWhyInOneLine) {
+  const std::string series =
+      write("run.csv",
+            std::string(seriesHeader) + "0,1,10,20,0,0,2,0,0,0,0\n5,9,9,20,1,0,2,0,0,0,0\n")
+          .string();
+  const std::string results =
+      write("results.jsonl", resultsRow(0, summaryJson(2, 0.1, 1, 3, "null"))).string();
+  const std::string out = (directory / "chart.png").string();
+  const Result drawn = runCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
+                                  std::string(FORMIX_PLOT_PATH) + " " + series + " --out " + out);
+  EXPECT_EQ(drawn.exitCode, 0) << drawn.out;
+  EXPECT_EQ(drawn.out, "");
+  EXPECT_EQ(QImage(QString::fromStdString(out)).size(), QSize(1200, 800));
+  fs::remove(out);
+
+  const struct {
+    std::string arguments;
+    const char* says;
+  } cases[] = {
+      {series + " --out " + (directory / "chart.gif").string(), "--out: '"},
+      {(directory / "none.csv").string() + " --out " + out, "cannot read '"},
+      {write("other.csv", "a,b\n1,2\n").string() + " --out " + out, "is neither a time series"},
+      {series + " --x ants --out " + out, "--x, --y and --by chart a sweep's results"},
+      {results + " --y good_home --out " + out, "--x: missing, one of: ants, good"},
+      {results + " --x ants --y harvest --out " + out, "--y: 'harvest' is not one of: good_home"},
+      {results + " --x ants --y good_home --by colour --out " + out, "--by: 'colour'"},
+      {results + " --x ants --y good_home --summary s.json --out " + out, "--summary names"},
+      {series + " --out " + (directory / "none" / "chart.png").string(), "cannot write '"},
+  };
+  for (const auto& c : cases) {
+    const Result result = runPlot(c.arguments);
+    EXPECT_EQ(result.exitCode, 2) << c.arguments;
+    EXPECT_EQ(result.out.rfind(std::string("formix-plot: "), 0), 0u) << result.out;
+    EXPECT_NE(result.out.find(c.says), std::string::npos) << c.says << " / " << result.out;
+    EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1) << result.out;
+    EXPECT_FALSE(fs::exists(out));
+  }
+  const Result help = runPlot("--help");
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("--by"), std::string::npos);
+}
+
+// What formix-run and formix-sweep write is what formix-plot reads: a run's
+// series titled from the summary beside it, a sweep's results and one of its
+// runs' series titled from the sweep's row.
+TEST_F(PlotTest, ChartsOfWhatTheToolsWrote) {
+  const std::string run = (directory / "run").string();
+  const Result made =
+      runCommand(std::string(FORMIX_RUN_PATH) + " --events 3000 --seed 7 --series " + run +
+                 ".csv --summary json > " + run + ".json");
+  ASSERT_EQ(made.exitCode, 0) << made.out;
+  EXPECT_EQ(runPlot(run + ".csv --out " + run + ".svg").out, "");
+  EXPECT_NE(fileText(run + ".svg").find("2 ants, 10 good and 20 bad food items, seed 7"),
+            std::string::npos);
+
+  const std::string sweep = (directory / "sweep").string();
+  const Result swept =
+      runCommand(std::string(FORMIX_SWEEP_PATH) + " --vary ants=2,4 --replicates 2 --seed 3 " +
+                 "--events 2000 --series-every 5 --out " + sweep);
+  ASSERT_EQ(swept.exitCode, 0) << swept.out;
+  const Result chart =
+      runPlot(sweep + "/results.jsonl --x ants --y good_home --out " + sweep + "/chart.svg");
+  EXPECT_EQ(chart.exitCode, 0) << chart.out;
+  EXPECT_NE(fileText(sweep + "/chart.svg").find("mean \u00b1 standard deviation of 2 runs"),
+            std::string::npos);
+  EXPECT_EQ(runPlot(sweep + "/series/run-000003.csv --out " + sweep + "/run.svg").exitCode, 0);
+  EXPECT_NE(fileText(sweep + "/run.svg").find("4 ants, 10 good and 20 bad food items, seed "),
+            std::string::npos);
+}
+
+}  // namespace

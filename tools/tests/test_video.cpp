@@ -1,0 +1,408 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QImage>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "formix-run/run_options.h"
+#include "formix-run/run_progress.h"
+#include "formix-run/video_format.h"
+#include "formix-run/video_frame_schedule.h"
+#include "kernel/dssimobj.h"
+#include "program_output.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Result = ProgramOutput;
+
+// Runs `command` in the shell; standard error joins the output.
+Result run(const std::string& command) { return runProgram(command + " 2>&1"); }
+
+Result runDriver(const std::string& arguments) {
+  return run(std::string(FORMIX_RUN_PATH) + " " + arguments);
+}
+
+std::size_t lineCount(const std::string& text) {
+  std::size_t lines = 0;
+  for (char c : text) lines += c == '\n';
+  return lines;
+}
+
+ParsedOptions parse(std::vector<const char*> words) {
+  words.insert(words.begin(), "formix-run");
+  return parseRunOptions(static_cast<int>(words.size()), words.data());
+}
+
+TEST(VideoOptions, DefaultsValuesAndOneLineErrors) {
+  const VideoOptions none = parse({}).options.video;
+  EXPECT_TRUE(none.file.empty());
+  EXPECT_EQ(none.framesPerSecond(), 25);
+  EXPECT_EQ(none.simulatedSecondsPerSecond(), 10.0);
+  EXPECT_FALSE(none.every);
+
+  const ParsedOptions timed = parse({"--video", "a.mp4", "--fps", "240", "--speed", "0.25"});
+  ASSERT_TRUE(timed.error.empty()) << timed.error;
+  EXPECT_EQ(timed.options.video.file, "a.mp4");
+  EXPECT_EQ(timed.options.video.framesPerSecond(), 240);
+  EXPECT_EQ(timed.options.video.simulatedSecondsPerSecond(), 0.25);
+  const ParsedOptions ticks = parse({"--video-every", "7", "--fps", "1", "--video", "b.gif"});
+  ASSERT_TRUE(ticks.error.empty()) << ticks.error;
+  EXPECT_EQ(ticks.options.video.every, 7u);
+
+  const struct {
+    std::vector<const char*> words;
+    const char* says;
+  } cases[] = {
+      {{"--video"}, "--video: missing value"},
+      {{"--video", ""}, "--video: the file name is empty"},
+      {{"--video", "a.mp4", "--fps", "0"}, "--fps: '0'"},
+      {{"--video", "a.mp4", "--fps", "241"}, "--fps: '241'"},
+      {{"--video", "a.mp4", "--fps", ""}, "--fps: ''"},
+      {{"--video", "a.mp4", "--fps", "2.5"}, "--fps: '2.5'"},
+      {{"--video", "a.mp4", "--speed", "0"}, "--speed: '0' is not a real above 0"},
+      {{"--video", "a.mp4", "--speed", "-1"}, "--speed: '-1'"},
+      {{"--video", "a.mp4", "--speed", "2e6"}, "--speed: '2e6'"},
+      {{"--video", "a.mp4", "--video-every", "0"}, "--video-every: '0'"},
+      {{"--video", "a.mp4", "--video-every", ""}, "--video-every: ''"},
+      {{"--fps", "30"}, "--fps: needs --video FILE"},
+      {{"--speed", "3"}, "--speed: needs --video FILE"},
+      {{"--video-every", "3"}, "--video-every: needs --video FILE"},
+      {{"--video", "a.mp4", "--video-every", "3", "--speed", "2"}, "--speed: frames are on ticks"},
+  };
+  for (const auto& c : cases) {
+    const ParsedOptions parsed = parse(c.words);
+    EXPECT_EQ(parsed.error.rfind(c.says, 0), 0u) << c.says << " / " << parsed.error;
+    EXPECT_EQ(parsed.error.find('\n'), std::string::npos);
+  }
+}
+
+TEST(VideoFrameSchedule, FramesOnSimulatedTimeShowTheLastEventAtOrBeforeTheirTime) {
+  // 4 frames a second at 2 simulated seconds a second: a frame every 0.5 s.
+  auto schedule = VideoFrameSchedule::onSimulatedTime(4, 2);
+  EXPECT_EQ(schedule.timeOf(3), 1.5);
+  const double none = std::numeric_limits<double>::infinity();
+  const struct {
+    double time, next;
+    std::uint64_t frames;
+  } events[] = {
+      {0, 0, 0},      // another event at the same time comes first
+      {0, 0.2, 1},    // frame 0 (t = 0)
+      {0.2, 0.5, 0},  // frame 1 is at 0.5 and the next event too: it waits for it
+      {0.5, 1.7, 3},  // frames 1, 2, 3 (0.5, 1, 1.5) all show this picture
+      {1.7, 1.8, 0},
+      {1.8, none, 0},  // nothing pending: the video ends at the last event, not after
+  };
+  for (const auto& e : events)
+    EXPECT_EQ(schedule.framesAfter(1, e.time, e.next), e.frames) << e.time << " " << e.next;
+  auto ending = VideoFrameSchedule::onSimulatedTime(4, 2);
+  EXPECT_EQ(ending.framesAfter(1, 1.0, none), 3u);  // 0, 0.5 and 1: at or before the last event
+
+  auto ticks = VideoFrameSchedule::onTicks(3);
+  std::vector<std::uint64_t> due;
+  for (std::uint64_t event = 1; event <= 7; ++event) due.push_back(ticks.framesAfter(event, 5, 5));
+  EXPECT_EQ(due, (std::vector<std::uint64_t>{0, 0, 1, 0, 0, 1, 0}));
+}
+
+TEST(VideoFormat, TheExtensionChoosesContainerAndCodecInAnyCase) {
+  const struct {
+    const char* path;
+    const char* encoder;  // null: unknown
+  } cases[] = {{"a.mp4", "libx264"},  {"dir.x/b.WEBM", "libvpx-vp9"},
+               {"c.Gif", "gif"},      {"d.mkv", "ffv1"},
+               {"e.avi", nullptr},    {"mp4", nullptr},
+               {"f.mp4.tmp", nullptr}};
+  for (const auto& c : cases) {
+    const VideoFormat* format = videoFormatFor(c.path);
+    if (!c.encoder) {
+      EXPECT_EQ(format, nullptr) << c.path;
+      continue;
+    }
+    ASSERT_NE(format, nullptr) << c.path;
+    EXPECT_EQ(format->encoder, c.encoder);
+  }
+  EXPECT_EQ(knownVideoExtensions(), ".mp4, .webm, .gif or .mkv");
+}
+
+struct VideoTest : testing::Test {
+  fs::path directory =
+      fs::temp_directory_path() / ("formix-video-" + std::to_string(::getpid()) + "-" +
+                                   testing::UnitTest::GetInstance()->current_test_info()->name());
+  VideoTest() { fs::create_directories(directory); }
+  ~VideoTest() override { fs::remove_all(directory); }
+
+  [[nodiscard]] std::vector<std::string> names(const fs::path& where) const {
+    std::vector<std::string> all;
+    for (const auto& entry : fs::directory_iterator(where)) all.push_back(entry.path().filename());
+    std::sort(all.begin(), all.end());
+    return all;
+  }
+};
+
+// The frames of a video decoded by FFmpeg, as 8-bit RGB pictures.
+std::vector<QImage> decodedFrames(const fs::path& video, int width, int height) {
+  const std::string command =
+      "ffmpeg -v error -i '" + video.string() + "' -f rawvideo -pix_fmt rgb24 -";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::vector<QImage> frames;
+  if (!pipe) return frames;
+  for (;;) {
+    QImage frame(width, height, QImage::Format_RGB888);
+    bool whole = true;
+    for (int y = 0; y < height && whole; ++y)
+      whole = std::fread(frame.scanLine(y), 3, static_cast<std::size_t>(width), pipe) ==
+              static_cast<std::size_t>(width);
+    if (!whole) break;
+    frames.push_back(frame);
+  }
+  pclose(pipe);
+  return frames;
+}
+
+QImage frameFile(const fs::path& directory, std::uint64_t number) {
+  char name[32];
+  std::snprintf(name, sizeof name, "frame-%06llu.png", static_cast<unsigned long long>(number));
+  return QImage(QString::fromStdString((directory / name).string()))
+      .convertToFormat(QImage::Format_RGB888);
+}
+
+// The simulated times of the events in a trace, in order.
+std::vector<double> eventTimes(const std::string& trace) {
+  std::vector<double> times;
+  std::istringstream lines(trace);
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty() && line[0] != '#' && line[0] != ' ') times.push_back(std::stod(line));
+  return times;
+}
+
+// Frames on simulated time, decoded from the lossless containers, are the
+// PNG frames of the events they show, pixel for pixel; so are frames on ticks.
+TEST_F(VideoTest, LosslessVideosDecodeToThePicturesOfFrames) {
+  constexpr int events = 400;
+  const std::string colony = " --ants 30 --delay 0.05 --size 211x157";
+  // The time of the event after the last one bounds the last frame.
+  const std::vector<double> times =
+      eventTimes(runDriver("--trace --events " + std::to_string(events + 1) + colony).out);
+  ASSERT_EQ(times.size(), events + 1u);
+  for (const char* extension : {".mkv", ".gif"}) {
+    SCOPED_TRACE(extension);
+    const fs::path frames = directory / "frames";
+    const fs::path video = directory / (std::string("time") + extension);
+    const Result made =
+        runDriver("--events " + std::to_string(events) + colony + " --frames " + frames.string() +
+                  " --video " + video.string() + " --fps 20 --speed 0.5");
+    ASSERT_EQ(made.exitCode, 0) << made.out;
+    const std::vector<QImage> decoded = decodedFrames(video, 211, 157);
+    // Frame k shows the colony after the last event at or before k * 0.5 / 20.
+    std::size_t expected = 0;
+    while (static_cast<double>(expected) * 0.5 / 20 < times[events]) ++expected;
+    ASSERT_EQ(decoded.size(), expected);
+    std::size_t shown = 0;
+    for (std::size_t k = 0; k < decoded.size(); ++k) {
+      while (shown < events && times[shown] <= static_cast<double>(k) * 0.5 / 20) ++shown;
+      ASSERT_EQ(decoded[k], frameFile(frames, shown)) << "frame " << k << ", event " << shown;
+    }
+
+    const fs::path ticks = directory / (std::string("ticks") + extension);
+    ASSERT_EQ(runDriver("--events 300 --every 7 --video-every 7" + colony + " --frames " +
+                        (directory / "every").string() + " --video " + ticks.string())
+                  .exitCode,
+              0);
+    const std::vector<QImage> everySeventh = decodedFrames(ticks, 211, 157);
+    ASSERT_EQ(everySeventh.size(), 300u / 7);
+    for (std::size_t i = 0; i < everySeventh.size(); ++i)
+      ASSERT_EQ(everySeventh[i], frameFile(directory / "every", i + 1)) << "frame " << i + 1;
+    fs::remove_all(frames);
+    fs::remove_all(directory / "every");
+  }
+}
+
+// What players get: FFmpeg's own decoder reads the file without a word, and
+// odd sides are padded to even ones for yuv420p.
+TEST_F(VideoTest, Mp4AndWebmDecodeWithoutAWarning) {
+  for (const char* extension : {".mp4", ".webm"}) {
+    const fs::path video = directory / (std::string("colony") + extension);
+    const Result made = runDriver("--events 600 --video " + video.string());
+    ASSERT_EQ(made.exitCode, 0) << made.out;
+    EXPECT_EQ(made.out.rfind("# end 600 ", 0), 0u) << made.out;
+    EXPECT_EQ(run("ffmpeg -v error -i " + video.string() + " -f null -").out, "") << extension;
+    const Result probe =
+        run("ffprobe -v error -select_streams v -show_entries "
+            "stream=width,height,pix_fmt -of csv=p=0 " +
+            video.string());
+    EXPECT_EQ(probe.out, "492,474,yuv420p\n") << extension;
+    EXPECT_EQ(names(directory), std::vector<std::string>{video.filename()});
+    fs::remove(video);
+  }
+}
+
+// A stand-in for ffmpeg on the PATH: an FFmpeg built without H.264.
+void writeFfmpegWithoutH264(const fs::path& folder) {
+  fs::create_directories(folder);
+  const fs::path script = folder / "ffmpeg";
+  std::ofstream(script) << "#!/bin/sh\n"
+                           "echo 'Encoders:'\n"
+                           "echo ' ------'\n"
+                           "echo ' V....D libvpx-vp9          libvpx VP9 (codec vp9)'\n"
+                           "echo ' V..... gif                  GIF'\n";
+  fs::permissions(script, fs::perms::owner_all);
+}
+
+// Each bad request is one line and exit code 2, and leaves the folder as it
+// was: no temporary file, and a video already under the name stays whole.
+TEST_F(VideoTest, BadRequestsAreOneLineAndLeaveNoFile) {
+  const fs::path out = directory / "out";
+  fs::create_directories(out / "taken.mp4");
+  writeFfmpegWithoutH264(directory / "no-h264");
+  fs::create_directories(directory / "no-ffmpeg");
+  const std::string driver = FORMIX_RUN_PATH;
+  const struct {
+    std::string command;
+    const char* says;
+  } cases[] = {
+      {driver + " --video " + (out / "colony.avi").string(), "unknown extension: use .mp4"},
+      {driver + " --video " + (out / "colony").string(), "unknown extension"},
+      {driver + " --video " + (out / "none" / "colony.mp4").string(), "cannot write beside"},
+      {driver + " --video " + (out / "taken.mp4").string(), "is a directory"},
+      {"PATH=" + (directory / "no-ffmpeg").string() + " " + driver + " --video " +
+           (out / "old.mp4").string(),
+       "FFmpeg is missing"},
+      {"PATH=" + (directory / "no-h264").string() + ":/usr/bin:/bin " + driver + " --video " +
+           (out / "old.mp4").string(),
+       "no H.264 encoder ('libx264')"},
+      {driver + " --events 0 --video " + (out / "old.mp4").string(), "no frame"},
+  };
+  std::ofstream(out / "old.mp4") << "an older video";
+  const std::vector<std::string> before = names(out);
+  for (const auto& c : cases) {
+    const Result result = run(c.command);
+    EXPECT_EQ(result.exitCode, 2) << c.command;
+    EXPECT_EQ(lineCount(result.out), 1u) << result.out;
+    EXPECT_EQ(result.out.rfind("formix-run: --video: ", 0), 0u) << result.out;
+    EXPECT_NE(result.out.find(c.says), std::string::npos) << result.out;
+    EXPECT_EQ(names(out), before) << c.command;
+  }
+  EXPECT_EQ(fileText((out / "old.mp4").string()), "an older video");
+}
+
+// A disk that fills up while the video is written: a small file system of
+// its own in a namespace of this test, where the platform lets us make one.
+TEST_F(VideoTest, AFullDiskIsOneLineAndLeavesNoFile) {
+  const fs::path disk = directory / "disk";
+  fs::create_directories(disk);
+  if (run("unshare -rm sh -c 'mount -t tmpfs -o size=64k none " + disk.string() + "'").exitCode)
+    GTEST_SKIP() << "no mount namespace for a small file system here";
+  const std::string inside = "mount -t tmpfs -o size=300k none " + disk.string() + " && " +
+                             FORMIX_RUN_PATH + " --events 3000 --video " + disk.string() +
+                             "/colony.mkv; code=$?; echo left: $(ls -A " + disk.string() +
+                             "); exit $code";
+  const Result result = run("unshare -rm sh -c '" + inside + "'");
+  EXPECT_EQ(result.exitCode, 2) << result.out;
+  EXPECT_EQ(result.out.rfind("formix-run: --video: the disk is full: cannot write '", 0), 0u)
+      << result.out;
+  EXPECT_EQ(lineCount(result.out), 2u) << result.out;
+  EXPECT_NE(result.out.find("\nleft:\n"), std::string::npos) << result.out;
+}
+
+// The bar shows on a terminal once a run has gone on for a second, with the
+// events and frames, and ends its line; anywhere else, and before, nothing.
+TEST(RunProgress, AppearsOnATerminalAfterASecondAndEndsItsLine) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  FILE* terminal = std::fopen(ptsname(master), "w");
+  ASSERT_NE(terminal, nullptr);
+  FILE* file = std::tmpfile();
+  ASSERT_TRUE(RunProgress::canShowOn(terminal));
+  EXPECT_FALSE(RunProgress::canShowOn(file));
+
+  std::uint64_t frames = 0;
+  DSSimulatedObject ant("DSAnt[1]", nullptr);
+  RunProgress onTerminal(terminal, 10000, [&] { return frames; });
+  RunProgress inFile(file, 10000, [&] { return frames; });
+  std::string error;
+  const auto dispatch = [&](std::uint64_t from, std::uint64_t to) {
+    for (std::uint64_t n = from; n <= to; ++n) {
+      const DispatchedEvent event{n, 0.1 * static_cast<double>(n), "ANI", ant};
+      ASSERT_TRUE(onTerminal.eventDispatched(event, error));
+      ASSERT_TRUE(inFile.eventDispatched(event, error));
+    }
+  };
+  // What the terminal got so far; waits a little for it.
+  const auto received = [&] {
+    std::string text;
+    char buffer[4096];
+    pollfd ready{master, POLLIN, 0};
+    while (poll(&ready, 1, 200) > 0 && (ready.revents & POLLIN)) {
+      const ssize_t n = read(master, buffer, sizeof buffer);
+      if (n <= 0) break;
+      text.append(buffer, static_cast<std::size_t>(n));
+    }
+    return text;
+  };
+  dispatch(1, 1024);
+  std::fflush(terminal);
+  EXPECT_EQ(received(), "");  // nothing in the first second
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  frames = 61;
+  dispatch(1025, 2560);
+  ASSERT_TRUE(onTerminal.runEnded(error));
+  ASSERT_TRUE(inFile.runEnded(error));
+  std::fflush(terminal);
+  const std::string shown = received();
+  std::fclose(terminal);
+  close(master);
+  EXPECT_NE(shown.find("2560/10000 events, 61 frames, 0:01 elapsed, ~0:0"), std::string::npos)
+      << shown;
+  EXPECT_EQ(shown.front(), '\r');
+  EXPECT_EQ(shown.substr(shown.size() - 2), "\r\n");  // the line ends (the terminal adds \r)
+  EXPECT_EQ(std::ftell(file), 0);
+  std::fclose(file);
+}
+
+// Ctrl-C in the middle of a run ends the video in order: what was taken is a
+// whole video under its name, and the driver ends by the signal.
+TEST_F(VideoTest, ARunStoppedByASignalLeavesAWholeVideo) {
+  const fs::path video = directory / "stopped.mkv";
+  const std::string file = video.string();
+  const char* argv[] = {FORMIX_RUN_PATH, "--events",   "100000000", "--video-every", "5",
+                        "--video",       file.c_str(), nullptr};
+  pid_t child = 0;
+  ASSERT_EQ(
+      posix_spawn(&child, FORMIX_RUN_PATH, nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+  // Wait until frames reach the encoder's file, then stop the run.
+  const auto growing = [&] {
+    for (const auto& entry : fs::directory_iterator(directory))
+      if (entry.is_regular_file() && entry.file_size() > 100000) return true;
+    return false;
+  };
+  for (int tries = 0; tries < 600 && !growing(); ++tries)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_EQ(kill(child, SIGINT), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+  EXPECT_EQ(names(directory), std::vector<std::string>{"stopped.mkv"});
+  EXPECT_EQ(run("ffmpeg -v error -i " + file + " -f null -").out, "");
+  EXPECT_FALSE(decodedFrames(video, 492, 473).empty());
+}
+
+}  // namespace
