@@ -1,9 +1,9 @@
 #include "antmodel/dsant.h"
 
 #include "antmodel/dsantcol.h"
-#include "crt/fatal.h"
 #include "kernel/dsevent.h"
 #include "kernel/dseventqueue.h"
+#include "platform/crt/fatal.h"
 
 namespace {
 constexpr const char* module = "DSANT";

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "antmodel/dsblock.h"
-#include "classlib/array.h"
 #include "kernel/dspoint.h"
 #include "kernel/dsrg.h"
 #include "kernel/dssimobj.h"
+#include "platform/classlib/array.h"
 
 inline constexpr classlib::ClassType classDSAnt = 266;
 

@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "antmodel/dsant.h"
-#include "crt/fatal.h"
 #include "kernel/dsevent.h"
 #include "kernel/dsrg.h"
+#include "platform/crt/fatal.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "classlib/array.h"
 #include "kernel/dspoint.h"
 #include "kernel/dssimwld.h"
+#include "platform/classlib/array.h"
 
 inline constexpr classlib::ClassType classDSAntColony = 267;
 

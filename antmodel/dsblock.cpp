@@ -4,7 +4,7 @@
 
 #include "antmodel/dsant.h"
 #include "antmodel/dsantcol.h"
-#include "crt/fatal.h"
+#include "platform/crt/fatal.h"
 
 namespace {
 

@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
   auto colony = std::make_unique<DSAntColony>();
   colony->populate();
   DSEventQueue& queue = *colony->eventQueue;
-  for (long i = 0; i < events && !queue.pendingEvents->isEmpty(); ++i) queue.dispatch(queue.nextEvent());
+  for (long i = 0; i < events && !queue.pendingEvents->isEmpty(); ++i)
+    queue.dispatch(queue.nextEvent());
   std::printf("ants=%ld events=%ld peak_rss_kb=%ld growth_kb=%ld\n", ants, events, peakKilobytes(),
               peakKilobytes() - before);
   return 0;

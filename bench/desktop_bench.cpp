@@ -16,8 +16,8 @@
 
 #include "antmodel/dsant.h"
 #include "antmodel/dsantcol.h"
+#include "platform/user/qt/desktop.h"
 #include "shell/dsformix.h"
-#include "user/qt/desktop.h"
 
 namespace {
 

@@ -18,11 +18,11 @@
 
 #include "antmodel/dsant.h"
 #include "antmodel/dsantcol.h"
-#include "formix-run/frame_writer.h"
-#include "formix-run/headless_run.h"
-#include "formix-run/headless_windows.h"
-#include "views/animationwindow.h"
 #include "kernel/dseventqueue.h"
+#include "tools/formix-run/frame_writer.h"
+#include "tools/formix-run/headless_run.h"
+#include "tools/formix-run/headless_windows.h"
+#include "views/animationwindow.h"
 
 namespace {
 
@@ -136,7 +136,11 @@ void colonies(benchmark::internal::Benchmark* b, bool modes) {
     }
   if (modes)
     for (const long every : {1L, 10L, 100L}) b->Args({2, 1000, every + 1});
-  b->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly()->UseRealTime();
+  b->Unit(benchmark::kMillisecond)
+      ->Iterations(1)
+      ->Repetitions(3)
+      ->ReportAggregatesOnly()
+      ->UseRealTime();
 }
 
 BENCHMARK(model)->Apply([](benchmark::internal::Benchmark* b) { colonies(b, false); });

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "formix-sweep/design.h"
+#include "tools/formix-sweep/design.h"
 
 extern char** environ;
 

@@ -9,9 +9,9 @@
 
 #include "antmodel/dsant.h"
 #include "antmodel/dsantcol.h"
-#include "formix-run/headless_windows.h"
-#include "views/animationwindow.h"
 #include "kernel/dseventqueue.h"
+#include "tools/formix-run/headless_windows.h"
+#include "views/animationwindow.h"
 #include "views/sim.h"
 
 namespace {

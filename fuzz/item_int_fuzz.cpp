@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "fuzz/check.h"
-#include "user/itemint.h"
+#include "platform/user/itemint.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "formix-run/run_options.h"
 #include "fuzz/check.h"
+#include "tools/formix-run/run_options.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);

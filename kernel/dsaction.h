@@ -2,7 +2,7 @@
 // with the event. The model's blocks implement it.
 #pragma once
 
-#include "classlib/object.h"
+#include "platform/classlib/object.h"
 
 class DSAction : public classlib::Object {
  public:

@@ -5,9 +5,9 @@
 #include <limits>
 #include <ostream>
 
-#include "crt/fatal.h"
 #include "kernel/dsaction.h"
 #include "kernel/dssimobj.h"
+#include "platform/crt/fatal.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "classlib/object.h"
+#include "platform/classlib/object.h"
 
 class DSAction;
 class DSSimulatedObject;

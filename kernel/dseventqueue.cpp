@@ -2,10 +2,10 @@
 
 #include <ostream>
 
-#include "crt/fatal.h"
 #include "kernel/dsevent.h"
 #include "kernel/dssimobj.h"
 #include "kernel/dssimwld.h"
+#include "platform/crt/fatal.h"
 
 namespace {
 constexpr const char* module = "DSEQUEUE";

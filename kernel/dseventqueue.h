@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "classlib/object.h"
 #include "kernel/dspendingevents.h"
+#include "platform/classlib/object.h"
 
 class DSEvent;
 class DSEventQueue;

@@ -3,7 +3,7 @@
 // changed otherwise) and an optional argument.
 #pragma once
 
-#include "classlib/object.h"
+#include "platform/classlib/object.h"
 
 using DSObserver = void (*)(void* context, classlib::Object& changedObject, const char* aspect,
                             classlib::Object* argument);

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <ostream>
 
-#include "crt/fatal.h"
+#include "platform/crt/fatal.h"
 
 namespace {
 constexpr const char* module = "DSPOINT";

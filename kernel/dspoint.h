@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "classlib/object.h"
+#include "platform/classlib/object.h"
 
 inline constexpr classlib::ClassType classDSPoint = 271;
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "crt/fatal.h"
 #include "kernel/dspoint.h"
+#include "platform/crt/fatal.h"
 
 namespace {
 constexpr const char* module = "DSRG";

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "classlib/object.h"
+#include "platform/classlib/object.h"
 
 inline constexpr classlib::ClassType classDSRandomGenerator = 2345;
 

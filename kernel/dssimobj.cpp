@@ -2,9 +2,9 @@
 
 #include <iostream>
 
-#include "crt/fatal.h"
 #include "kernel/dsaction.h"
 #include "kernel/dsevent.h"
+#include "platform/crt/fatal.h"
 
 namespace {
 constexpr const char* module = "DSSIMOBJ";

@@ -3,8 +3,8 @@
 // at most one observer of its changes.
 #pragma once
 
-#include "classlib/strng.h"
 #include "kernel/dsobserver.h"
+#include "platform/classlib/strng.h"
 
 class DSEvent;
 class DSSimulationWorld;

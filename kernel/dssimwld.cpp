@@ -3,8 +3,8 @@
 #include <ostream>
 #include <vector>
 
-#include "crt/fatal.h"
 #include "kernel/dssimobj.h"
+#include "platform/crt/fatal.h"
 
 namespace {
 constexpr const char* module = "DSSIMWLD";

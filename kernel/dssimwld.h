@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "classlib/dictionary.h"
 #include "kernel/dseventqueue.h"
 #include "kernel/dsobserver.h"
+#include "platform/classlib/dictionary.h"
 
 class DSSimulatedObject;
 

@@ -2,7 +2,7 @@
 // the ants' behaviour as whole numbers and writes them back on "Daten übernehmen".
 #pragma once
 
-#include "owl/window.h"
+#include "platform/owl/window.h"
 
 class TDSAntParameterWindow : public TWindow {
  public:

@@ -2,7 +2,7 @@
 // colony is built from; a transfer acts from the next Start.
 #pragma once
 
-#include "owl/window.h"
+#include "platform/owl/window.h"
 
 class TDSColonyParameterWindow : public TWindow {
  public:

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "owl/button.h"
-#include "owl/dialog.h"
+#include "platform/owl/button.h"
+#include "platform/owl/dialog.h"
 #include "shell/dsformix.h"
 #include "shell/periodscan.h"
 

@@ -2,7 +2,7 @@
 // and "Takt...", and the time line (item 105) that the run's time display writes.
 #pragma once
 
-#include "owl/window.h"
+#include "platform/owl/window.h"
 
 class TDSControlWindow : public TWindow {
  public:

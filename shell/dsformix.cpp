@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "crt/fatal.h"
+#include "platform/crt/fatal.h"
 #include "shell/mdiframe.h"
 #include "shell/resources.h"
 #include "views/colonywindow.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "owl/module.h"
+#include "platform/owl/module.h"
 #include "shell/framehost.h"
 #include "views/runcontroller.h"
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "crt/fatal.h"
-#include "owl/module.h"
-#include "owl/window.h"
+#include "platform/crt/fatal.h"
+#include "platform/owl/module.h"
+#include "platform/owl/window.h"
+#include "platform/user/user.h"
 #include "shell/framehost.h"
-#include "user/user.h"
 
 namespace {
 

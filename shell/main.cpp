@@ -6,9 +6,9 @@
 #include <string>
 
 #include "platform/startup/standard_streams.h"
+#include "platform/user/qt/desktop.h"
 #include "shell/dsformix.h"
 #include "shell/fatalbox.h"
-#include "user/qt/desktop.h"
 
 int main(int argc, char** argv) {
   startup::openClosedStandardStreams();

@@ -3,7 +3,7 @@
 // into calls of the application's run control.
 #pragma once
 
-#include "owl/mdi.h"
+#include "platform/owl/mdi.h"
 
 class TDSControlWindow;
 class TDSAntParameterWindow;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "user/user.h"
+#include "platform/user/user.h"
 
 // cw: average character width; h: character height plus external leading.
 struct ParameterLayout {

@@ -1,8 +1,8 @@
 #include "shell/resources.h"
 
-#include "owl/mdi.h"
+#include "platform/owl/mdi.h"
+#include "platform/user/user.h"
 #include "shell/mdiframe.h"
-#include "user/user.h"
 
 void registerFormixResources() {
   RegisterMenuResource(frameMenuName,

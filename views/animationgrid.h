@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "gdi/types.h"
+#include "platform/gdi/types.h"
 
 class AnimationGrid {
  public:

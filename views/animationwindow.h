@@ -9,8 +9,8 @@
 #include <memory>
 #include <unordered_map>
 
-#include "classlib/array.h"
-#include "owl/window.h"
+#include "platform/classlib/array.h"
+#include "platform/owl/window.h"
 #include "views/animationgrid.h"
 
 class TDSAnimation;

@@ -8,8 +8,8 @@
 #include <unordered_map>
 
 #include "antmodel/dsant.h"
-#include "crt/fatal.h"
 #include "kernel/dspoint.h"
+#include "platform/crt/fatal.h"
 #include "views/animationwindow.h"
 #include "views/truncation.h"
 #include "views/turtle.h"

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "classlib/object.h"
-#include "gdi/gdi.h"
+#include "platform/classlib/object.h"
+#include "platform/gdi/gdi.h"
 
 class DSAnt;
 class TDSAnimationWindow;

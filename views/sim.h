@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "classlib/dictionary.h"
-#include "classlib/object.h"
+#include "platform/classlib/dictionary.h"
+#include "platform/classlib/object.h"
 
 class DSAntColony;
 class DSEventQueue;

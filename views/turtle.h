@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "classlib/object.h"
-#include "gdi/gdi.h"
+#include "platform/classlib/object.h"
+#include "platform/gdi/gdi.h"
 #include "views/turtlefigure.h"
 
 inline constexpr classlib::ClassType classTDSTurtle = 277;

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "gdi/gdi.h"
+#include "platform/gdi/gdi.h"
 
 class TDSTurtle;
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "antmodel/tests/model_fixture.h"
 #include "kernel/dseventqueue.h"
-#include "model_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "model_fixture.h"
+#include "antmodel/tests/model_fixture.h"
 
 namespace {
 

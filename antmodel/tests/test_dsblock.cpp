@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "model_fixture.h"
+#include "antmodel/tests/model_fixture.h"
 
 namespace {
 

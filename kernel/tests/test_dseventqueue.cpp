@@ -5,7 +5,7 @@
 
 #include "kernel/dspendingevents.h"
 #include "kernel/dssimwld.h"
-#include "test_support.h"
+#include "kernel/tests/test_support.h"
 
 namespace {
 

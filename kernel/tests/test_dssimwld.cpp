@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "kernel/dssimwld.h"
-#include "test_support.h"
+#include "kernel/tests/test_support.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "classlib/array.h"
+#include "platform/classlib/array.h"
 
 #include <algorithm>
 #include <ostream>
 
-#include "classlib/classlib_error.h"
+#include "platform/classlib/classlib_error.h"
 
 namespace classlib {
 

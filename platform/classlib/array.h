@@ -11,7 +11,7 @@
 #include <iterator>
 #include <vector>
 
-#include "classlib/object.h"
+#include "platform/classlib/object.h"
 
 namespace classlib {
 

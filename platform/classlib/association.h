@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "classlib/object.h"
+#include "platform/classlib/object.h"
 
 namespace classlib {
 

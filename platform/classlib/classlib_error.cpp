@@ -1,8 +1,8 @@
-#include "classlib/classlib_error.h"
+#include "platform/classlib/classlib_error.h"
 
 #include <string>
 
-#include "crt/fatal.h"
+#include "platform/crt/fatal.h"
 
 namespace classlib {
 

@@ -1,4 +1,4 @@
-#include "classlib/dictionary.h"
+#include "platform/classlib/dictionary.h"
 
 #include <ostream>
 

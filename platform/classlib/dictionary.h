@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "classlib/association.h"
+#include "platform/classlib/association.h"
 
 namespace classlib {
 

@@ -1,4 +1,4 @@
-#include "classlib/object.h"
+#include "platform/classlib/object.h"
 
 #include <cstdint>
 #include <ostream>

@@ -1,4 +1,4 @@
-#include "classlib/strng.h"
+#include "platform/classlib/strng.h"
 
 #include <ostream>
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "classlib/object.h"
+#include "platform/classlib/object.h"
 
 namespace classlib {
 

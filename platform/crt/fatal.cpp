@@ -1,4 +1,4 @@
-#include "crt/fatal.h"
+#include "platform/crt/fatal.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include <cassert>
 
-#include "gdi/gdi.h"
+#include "platform/gdi/gdi.h"
 
 namespace gdi {
 

@@ -1,11 +1,11 @@
-#include "gdi/gdi.h"
+#include "platform/gdi/gdi.h"
 
 #include <array>
 #include <cstring>
 #include <memory>
 
-#include "gdi/objects.h"
-#include "gdi/raster.h"
+#include "platform/gdi/objects.h"
+#include "platform/gdi/raster.h"
 
 using gdi::Bitmap;
 using gdi::Brush;

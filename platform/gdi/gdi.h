@@ -19,8 +19,8 @@
 
 #include <vector>
 
-#include "gdi/objects.h"
-#include "gdi/types.h"
+#include "platform/gdi/objects.h"
+#include "platform/gdi/types.h"
 
 // Objects.
 [[nodiscard]] HGDIOBJ GetStockObject(int index);

@@ -7,7 +7,7 @@
 #include <QRegion>
 #include <functional>
 
-#include "gdi/types.h"
+#include "platform/gdi/types.h"
 
 namespace gdi {
 

@@ -1,4 +1,4 @@
-#include "gdi/raster.h"
+#include "platform/gdi/raster.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include <climits>
 #include <vector>
 
-#include "gdi/objects.h"
+#include "platform/gdi/objects.h"
 
 namespace gdi {
 

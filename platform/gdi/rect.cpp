@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "gdi/gdi.h"
+#include "platform/gdi/gdi.h"
 
 void SetRect(LPRECT rect, int left, int top, int right, int bottom) {
   *rect = RECT{left, top, right, bottom};

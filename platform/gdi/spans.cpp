@@ -1,5 +1,5 @@
-#include "gdi/gdi.h"
-#include "gdi/raster.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/raster.h"
 
 std::vector<ColourSpan> CaptureSpans(HDC dc, const RECT& box, POINT origin, COLORREF background) {
   std::vector<ColourSpan> spans;

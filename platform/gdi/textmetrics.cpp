@@ -1,4 +1,4 @@
-#include "gdi/gdi.h"
+#include "platform/gdi/gdi.h"
 
 // The metrics of a classic 640 x 480 system font, whatever the machine: layouts
 // built from them are the same headless and on every desktop, and the widget

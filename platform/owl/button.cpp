@@ -1,4 +1,4 @@
-#include "owl/button.h"
+#include "platform/owl/button.h"
 
 TButton::TButton(TWindow* parent, int id, const char* text, int x, int y, int w, int h,
                  bool isDefault, TModule* module)

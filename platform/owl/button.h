@@ -2,7 +2,7 @@
 // TButton: a push button control; its clicks reach the parent as WM_COMMAND
 // notifications with its id (see TWindow::RespondToChild).
 
-#include "owl/window.h"
+#include "platform/owl/window.h"
 
 class TButton : public TWindow {
  public:

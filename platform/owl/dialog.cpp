@@ -1,8 +1,8 @@
-#include "owl/dialog.h"
+#include "platform/owl/dialog.h"
 
 #include <cstring>
 
-#include "user/headless.h"
+#include "platform/user/headless.h"
 
 TDialog::TDialog(TWindow* parent, const char* caption, TModule* module)
     : TWindow(parent, caption, module) {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "owl/window.h"
+#include "platform/owl/window.h"
 
 class TDialog : public TWindow {
  public:

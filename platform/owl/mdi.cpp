@@ -1,6 +1,6 @@
-#include "owl/mdi.h"
+#include "platform/owl/mdi.h"
 
-#include "owl/module.h"
+#include "platform/owl/module.h"
 
 TMDIClient::TMDIClient(TWindow* frame) : TWindow(frame, nullptr) {
   Attr.Style = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN;

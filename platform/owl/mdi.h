@@ -4,7 +4,7 @@
 // ChildMenuPos lists the open children below its own items. The commands
 // CM_ARRANGEICONS, CM_TILECHILDREN and CM_CASCADECHILDREN arrange them.
 
-#include "owl/window.h"
+#include "platform/owl/window.h"
 
 inline constexpr int CM_ARRANGEICONS = 24335;
 inline constexpr int CM_TILECHILDREN = 24336;

@@ -1,7 +1,7 @@
 #pragma once
 // A window message as the response functions of a window object see it.
 
-#include "user/types.h"
+#include "platform/user/types.h"
 
 struct TMessage {
   HWND Receiver = nullptr;

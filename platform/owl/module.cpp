@@ -1,13 +1,13 @@
-#include "owl/module.h"
+#include "platform/owl/module.h"
 
 #include <cstdint>
 #include <ostream>
 #include <utility>
 
-#include "owl/dialog.h"
-#include "owl/window.h"
-#include "user/headless.h"
-#include "user/window.h"
+#include "platform/owl/dialog.h"
+#include "platform/owl/window.h"
+#include "platform/user/headless.h"
+#include "platform/user/window.h"
 
 namespace {
 TApplication* application = nullptr;

@@ -12,8 +12,8 @@
 
 #include <string>
 
-#include "classlib/object.h"
-#include "user/user.h"
+#include "platform/classlib/object.h"
+#include "platform/user/user.h"
 
 class TWindow;
 class TDialog;

@@ -3,8 +3,8 @@
 // table, TMDIFrame, TButton, TDialog and TInputDialog. See owl/window.h for
 // how responses are registered and owl/module.h for running headless.
 
-#include "owl/button.h"
-#include "owl/dialog.h"
-#include "owl/mdi.h"
-#include "owl/module.h"
-#include "owl/window.h"
+#include "platform/owl/button.h"
+#include "platform/owl/dialog.h"
+#include "platform/owl/mdi.h"
+#include "platform/owl/module.h"
+#include "platform/owl/window.h"

@@ -1,11 +1,11 @@
-#include "owl/window.h"
+#include "platform/owl/window.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <set>
 
-#include "owl/module.h"
-#include "user/user.h"
+#include "platform/owl/module.h"
+#include "platform/user/user.h"
 
 namespace {
 

@@ -30,9 +30,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "classlib/object.h"
-#include "owl/message.h"
-#include "user/user.h"
+#include "platform/classlib/object.h"
+#include "platform/owl/message.h"
+#include "platform/user/user.h"
 
 class TModule;
 class TApplication;

@@ -1,8 +1,8 @@
 #include <string>
 
-#include "user/internal.h"
-#include "user/itemint.h"
-#include "user/user.h"
+#include "platform/user/internal.h"
+#include "platform/user/itemint.h"
+#include "platform/user/user.h"
 
 namespace user::detail {
 

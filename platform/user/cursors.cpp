@@ -1,7 +1,7 @@
 // The system cursors and the one the program shows.
-#include "user/menu.h"
-#include "user/user.h"
-#include "user/window.h"
+#include "platform/user/menu.h"
+#include "platform/user/user.h"
+#include "platform/user/window.h"
 
 namespace {
 

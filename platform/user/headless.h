@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "user/types.h"
+#include "platform/user/types.h"
 
 namespace user {
 

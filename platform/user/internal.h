@@ -4,7 +4,7 @@
 #include <QSize>
 #include <vector>
 
-#include "user/window.h"
+#include "platform/user/window.h"
 
 namespace user::detail {
 

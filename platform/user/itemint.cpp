@@ -1,4 +1,4 @@
-#include "user/itemint.h"
+#include "platform/user/itemint.h"
 
 #include <charconv>
 

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <string>
 
-#include "user/headless.h"
-#include "user/internal.h"
-#include "user/menu.h"
-#include "user/user.h"
+#include "platform/user/headless.h"
+#include "platform/user/internal.h"
+#include "platform/user/menu.h"
+#include "platform/user/user.h"
 
 using user::Window;
 

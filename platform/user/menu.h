@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "user/types.h"
+#include "platform/user/types.h"
 
 namespace user {
 

@@ -3,9 +3,9 @@
 #include <map>
 #include <memory>
 
-#include "user/internal.h"
-#include "user/menu.h"
-#include "user/user.h"
+#include "platform/user/internal.h"
+#include "platform/user/menu.h"
+#include "platform/user/user.h"
 
 using user::Menu;
 

@@ -1,6 +1,6 @@
-#include "user/headless.h"
-#include "user/internal.h"
-#include "user/user.h"
+#include "platform/user/headless.h"
+#include "platform/user/internal.h"
+#include "platform/user/user.h"
 
 using user::Find;
 using user::Window;

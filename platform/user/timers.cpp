@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "user/headless.h"
-#include "user/internal.h"
-#include "user/user.h"
+#include "platform/user/headless.h"
+#include "platform/user/internal.h"
+#include "platform/user/user.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "gdi/types.h"
+#include "platform/gdi/types.h"
 
 namespace user {
 class Window;

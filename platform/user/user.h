@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "gdi/gdi.h"
-#include "user/types.h"
+#include "platform/gdi/gdi.h"
+#include "platform/user/types.h"
 
 // Window classes and windows.
 BOOL RegisterClass(const WNDCLASS* windowClass);

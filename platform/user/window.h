@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "gdi/objects.h"
-#include "user/types.h"
+#include "platform/gdi/objects.h"
+#include "platform/user/types.h"
 
 namespace user {
 

@@ -4,8 +4,8 @@
 #include <map>
 #include <unordered_set>
 
-#include "user/internal.h"
-#include "user/user.h"
+#include "platform/user/internal.h"
+#include "platform/user/user.h"
 
 namespace user {
 namespace {

@@ -9,13 +9,13 @@
 
 #include "antmodel/dsant.h"
 #include "antmodel/dsantcol.h"
+#include "platform/user/headless.h"
+#include "platform/user/user.h"
 #include "shell/antparameterwindow.h"
 #include "shell/colonyparameterwindow.h"
 #include "shell/controlwindow.h"
 #include "shell/dsformix.h"
 #include "shell/mdiframe.h"
-#include "user/headless.h"
-#include "user/user.h"
 #include "views/colonywindow.h"
 
 namespace shelltest {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "formix_fixture.h"
+#include "platform/user/window.h"
 #include "shell/resources.h"
-#include "user/window.h"
+#include "shell/tests/formix_fixture.h"
 
 namespace {
 

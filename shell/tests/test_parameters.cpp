@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "formix_fixture.h"
 #include "kernel/dspoint.h"
-#include "owl/window.h"
+#include "platform/owl/window.h"
+#include "platform/user/window.h"
 #include "shell/parameterfields.h"
-#include "user/window.h"
+#include "shell/tests/formix_fixture.h"
 #include "views/sim.h"
 
 namespace {

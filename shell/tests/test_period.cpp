@@ -4,11 +4,11 @@
 #include <functional>
 #include <string>
 
-#include "formix_fixture.h"
 #include "kernel/dseventqueue.h"
-#include "owl/dialog.h"
+#include "platform/owl/dialog.h"
+#include "platform/user/window.h"
 #include "shell/periodscan.h"
-#include "user/window.h"
+#include "shell/tests/formix_fixture.h"
 #include "views/sim.h"
 
 namespace {

@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <string>
 
-#include "crt/fatal.h"
+#include "platform/crt/fatal.h"
+#include "platform/user/headless.h"
+#include "platform/user/user.h"
 #include "shell/dsformix.h"
 #include "shell/fatalbox.h"
 #include "testing/program_run.h"
-#include "user/headless.h"
-#include "user/user.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <QColor>
 #include <set>
 
+#include "platform/user/user.h"
 #include "shell/resources.h"
-#include "user/user.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "antmodel/dsantcol.h"
-#include "formix_fixture.h"
 #include "kernel/dsevent.h"
 #include "kernel/dseventqueue.h"
 #include "kernel/dspendingevents.h"
-#include "user/window.h"
+#include "platform/user/window.h"
+#include "shell/tests/formix_fixture.h"
 #include "views/sim.h"
 
 namespace {

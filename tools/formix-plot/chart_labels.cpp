@@ -1,4 +1,4 @@
-#include "formix-plot/chart_labels.h"
+#include "tools/formix-plot/chart_labels.h"
 
 #include <map>
 

@@ -1,4 +1,4 @@
-#include "formix-plot/chart_look.h"
+#include "tools/formix-plot/chart_look.h"
 
 #include <QAbstractAxis>
 #include <QChart>

@@ -1,4 +1,4 @@
-#include "formix-plot/chart_sheet.h"
+#include "tools/formix-plot/chart_sheet.h"
 
 #include <QChart>
 #include <QGraphicsLayout>

@@ -5,13 +5,13 @@
 #include <fstream>
 #include <string>
 
-#include "formix-plot/chart_sheet.h"
-#include "formix-plot/plot_options.h"
-#include "formix-plot/run_summary.h"
-#include "formix-plot/series_chart.h"
-#include "formix-plot/series_file.h"
-#include "formix-plot/sweep_chart.h"
-#include "formix-plot/sweep_results.h"
+#include "tools/formix-plot/chart_sheet.h"
+#include "tools/formix-plot/plot_options.h"
+#include "tools/formix-plot/run_summary.h"
+#include "tools/formix-plot/series_chart.h"
+#include "tools/formix-plot/series_file.h"
+#include "tools/formix-plot/sweep_chart.h"
+#include "tools/formix-plot/sweep_results.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "formix-plot/plot_options.h"
+#include "tools/formix-plot/plot_options.h"
 
 #include <charconv>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "formix-plot/run_summary.h"
+#include "tools/formix-plot/run_summary.h"
 
 #include <charconv>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string_view>
 
-#include "formix-plot/json_fields.h"
+#include "tools/formix-plot/json_fields.h"
 
 namespace fs = std::filesystem;
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "formix-plot/series_file.h"
+#include "tools/formix-plot/series_file.h"
 
 class ChartSheet;
 

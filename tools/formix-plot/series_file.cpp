@@ -1,4 +1,4 @@
-#include "formix-plot/series_file.h"
+#include "tools/formix-plot/series_file.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "formix-plot/sweep_chart.h"
+#include "tools/formix-plot/sweep_chart.h"
 
 #include <QChart>
 #include <QLegend>
@@ -8,10 +8,10 @@
 #include <QValueAxis>
 #include <algorithm>
 
-#include "formix-plot/chart_labels.h"
-#include "formix-plot/chart_look.h"
-#include "formix-plot/chart_sheet.h"
-#include "formix-plot/run_summary.h"
+#include "tools/formix-plot/chart_labels.h"
+#include "tools/formix-plot/chart_look.h"
+#include "tools/formix-plot/chart_sheet.h"
+#include "tools/formix-plot/run_summary.h"
 
 namespace {
 

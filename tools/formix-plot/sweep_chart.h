@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "formix-plot/sweep_results.h"
+#include "tools/formix-plot/sweep_results.h"
 
 class ChartSheet;
 

@@ -1,4 +1,4 @@
-#include "formix-plot/sweep_results.h"
+#include "tools/formix-plot/sweep_results.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include <map>
 #include <string_view>
 
-#include "formix-plot/json_fields.h"
+#include "tools/formix-plot/json_fields.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "formix-run/colony_counts.h"
+#include "tools/formix-run/colony_counts.h"
 
 #include "antmodel/dsant.h"
 #include "antmodel/dsantcol.h"

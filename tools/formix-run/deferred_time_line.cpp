@@ -1,4 +1,4 @@
-#include "formix-run/deferred_time_line.h"
+#include "tools/formix-run/deferred_time_line.h"
 
 DeferredTimeLine::DeferredTimeLine(DSEventQueue& queue) : queue_(queue), observer_(queue.observer) {
   queue_.observer = nullptr;

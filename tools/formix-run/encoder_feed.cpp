@@ -1,4 +1,4 @@
-#include "formix-run/encoder_feed.h"
+#include "tools/formix-run/encoder_feed.h"
 
 #include <cstring>
 

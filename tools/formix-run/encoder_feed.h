@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "formix-run/ffmpeg_process.h"
+#include "tools/formix-run/ffmpeg_process.h"
 
 class EncoderFeed {
  public:

@@ -1,4 +1,4 @@
-#include "formix-run/exact_number.h"
+#include "tools/formix-run/exact_number.h"
 
 #include <charconv>
 
@@ -10,4 +10,6 @@ char* writeGeneral17(char* out, double value) {
   return std::to_chars(out, out + room, value, std::chars_format::general, 17).ptr;
 }
 
-char* writeDecimal(char* out, std::int64_t value) { return std::to_chars(out, out + room, value).ptr; }
+char* writeDecimal(char* out, std::int64_t value) {
+  return std::to_chars(out, out + room, value).ptr;
+}

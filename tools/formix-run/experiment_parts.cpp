@@ -1,4 +1,4 @@
-#include "formix-run/experiment_parts.h"
+#include "tools/formix-run/experiment_parts.h"
 
 ExperimentParts::ExperimentParts(const RunOptions& options) : options_(options) {
   if (options.jsonSummary) summary_.emplace();

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "formix-run/headless_run.h"
-#include "formix-run/json_summary.h"
-#include "formix-run/series_writer.h"
+#include "tools/formix-run/headless_run.h"
+#include "tools/formix-run/json_summary.h"
+#include "tools/formix-run/series_writer.h"
 
 class ExperimentParts {
  public:

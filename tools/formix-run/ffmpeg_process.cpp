@@ -1,4 +1,4 @@
-#include "formix-run/ffmpeg_process.h"
+#include "tools/formix-run/ffmpeg_process.h"
 
 #include <fcntl.h>
 #include <signal.h>

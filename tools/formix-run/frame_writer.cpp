@@ -1,4 +1,4 @@
-#include "formix-run/frame_writer.h"
+#include "tools/formix-run/frame_writer.h"
 
 #include <QBuffer>
 #include <algorithm>
@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "formix-run/held_output.h"
+#include "tools/formix-run/held_output.h"
 
 namespace {
 

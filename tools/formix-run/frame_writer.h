@@ -14,9 +14,9 @@
 #include <memory>
 #include <string>
 
-#include "formix-run/run_observer.h"
-#include "formix-run/whole_file.h"
-#include "formix-run/worker_pool.h"
+#include "tools/formix-run/run_observer.h"
+#include "tools/formix-run/whole_file.h"
+#include "tools/formix-run/worker_pool.h"
 
 class HeldOutput;
 

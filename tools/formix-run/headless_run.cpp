@@ -1,4 +1,4 @@
-#include "formix-run/headless_run.h"
+#include "tools/formix-run/headless_run.h"
 
 #include <QImage>
 #include <cinttypes>
@@ -7,18 +7,18 @@
 
 #include "antmodel/dsant.h"
 #include "antmodel/dsantcol.h"
-#include "formix-run/deferred_time_line.h"
-#include "formix-run/frame_writer.h"
-#include "formix-run/held_output.h"
-#include "formix-run/headless_windows.h"
-#include "formix-run/run_progress.h"
-#include "formix-run/stop_signals.h"
-#include "formix-run/trace_writer.h"
-#include "formix-run/video_writer.h"
 #include "kernel/dsevent.h"
 #include "kernel/dseventqueue.h"
 #include "kernel/dspendingevents.h"
 #include "kernel/dsrg.h"
+#include "tools/formix-run/deferred_time_line.h"
+#include "tools/formix-run/frame_writer.h"
+#include "tools/formix-run/headless_windows.h"
+#include "tools/formix-run/held_output.h"
+#include "tools/formix-run/run_progress.h"
+#include "tools/formix-run/stop_signals.h"
+#include "tools/formix-run/trace_writer.h"
+#include "tools/formix-run/video_writer.h"
 #include "views/animationwindow.h"
 #include "views/sim.h"
 
@@ -131,8 +131,8 @@ RunSummary runColony(const RunOptions& options, const RunParts& parts) {
       const char* kind = next.kindText();
       DSSimulatedObject& receiver = *next.receiver;
       windows.run.tick();
-      const DispatchedEvent event{++summary.dispatched, TheAntColony->eventQueue->currentTime,
-                                  kind, receiver};
+      const DispatchedEvent event{++summary.dispatched, TheAntColony->eventQueue->currentTime, kind,
+                                  receiver};
       if (!tellObservers(parts, event, summary.error)) break;
       if (pictures && !takePictures(parts, event, paints, windows, summary.error)) break;
     }

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "formix-run/run_observer.h"
-#include "formix-run/run_options.h"
+#include "tools/formix-run/run_observer.h"
+#include "tools/formix-run/run_options.h"
 
 struct RunSummary {
   std::uint64_t dispatched = 0;

@@ -1,7 +1,7 @@
-#include "formix-run/headless_windows.h"
+#include "tools/formix-run/headless_windows.h"
 
-#include "owl/owl.h"
-#include "user/headless.h"
+#include "platform/owl/owl.h"
+#include "platform/user/headless.h"
 #include "views/colonywindow.h"
 
 namespace {
@@ -67,4 +67,6 @@ std::string HeadlessWindows::timeLine() const {
   return text;
 }
 
-const QImage& HeadlessWindows::colonyPicture() const { return user::ClientSurface(colony_->HWindow); }
+const QImage& HeadlessWindows::colonyPicture() const {
+  return user::ClientSurface(colony_->HWindow);
+}

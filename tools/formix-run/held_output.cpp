@@ -1,4 +1,4 @@
-#include "formix-run/held_output.h"
+#include "tools/formix-run/held_output.h"
 
 void HeldOutput::put(std::string_view text) { std::fwrite(text.data(), 1, text.size(), out_); }
 

@@ -1,11 +1,11 @@
-#include "formix-run/json_summary.h"
+#include "tools/formix-run/json_summary.h"
 
 #include <nlohmann/json.hpp>
 
 #include "antmodel/dsantcol.h"
-#include "formix-run/run_parameters.h"
-#include "formix_version.h"
 #include "kernel/dseventqueue.h"
+#include "tools/formix-run/formix_version.h"
+#include "tools/formix-run/run_parameters.h"
 #include "views/sim.h"
 
 const char* buildVersion() { return formixVersion; }

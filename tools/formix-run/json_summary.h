@@ -10,10 +10,10 @@
 #include <optional>
 #include <string>
 
-#include "formix-run/colony_counts.h"
-#include "formix-run/headless_run.h"
-#include "formix-run/run_observer.h"
-#include "formix-run/trace_hash.h"
+#include "tools/formix-run/colony_counts.h"
+#include "tools/formix-run/headless_run.h"
+#include "tools/formix-run/run_observer.h"
+#include "tools/formix-run/trace_hash.h"
 
 class JsonSummary : public RunObserver {
  public:

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "formix-run/experiment_parts.h"
-#include "formix-run/headless_run.h"
-#include "formix-run/run_options.h"
-#include "formix-run/stop_signals.h"
 #include "platform/startup/standard_streams.h"
+#include "tools/formix-run/experiment_parts.h"
+#include "tools/formix-run/headless_run.h"
+#include "tools/formix-run/run_options.h"
+#include "tools/formix-run/stop_signals.h"
 
 namespace {
 

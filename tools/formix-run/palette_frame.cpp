@@ -1,4 +1,4 @@
-#include "formix-run/palette_frame.h"
+#include "tools/formix-run/palette_frame.h"
 
 #include <QImage>
 #include <cstring>

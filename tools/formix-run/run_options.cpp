@@ -1,4 +1,4 @@
-#include "formix-run/run_options.h"
+#include "tools/formix-run/run_options.h"
 
 #include <charconv>
 #include <cmath>
@@ -29,7 +29,8 @@ std::optional<long long> countIn(std::string_view text, long long low, long long
   text = withoutPlus(text);
   long long value = 0;
   const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (failure != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  if (failure != std::errc() || end != text.data() + text.size() || text.empty())
+    return std::nullopt;
   if (value < low || value > high) return std::nullopt;
   return value;
 }
@@ -39,10 +40,11 @@ std::optional<long long> countIn(std::string_view text, long long low, long long
 std::optional<double> realIn(std::string_view text) {
   text = withoutPlus(text);
   const std::string_view unsigned_ = text.substr(!text.empty() && text.front() == '-');
-  if (unsigned_.empty() || !(isDigit(unsigned_.front()) || unsigned_.front() == '.')) return std::nullopt;
+  if (unsigned_.empty() || !(isDigit(unsigned_.front()) || unsigned_.front() == '.'))
+    return std::nullopt;
   double value = 0.0;
-  const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value,
-                                              std::chars_format::general);
+  const auto [end, failure] =
+      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
   if (end != text.data() + text.size()) return std::nullopt;
   if (failure == std::errc::result_out_of_range) {
     const std::size_t exponent = text.find_first_of("eE");
@@ -76,7 +78,8 @@ std::string quoted(std::string_view value) { return "'" + escaped(value) + "'"; 
 
 // "--" and a letter: the next option, not a value.
 bool looksLikeOption(std::string_view value) {
-  return value.size() > 2 && value.substr(0, 2) == "--" && std::isalpha(static_cast<unsigned char>(value[2]));
+  return value.size() > 2 && value.substr(0, 2) == "--" &&
+         std::isalpha(static_cast<unsigned char>(value[2]));
 }
 
 struct Parser {
@@ -137,8 +140,10 @@ struct Parser {
     const auto side = [&](std::string_view text) {
       return text.empty() || !isDigit(text.front()) ? std::nullopt : countIn(text, 1, maxSide);
     };
-    const auto w = x == std::string::npos ? std::nullopt : side(std::string_view(value).substr(0, x));
-    const auto h = x == std::string::npos ? std::nullopt : side(std::string_view(value).substr(x + 1));
+    const auto w =
+        x == std::string::npos ? std::nullopt : side(std::string_view(value).substr(0, x));
+    const auto h =
+        x == std::string::npos ? std::nullopt : side(std::string_view(value).substr(x + 1));
     if (!w || !h)
       return fail(option + ": " + quoted(value) + " is not WIDTHxHEIGHT, each from 1 to 4096");
     result.options.width = static_cast<int>(*w);
@@ -148,7 +153,8 @@ struct Parser {
 
   bool frames(const std::string& option) {
     if (!valueOf(option, result.options.framesDirectory)) return false;
-    if (result.options.framesDirectory.empty()) return fail(option + ": the directory name is empty");
+    if (result.options.framesDirectory.empty())
+      return fail(option + ": the directory name is empty");
     return true;
   }
 
@@ -171,7 +177,10 @@ struct Parser {
 
   bool videoOptionsAgree() {
     const VideoOptions& v = result.options.video;
-    const char* shaping = v.fps ? "--fps" : v.speed ? "--speed" : v.every ? "--video-every" : nullptr;
+    const char* shaping = v.fps     ? "--fps"
+                          : v.speed ? "--speed"
+                          : v.every ? "--video-every"
+                                    : nullptr;
     if (v.file.empty() && shaping) return fail(std::string(shaping) + ": needs --video FILE");
     if (v.every && v.speed)
       return fail("--speed: frames are on ticks with --video-every, not on simulated time");
@@ -189,7 +198,8 @@ struct Parser {
   bool summary(const std::string& option) {
     std::string value;
     if (!valueOf(option, value)) return false;
-    if (value != "json") return fail(option + ": " + quoted(value) + " is not a summary format (json)");
+    if (value != "json")
+      return fail(option + ": " + quoted(value) + " is not a summary format (json)");
     result.options.jsonSummary = true;
     return true;
   }
@@ -265,16 +275,36 @@ std::string runUsage() {
          "Runs the ant colony on headless windows, one event per tick as the run timer would.\n"
          "\n"
          "  --events N        events to dispatch (default 1000); stops early when none is pending\n"
-         "  --ants N          number of ants " + count(numberOfAnts) + "\n"
-         "  --delay S         simulated seconds between the ants' first steps " + real(antStartDelay) + "\n"
-         "  --good N          good food items " + count(numberOfGoodFood) + "\n"
-         "  --bad N           bad food items " + count(numberOfBadFood) + "\n"
-         "  --bad-smell R     smell radius for bad food " + real(badFoodSmell) + "\n"
-         "  --good-smell R    smell radius for good food " + real(goodFoodSmell) + "\n"
-         "  --max-turn RAD    largest course deviation of a walk " + real(maxDirectionChange) + "\n"
-         "  --walk-width W    homing radius and corridor half width " + real(walkWidth) + "\n"
-         "  --turn-chance P   chance per walk step of a course change " + real(directionChange) + "\n"
-         "  --search P        chance per search step of a new heading " + real(searchIntensity) + "\n"
+         "  --ants N          number of ants " +
+         count(numberOfAnts) +
+         "\n"
+         "  --delay S         simulated seconds between the ants' first steps " +
+         real(antStartDelay) +
+         "\n"
+         "  --good N          good food items " +
+         count(numberOfGoodFood) +
+         "\n"
+         "  --bad N           bad food items " +
+         count(numberOfBadFood) +
+         "\n"
+         "  --bad-smell R     smell radius for bad food " +
+         real(badFoodSmell) +
+         "\n"
+         "  --good-smell R    smell radius for good food " +
+         real(goodFoodSmell) +
+         "\n"
+         "  --max-turn RAD    largest course deviation of a walk " +
+         real(maxDirectionChange) +
+         "\n"
+         "  --walk-width W    homing radius and corridor half width " +
+         real(walkWidth) +
+         "\n"
+         "  --turn-chance P   chance per walk step of a course change " +
+         real(directionChange) +
+         "\n"
+         "  --search P        chance per search step of a new heading " +
+         real(searchIntensity) +
+         "\n"
          "  --trace           print one line per dispatched event:\n"
          "                    time kind receiver x y direction state active\n"
          "  --frames DIR      write the colony window as DIR/frame-000001.png, ... (DIR is made\n"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "formix-run/video_options.h"
+#include "tools/formix-run/video_options.h"
 
 struct RunOptions {
   std::uint64_t events = 1000;
@@ -22,8 +22,8 @@ struct RunOptions {
 
   // Experiments: unset, the random sequences start as they always have.
   std::optional<std::uint64_t> seed;
-  bool jsonSummary = false;     // one JSON object in place of the end lines
-  std::string seriesFile;       // empty: no time series
+  bool jsonSummary = false;           // one JSON object in place of the end lines
+  std::string seriesFile;             // empty: no time series
   std::optional<double> seriesEvery;  // simulated seconds between two rows; unset: 1
 };
 

@@ -1,4 +1,4 @@
-#include "formix-run/run_parameters.h"
+#include "tools/formix-run/run_parameters.h"
 
 #include "antmodel/dsant.h"
 #include "antmodel/dsantcol.h"

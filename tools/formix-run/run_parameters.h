@@ -6,7 +6,7 @@
 #include <array>
 #include <nlohmann/json.hpp>
 
-#include "formix-run/run_options.h"
+#include "tools/formix-run/run_options.h"
 
 inline constexpr std::array<const char*, 11> runParameterNames = {
     "ants",     "good",       "bad",         "delay",  "bad-smell", "good-smell",

@@ -1,4 +1,4 @@
-#include "formix-run/run_progress.h"
+#include "tools/formix-run/run_progress.h"
 
 #include <unistd.h>
 

@@ -12,8 +12,8 @@
 #include <optional>
 #include <string>
 
-#include "common/progress_bar.h"
-#include "formix-run/run_observer.h"
+#include "tools/common/progress_bar.h"
+#include "tools/formix-run/run_observer.h"
 
 class RunProgress : public RunObserver {
  public:

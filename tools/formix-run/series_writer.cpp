@@ -1,4 +1,4 @@
-#include "formix-run/series_writer.h"
+#include "tools/formix-run/series_writer.h"
 
 #include <cerrno>
 #include <charconv>

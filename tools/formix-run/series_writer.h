@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <string>
 
-#include "formix-run/colony_counts.h"
-#include "formix-run/run_observer.h"
+#include "tools/formix-run/colony_counts.h"
+#include "tools/formix-run/run_observer.h"
 
 inline constexpr const char* seriesHeader =
     "time,events,good_left,bad_left,good_home,bad_away,foraging,reporting_good_food,"

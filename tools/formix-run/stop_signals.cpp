@@ -1,4 +1,4 @@
-#include "formix-run/stop_signals.h"
+#include "tools/formix-run/stop_signals.h"
 
 #include <csignal>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "formix-run/trace_hash.h"
+#include "tools/formix-run/trace_hash.h"
 
 #include <cstdio>
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "formix-run/run_observer.h"
-#include "formix-run/trace_line.h"
+#include "tools/formix-run/run_observer.h"
+#include "tools/formix-run/trace_line.h"
 
 inline constexpr std::uint64_t fnvOffsetBasis = 0xCBF29CE484222325u;
 

@@ -1,10 +1,10 @@
-#include "formix-run/trace_line.h"
+#include "tools/formix-run/trace_line.h"
 
 #include <cstring>
 
 #include "antmodel/dsant.h"
-#include "formix-run/exact_number.h"
 #include "kernel/dspoint.h"
+#include "tools/formix-run/exact_number.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "formix-run/trace_writer.h"
+#include "tools/formix-run/trace_writer.h"
 
 bool TraceWriter::eventDispatched(const DispatchedEvent& event, std::string&) {
   out_.write(line_.format(event.time, event.kind, event.receiver));

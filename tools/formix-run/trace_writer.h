@@ -2,9 +2,9 @@
 // output that frames may hold back.
 #pragma once
 
-#include "formix-run/held_output.h"
-#include "formix-run/run_observer.h"
-#include "formix-run/trace_line.h"
+#include "tools/formix-run/held_output.h"
+#include "tools/formix-run/run_observer.h"
+#include "tools/formix-run/trace_line.h"
 
 class TraceWriter : public RunObserver {
  public:

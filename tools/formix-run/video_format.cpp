@@ -1,4 +1,4 @@
-#include "formix-run/video_format.h"
+#include "tools/formix-run/video_format.h"
 
 #include <algorithm>
 #include <array>

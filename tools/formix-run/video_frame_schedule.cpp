@@ -1,4 +1,4 @@
-#include "formix-run/video_frame_schedule.h"
+#include "tools/formix-run/video_frame_schedule.h"
 
 #include <cmath>
 

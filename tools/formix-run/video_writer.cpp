@@ -1,4 +1,4 @@
-#include "formix-run/video_writer.h"
+#include "tools/formix-run/video_writer.h"
 
 #include <QImage>
 #include <algorithm>

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "formix-run/encoder_feed.h"
-#include "formix-run/ffmpeg_process.h"
-#include "formix-run/palette_frame.h"
-#include "formix-run/run_observer.h"
-#include "formix-run/video_format.h"
-#include "formix-run/video_frame_schedule.h"
-#include "formix-run/video_options.h"
-#include "formix-run/whole_file.h"
+#include "tools/formix-run/encoder_feed.h"
+#include "tools/formix-run/ffmpeg_process.h"
+#include "tools/formix-run/palette_frame.h"
+#include "tools/formix-run/run_observer.h"
+#include "tools/formix-run/video_format.h"
+#include "tools/formix-run/video_frame_schedule.h"
+#include "tools/formix-run/video_options.h"
+#include "tools/formix-run/whole_file.h"
 
 class VideoWriter : public PictureTaker {
  public:

@@ -1,4 +1,4 @@
-#include "formix-run/whole_file.h"
+#include "tools/formix-run/whole_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "formix-run/worker_pool.h"
+#include "tools/formix-run/worker_pool.h"
 
 #include <algorithm>
 

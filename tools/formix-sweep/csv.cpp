@@ -1,4 +1,4 @@
-#include "formix-sweep/csv.h"
+#include "tools/formix-sweep/csv.h"
 
 namespace {
 

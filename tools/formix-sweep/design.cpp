@@ -1,13 +1,13 @@
-#include "formix-sweep/design.h"
+#include "tools/formix-sweep/design.h"
 
 #include <algorithm>
 #include <fstream>
 #include <limits>
 
-#include "formix-run/run_parameters.h"
-#include "formix-run/trace_hash.h"
-#include "formix-sweep/csv.h"
 #include "kernel/dsrg.h"
+#include "tools/formix-run/run_parameters.h"
+#include "tools/formix-run/trace_hash.h"
+#include "tools/formix-sweep/csv.h"
 
 namespace {
 

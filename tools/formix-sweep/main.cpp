@@ -8,14 +8,14 @@
 #include <map>
 #include <thread>
 
-#include "common/progress_bar.h"
-#include "formix-sweep/design.h"
-#include "formix-sweep/result_row.h"
-#include "formix-sweep/results_file.h"
-#include "formix-sweep/results_table.h"
-#include "formix-sweep/run_pool.h"
-#include "formix-sweep/slurm_batch.h"
-#include "formix-sweep/sweep_options.h"
+#include "tools/common/progress_bar.h"
+#include "tools/formix-sweep/design.h"
+#include "tools/formix-sweep/result_row.h"
+#include "tools/formix-sweep/results_file.h"
+#include "tools/formix-sweep/results_table.h"
+#include "tools/formix-sweep/run_pool.h"
+#include "tools/formix-sweep/slurm_batch.h"
+#include "tools/formix-sweep/sweep_options.h"
 
 namespace fs = std::filesystem;
 

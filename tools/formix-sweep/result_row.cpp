@@ -1,6 +1,6 @@
-#include "formix-sweep/result_row.h"
+#include "tools/formix-sweep/result_row.h"
 
-#include "formix-run/run_parameters.h"
+#include "tools/formix-run/run_parameters.h"
 
 namespace {
 

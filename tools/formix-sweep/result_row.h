@@ -4,9 +4,9 @@
 
 #include <optional>
 
-#include "formix-sweep/design.h"
-#include "formix-sweep/results_file.h"
-#include "formix-sweep/run_pool.h"
+#include "tools/formix-sweep/design.h"
+#include "tools/formix-sweep/results_file.h"
+#include "tools/formix-sweep/run_pool.h"
 
 // Every parameter of the run, formix-run's defaults where the design sets none, and the seed.
 [[nodiscard]] Row runOptions(const DesignRun& run);

@@ -1,4 +1,4 @@
-#include "formix-sweep/results_file.h"
+#include "tools/formix-sweep/results_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>

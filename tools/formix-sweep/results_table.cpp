@@ -1,4 +1,4 @@
-#include "formix-sweep/results_table.h"
+#include "tools/formix-sweep/results_table.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,8 +6,8 @@
 #include <map>
 #include <optional>
 
-#include "formix-sweep/csv.h"
-#include "formix-sweep/result_row.h"
+#include "tools/formix-sweep/csv.h"
+#include "tools/formix-sweep/result_row.h"
 
 namespace {
 

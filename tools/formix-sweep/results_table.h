@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "formix-sweep/results_file.h"
+#include "tools/formix-sweep/results_file.h"
 
 // Aligned text, or CSV with numbers that read back exactly.
 [[nodiscard]] std::string resultsTable(const std::vector<Row>& rows, bool csv);

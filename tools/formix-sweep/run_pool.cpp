@@ -1,4 +1,4 @@
-#include "formix-sweep/run_pool.h"
+#include "tools/formix-sweep/run_pool.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "formix-sweep/slurm_batch.h"
+#include "tools/formix-sweep/slurm_batch.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "formix-sweep/sweep_options.h"
+#include "tools/formix-sweep/sweep_options.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "formix-run/run_parameters.h"
+#include "tools/formix-run/run_parameters.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "formix-sweep/design.h"
+#include "tools/formix-sweep/design.h"
 
 struct SweepOptions {
   std::string path;  // the CSV design, or the results directory of --table and --merge

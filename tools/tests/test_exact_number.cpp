@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "formix-run/exact_number.h"
+#include "tools/formix-run/exact_number.h"
 
 namespace {
 
@@ -48,15 +48,16 @@ std::vector<double> awkwardValues() {
                                 -std::numeric_limits<double>::infinity()};
   for (int exponent = -320; exponent <= 308; ++exponent) {
     const double power = std::pow(10.0, exponent);
-    values.insert(values.end(), {power, std::nextafter(power, 0.0), std::nextafter(power, DBL_MAX),
-                                 -power});
+    values.insert(values.end(),
+                  {power, std::nextafter(power, 0.0), std::nextafter(power, DBL_MAX), -power});
   }
   for (int integer = -1000; integer <= 1000; ++integer) values.push_back(integer);
   return values;
 }
 
 TEST(ExactNumber, RealsAreWrittenAsPrintfWritesThemWithSeventeenDigits) {
-  for (const double value : awkwardValues()) EXPECT_EQ(written(value), printed(value)) << printed(value);
+  for (const double value : awkwardValues())
+    EXPECT_EQ(written(value), printed(value)) << printed(value);
   // Random bit patterns cover every exponent, subnormals among them; random
   // values of the model's sizes cover the trace's own numbers.
   std::mt19937_64 bits(20261224);
@@ -73,9 +74,9 @@ TEST(ExactNumber, RealsAreWrittenAsPrintfWritesThemWithSeventeenDigits) {
 }
 
 TEST(ExactNumber, IntegersAreWrittenAsPrintfWritesThem) {
-  for (const std::int64_t value : {std::int64_t{0}, std::int64_t{-1}, std::int64_t{7},
-                                   std::int64_t{-32768}, std::numeric_limits<std::int64_t>::min(),
-                                   std::numeric_limits<std::int64_t>::max()}) {
+  for (const std::int64_t value :
+       {std::int64_t{0}, std::int64_t{-1}, std::int64_t{7}, std::int64_t{-32768},
+        std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()}) {
     char text[64];
     char expected[64];
     std::snprintf(expected, sizeof expected, "%lld", static_cast<long long>(value));

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "program_output.h"
+#include "tools/tests/program_output.h"
 
 namespace {
 

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,8 +14,8 @@
 #include <vector>
 
 #include "kernel/dsevent.h"
-#include "program_output.h"
 #include "testing/program_run.h"
+#include "tools/tests/program_output.h"
 
 namespace {
 
@@ -68,7 +67,8 @@ TEST(HeadlessRun, EndLineCountsWhatIsLeft) {
   const std::size_t lastEvent = later.out.rfind('\n', endLine - 2) + 1;
   char time[formattedTimeSize];
   formatTime(std::stod(later.out.substr(lastEvent)), time);
-  EXPECT_EQ(later.out.substr(later.out.find('\n', endLine) + 1), std::string(" Zeit  ") + time + "\n");
+  EXPECT_EQ(later.out.substr(later.out.find('\n', endLine) + 1),
+            std::string(" Zeit  ") + time + "\n");
 }
 
 TEST(HeadlessRun, AHugeColonyRunsWithoutFailure) {
@@ -91,9 +91,9 @@ TEST(HeadlessRun, ATraceStoppedByASignalEndsWithAWholeLine) {
     posix_spawn_file_actions_addclose(&actions, out[0]);
     const char* argv[] = {FORMIX_RUN_PATH, "--trace", "--events", "100000000", nullptr};
     pid_t child = 0;
-    ASSERT_EQ(posix_spawn(&child, FORMIX_RUN_PATH, &actions, nullptr, const_cast<char**>(argv),
-                          environ),
-              0);
+    ASSERT_EQ(
+        posix_spawn(&child, FORMIX_RUN_PATH, &actions, nullptr, const_cast<char**>(argv), environ),
+        0);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     std::string trace;
@@ -115,10 +115,9 @@ TEST(HeadlessRun, ATraceStoppedByASignalEndsWithAWholeLine) {
 }
 
 struct FramesTest : testing::Test {
-  std::filesystem::path directory =
-      std::filesystem::temp_directory_path() /
-      ("formix-frames-" + std::to_string(::getpid()) + "-" +
-       testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::filesystem::path directory = std::filesystem::temp_directory_path() /
+                                    ("formix-frames-" + std::to_string(::getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
   ~FramesTest() override { std::filesystem::remove_all(directory); }
 
   [[nodiscard]] std::vector<std::string> frameNames(const std::filesystem::path& where) const {
@@ -139,7 +138,8 @@ std::string fileBytes(const std::filesystem::path& path) {
 std::pair<unsigned, unsigned> pngSize(const std::string& bytes) {
   const auto word = [&](std::size_t at) {
     unsigned value = 0;
-    for (std::size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    for (std::size_t i = 0; i < 4; ++i)
+      value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
     return value;
   };
   return bytes.size() < 24 ? std::pair{0u, 0u} : std::pair{word(16), word(20)};
@@ -171,7 +171,8 @@ TEST_F(FramesTest, AFrameAfterEveryKTicksTheSameBytesForTheSameOptions) {
 // the frames every K ticks are every K-th frame of a frame every tick.
 TEST_F(FramesTest, FramesEveryKTicksAreEveryKthFrameOfEveryTick) {
   for (const char* colony : {"--ants 2", "--ants 200 --delay 0.01"}) {
-    const std::string run = std::string("--events 300 ") + colony + " --frames " + directory.string();
+    const std::string run =
+        std::string("--events 300 ") + colony + " --frames " + directory.string();
     ASSERT_EQ(runDriver(run + "/1").exitCode, 0);
     for (const int every : {10, 100}) {
       const std::string sparse = "/" + std::to_string(every);
@@ -199,8 +200,9 @@ TEST_F(FramesTest, AFrameThatDoesNotFitEndsTheRunAndLeavesOnlyWholeFrames) {
   test_support::RunConditions limited;
   limited.fileSizeLimit = 3600;  // frames 1 and 2 fit, frame 3 does not
   const test_support::ProgramRun run = test_support::runProgram(
-      FORMIX_RUN_PATH, {"--trace", "--events", "400", "--every", "4", "--frames", directory.string()},
-      {}, "", limited);
+      FORMIX_RUN_PATH,
+      {"--trace", "--events", "400", "--every", "4", "--frames", directory.string()}, {}, "",
+      limited);
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.errors, "formix-run: --frames: cannot write " +
                             (directory / "frame-000003.png").string() + ": File too large\n");
@@ -217,8 +219,7 @@ TEST_F(FramesTest, AFrameThatDoesNotFitEndsTheRunAndLeavesOnlyWholeFrames) {
 }
 
 TEST_F(FramesTest, SizeSetsTheClientAreaAndLeavesTheTraceAlone) {
-  const Result sized =
-      runDriver("--trace --events 20 --size 64x48 --frames " + directory.string());
+  const Result sized = runDriver("--trace --events 20 --size 64x48 --frames " + directory.string());
   ASSERT_EQ(sized.exitCode, 0) << sized.out;
   EXPECT_EQ(pngSize(fileBytes(directory / "frame-000020.png")), (std::pair{64u, 48u}));
   EXPECT_EQ(sized.out, runDriver("--trace --events 20").out);
@@ -229,7 +230,8 @@ TEST_F(FramesTest, SizeSetsTheClientAreaAndLeavesTheTraceAlone) {
 TEST_F(FramesTest, ADirectoryThatCannotBeMadeIsAOneLineError) {
   std::filesystem::create_directories(directory);
   std::ofstream(directory / "file") << "not a directory";
-  const Result result = runDriver("--events 5 --frames " + (directory / "file" / "frames").string());
+  const Result result =
+      runDriver("--events 5 --frames " + (directory / "file" / "frames").string());
   EXPECT_EQ(result.exitCode, 2);
   EXPECT_EQ(lineCount(result.out), 1u) << result.out;
   EXPECT_EQ(result.out.rfind("formix-run: --frames: ", 0), 0u) << result.out;

@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "formix-plot/chart_look.h"
-#include "formix-plot/chart_sheet.h"
-#include "formix-plot/plot_options.h"
-#include "formix-plot/run_summary.h"
-#include "formix-plot/series_chart.h"
-#include "formix-plot/series_file.h"
-#include "formix-plot/sweep_chart.h"
-#include "formix-plot/sweep_results.h"
-#include "program_output.h"
+#include "tools/formix-plot/chart_look.h"
+#include "tools/formix-plot/chart_sheet.h"
+#include "tools/formix-plot/plot_options.h"
+#include "tools/formix-plot/run_summary.h"
+#include "tools/formix-plot/series_chart.h"
+#include "tools/formix-plot/series_file.h"
+#include "tools/formix-plot/sweep_chart.h"
+#include "tools/formix-plot/sweep_results.h"
+#include "tools/tests/program_output.h"
 
 namespace {
 

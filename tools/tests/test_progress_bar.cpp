@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "common/progress_bar.h"
+#include "tools/common/progress_bar.h"
 
 namespace {
 

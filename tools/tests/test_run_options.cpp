@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "formix-run/run_options.h"
+#include "tools/formix-run/run_options.h"
 
 namespace {
 
@@ -19,11 +19,12 @@ TEST(RunOptions, DefaultsAndEveryOption) {
   EXPECT_FALSE(none.options.trace);
   EXPECT_FALSE(none.options.ants);
 
-  const ParsedOptions all = parse({"--events", "0", "--ants", "-32768", "--good", "+7", "--bad", "32767",
-                                   "--delay", "-.5", "--bad-smell", "1e-2", "--good-smell", "0.",
-                                   "--max-turn", "1E6", "--walk-width", "3", "--turn-chance", "0.37",
-                                   "--search", "-1e+0", "--trace", "--frames", "out", "--every",
-                                   "25", "--size", "4096x1"});
+  const ParsedOptions all =
+      parse({"--events",      "0",       "--ants",     "-32768", "--good",       "+7",
+             "--bad",         "32767",   "--delay",    "-.5",    "--bad-smell",  "1e-2",
+             "--good-smell",  "0.",      "--max-turn", "1E6",    "--walk-width", "3",
+             "--turn-chance", "0.37",    "--search",   "-1e+0",  "--trace",      "--frames",
+             "out",           "--every", "25",         "--size", "4096x1"});
   ASSERT_TRUE(all.error.empty()) << all.error;
   const RunOptions& o = all.options;
   EXPECT_EQ(o.events, 0u);
@@ -52,9 +53,9 @@ TEST(RunOptions, BadWordsAreRejectedNamingTheOption) {
     std::vector<const char*> words;
     const char* option;
   } cases[] = {
-      {{"--ant", "3"}, "--ant"},          // no abbreviations
-      {{"--ants"}, "--ants"},             // missing value
-      {{"--ants", "32768"}, "--ants"},    // out of range
+      {{"--ant", "3"}, "--ant"},        // no abbreviations
+      {{"--ants"}, "--ants"},           // missing value
+      {{"--ants", "32768"}, "--ants"},  // out of range
       {{"--good", "-32769"}, "--good"},
       {{"--bad", "1.5"}, "--bad"},
       {{"--bad", " 3"}, "--bad"},
@@ -97,15 +98,16 @@ TEST(RunOptions, BadWordsAreRejectedNamingTheOption) {
 
 // One rule for every count and one for every real, whatever the option.
 TEST(RunOptions, CountsAndRealsFollowOneRuleEach) {
-  const ParsedOptions signs = parse({"--events", "+12", "--every", "+1", "--ants", "-0", "--good",
-                                     "+0", "--bad", "007"});
+  const ParsedOptions signs =
+      parse({"--events", "+12", "--every", "+1", "--ants", "-0", "--good", "+0", "--bad", "007"});
   ASSERT_TRUE(signs.error.empty()) << signs.error;
   EXPECT_EQ(signs.options.events, 12u);
   EXPECT_EQ(signs.options.every, 1u);
   EXPECT_EQ(*signs.options.ants, 0);
   EXPECT_EQ(*signs.options.bad, 7);
   EXPECT_TRUE(parse({"--events", "-0"}).error.empty());
-  const ParsedOptions reals = parse({"--delay", "+.5", "--search", "1e-400", "--max-turn", "-1E+2"});
+  const ParsedOptions reals =
+      parse({"--delay", "+.5", "--search", "1e-400", "--max-turn", "-1E+2"});
   ASSERT_TRUE(reals.error.empty()) << reals.error;
   EXPECT_EQ(*reals.options.delay, 0.5);
   EXPECT_EQ(*reals.options.search, 0.0);  // too small to tell from zero

@@ -12,7 +12,7 @@
 #include <set>
 #include <thread>
 
-#include "program_output.h"
+#include "tools/tests/program_output.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <set>
 
-#include "formix-sweep/design.h"
+#include "tools/formix-sweep/design.h"
 
 namespace {
 

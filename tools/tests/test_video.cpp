@@ -18,12 +18,12 @@
 #include <thread>
 #include <vector>
 
-#include "formix-run/run_options.h"
-#include "formix-run/run_progress.h"
-#include "formix-run/video_format.h"
-#include "formix-run/video_frame_schedule.h"
 #include "kernel/dssimobj.h"
-#include "program_output.h"
+#include "tools/formix-run/run_options.h"
+#include "tools/formix-run/run_progress.h"
+#include "tools/formix-run/video_format.h"
+#include "tools/formix-run/video_frame_schedule.h"
+#include "tools/tests/program_output.h"
 
 extern char** environ;
 

@@ -8,10 +8,10 @@
 
 #include "antmodel/dsant.h"
 #include "antmodel/dsantcol.h"
-#include "user/headless.h"
-#include "user/user.h"
-#include "view_fixture.h"
+#include "platform/user/headless.h"
+#include "platform/user/user.h"
 #include "views/runcontroller.h"
+#include "views/tests/view_fixture.h"
 
 namespace viewtest {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "user/headless.h"
-#include "view_fixture.h"
+#include "platform/user/headless.h"
 #include "views/colonywindow.h"
+#include "views/tests/view_fixture.h"
 
 namespace {
 

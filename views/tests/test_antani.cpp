@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "antmodel/dsant.h"
-#include "view_fixture.h"
+#include "views/tests/view_fixture.h"
 #include "views/turtlefigure.h"
 
 namespace {

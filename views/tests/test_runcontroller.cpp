@@ -5,9 +5,9 @@
 
 #include "kernel/dsevent.h"
 #include "kernel/dseventqueue.h"
-#include "run_fixture.h"
 #include "views/antani.h"
 #include "views/sim.h"
+#include "views/tests/run_fixture.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include "antmodel/dsant.h"
 #include "antmodel/dsantcol.h"
-#include "classlib/strng.h"
 #include "kernel/dseventqueue.h"
 #include "kernel/dspoint.h"
-#include "run_fixture.h"
+#include "platform/classlib/strng.h"
 #include "views/sim.h"
+#include "views/tests/run_fixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "gdi/tests/canvas.h"
+#include "platform/gdi/tests/canvas.h"
 #include "views/turtle.h"
 
 namespace {

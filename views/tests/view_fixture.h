@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "gdi/gdi.h"
-#include "user/headless.h"
-#include "user/user.h"
+#include "platform/gdi/gdi.h"
+#include "platform/user/headless.h"
+#include "platform/user/user.h"
 #include "views/animationwindow.h"
 #include "views/antani.h"
 #include "views/turtle.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "classlib/array.h"
-#include "classlib/strng.h"
+#include "platform/classlib/array.h"
+#include "platform/classlib/strng.h"
 
 namespace classlib {
 namespace {

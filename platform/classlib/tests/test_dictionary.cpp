@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "classlib/dictionary.h"
-#include "classlib/strng.h"
+#include "platform/classlib/dictionary.h"
+#include "platform/classlib/strng.h"
 
 namespace classlib {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "classlib/strng.h"
+#include "platform/classlib/strng.h"
 
 namespace classlib {
 namespace {

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "gdi/gdi.h"
+#include "platform/gdi/gdi.h"
 
 class Canvas {
  public:

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "canvas.h"
+#include "platform/gdi/tests/canvas.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <QImage>
 
-#include "canvas.h"
-#include "gdi/objects.h"
+#include "platform/gdi/objects.h"
+#include "platform/gdi/tests/canvas.h"
 
 namespace {
 

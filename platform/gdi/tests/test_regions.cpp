@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "gdi/gdi.h"
+#include "platform/gdi/gdi.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "owl/owl.h"
-#include "user/headless.h"
+#include "platform/owl/owl.h"
+#include "platform/user/headless.h"
 
 namespace {
 

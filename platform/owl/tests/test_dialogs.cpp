@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "owl/owl.h"
-#include "user/headless.h"
-#include "user/window.h"
+#include "platform/owl/owl.h"
+#include "platform/user/headless.h"
+#include "platform/user/window.h"
 
 namespace {
 

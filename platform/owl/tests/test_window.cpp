@@ -2,9 +2,9 @@
 
 #include <sstream>
 
-#include "owl/owl.h"
-#include "user/headless.h"
-#include "user/window.h"
+#include "platform/owl/owl.h"
+#include "platform/user/headless.h"
+#include "platform/user/window.h"
 
 namespace {
 

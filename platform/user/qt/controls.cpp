@@ -3,10 +3,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "user/headless.h"
-#include "user/qt/presenters.h"
-#include "user/qt/surfacewidget.h"
-#include "user/user.h"
+#include "platform/user/headless.h"
+#include "platform/user/qt/presenters.h"
+#include "platform/user/qt/surfacewidget.h"
+#include "platform/user/user.h"
 
 namespace user::qt {
 namespace {

@@ -1,4 +1,4 @@
-#include "user/qt/desktop.h"
+#include "platform/user/qt/desktop.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "user/qt/widgetpresentation.h"
+#include "platform/user/qt/widgetpresentation.h"
 
 namespace user::qt {
 namespace {

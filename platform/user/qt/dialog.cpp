@@ -1,9 +1,9 @@
 #include <QDialog>
 #include <QLineEdit>
 
-#include "user/qt/presenters.h"
-#include "user/qt/surfacewidget.h"
-#include "user/user.h"
+#include "platform/user/qt/presenters.h"
+#include "platform/user/qt/surfacewidget.h"
+#include "platform/user/user.h"
 
 namespace user::qt {
 namespace {

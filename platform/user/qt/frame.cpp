@@ -5,11 +5,11 @@
 #include <QMenuBar>
 #include <QTimer>
 
-#include "user/headless.h"
-#include "user/menu.h"
-#include "user/qt/presenters.h"
-#include "user/qt/surfacewidget.h"
-#include "user/user.h"
+#include "platform/user/headless.h"
+#include "platform/user/menu.h"
+#include "platform/user/qt/presenters.h"
+#include "platform/user/qt/surfacewidget.h"
+#include "platform/user/user.h"
 
 namespace user::qt {
 namespace {

@@ -1,8 +1,8 @@
 #include <QEvent>
 
-#include "user/headless.h"
-#include "user/qt/presenters.h"
-#include "user/qt/widgets.h"
+#include "platform/user/headless.h"
+#include "platform/user/qt/presenters.h"
+#include "platform/user/qt/widgets.h"
 
 namespace user::qt {
 

@@ -15,8 +15,8 @@
 #include <memory>
 #include <string>
 
-#include "user/qt/refreshpacer.h"
-#include "user/window.h"
+#include "platform/user/qt/refreshpacer.h"
+#include "platform/user/window.h"
 
 namespace user::qt {
 

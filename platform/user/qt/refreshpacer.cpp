@@ -1,4 +1,4 @@
-#include "user/qt/refreshpacer.h"
+#include "platform/user/qt/refreshpacer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,10 +1,10 @@
-#include "user/qt/surfacewidget.h"
+#include "platform/user/qt/surfacewidget.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
 
-#include "user/headless.h"
+#include "platform/user/headless.h"
 
 namespace user::qt {
 

@@ -11,8 +11,8 @@
 #include <QRect>
 #include <QWidget>
 
-#include "user/qt/refreshpacer.h"
-#include "user/types.h"
+#include "platform/user/qt/refreshpacer.h"
+#include "platform/user/types.h"
 
 namespace user::qt {
 

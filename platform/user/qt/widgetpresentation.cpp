@@ -1,14 +1,14 @@
-#include "user/qt/widgetpresentation.h"
+#include "platform/user/qt/widgetpresentation.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMessageBox>
 
-#include "user/headless.h"
-#include "user/menu.h"
-#include "user/qt/presenters.h"
-#include "user/user.h"
+#include "platform/user/headless.h"
+#include "platform/user/menu.h"
+#include "platform/user/qt/presenters.h"
+#include "platform/user/user.h"
 
 namespace user::qt {
 namespace {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <utility>
 
-#include "user/window.h"
+#include "platform/user/window.h"
 
 namespace user::qt {
 

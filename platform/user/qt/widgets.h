@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "user/types.h"
+#include "platform/user/types.h"
 
 namespace user::qt {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "user/user.h"
+#include "platform/user/user.h"
 
 inline std::vector<std::string> menuEntries(HMENU menu) {
   std::vector<std::string> texts;

@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "user/headless.h"
-#include "user/user.h"
+#include "platform/user/headless.h"
+#include "platform/user/user.h"
 
 class Probe {
  public:

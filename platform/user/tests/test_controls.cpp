@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "probe.h"
-#include "user/window.h"
+#include "platform/user/tests/probe.h"
+#include "platform/user/window.h"
 
 namespace {
 

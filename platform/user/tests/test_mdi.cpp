@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "menu_entries.h"
-#include "probe.h"
-#include "user/window.h"
+#include "platform/user/tests/menu_entries.h"
+#include "platform/user/tests/probe.h"
+#include "platform/user/window.h"
 
 namespace {
 

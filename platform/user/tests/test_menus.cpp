@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "probe.h"
-#include "user/menu.h"
-#include "user/window.h"
+#include "platform/user/menu.h"
+#include "platform/user/tests/probe.h"
+#include "platform/user/window.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "probe.h"
+#include "platform/user/tests/probe.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "../formix_fixture.h"
 #include "kernel/dseventqueue.h"
-#include "owl/dialog.h"
-#include "user/qt/widgets.h"
+#include "platform/owl/dialog.h"
+#include "platform/user/qt/widgets.h"
+#include "shell/tests/formix_fixture.h"
 #include "views/sim.h"
 
 namespace {

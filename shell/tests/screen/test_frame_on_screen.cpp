@@ -21,9 +21,9 @@
 #include <thread>
 #include <vector>
 
-#include "../formix_fixture.h"
-#include "user/qt/desktop.h"
-#include "user/qt/widgets.h"
+#include "platform/user/qt/desktop.h"
+#include "platform/user/qt/widgets.h"
+#include "shell/tests/formix_fixture.h"
 
 extern char** environ;
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "owl/owl.h"
-#include "user/headless.h"
+#include "platform/owl/owl.h"
+#include "platform/user/headless.h"
 
 class TTestChild : public TWindow {
  public:

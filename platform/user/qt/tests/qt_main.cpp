@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "user/qt/desktop.h"
+#include "platform/user/qt/desktop.h"
 
 namespace {
 

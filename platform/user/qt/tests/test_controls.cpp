@@ -4,9 +4,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "frame.h"
-#include "user/qt/widgets.h"
-#include "user/window.h"
+#include "platform/user/qt/tests/frame.h"
+#include "platform/user/qt/widgets.h"
+#include "platform/user/window.h"
 
 namespace {
 

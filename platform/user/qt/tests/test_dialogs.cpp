@@ -6,7 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "frame.h"
+#include "platform/user/qt/tests/frame.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <QStyleOptionTitleBar>
 
-#include "frame.h"
-#include "user/qt/widgets.h"
-#include "user/window.h"
+#include "platform/user/qt/tests/frame.h"
+#include "platform/user/qt/widgets.h"
+#include "platform/user/window.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "frame.h"
-#include "user/qt/widgets.h"
+#include "platform/user/qt/tests/frame.h"
+#include "platform/user/qt/widgets.h"
 
 namespace {
 

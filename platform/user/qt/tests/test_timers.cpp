@@ -3,7 +3,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "frame.h"
+#include "platform/user/qt/tests/frame.h"
 
 namespace {
 
