@@ -10,27 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "testing/program_run.h"
 #include "testing/temporary_folder.h"
 #include "tools/tests/tool_runs.h"
 
 namespace {
 
 using json = nlohmann::ordered_json;
-using test_support::ProgramRun;
-using test_support::RunConditions;
-using tooltest::concat;
-using tooltest::fileText;
-using tooltest::linesOf;
-using tooltest::shown;
-using tooltest::Words;
-
-ProgramRun formixRun(const Words& arguments, const RunConditions& conditions = {}) {
-  return test_support::runProgram(FORMIX_RUN_PATH, arguments, {}, "", conditions);
-}
+using namespace tooltest;
 
 json summaryOf(const Words& arguments) {
-  const ProgramRun run = formixRun(concat({arguments, {"--summary", "json"}}));
+  const ProgramRun run = runDriver(concat({arguments, {"--summary", "json"}}));
   EXPECT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.errors, "");
   return json::parse(run.output, nullptr, false);
@@ -43,7 +32,7 @@ std::uint64_t fnv1a(const std::string& text) {
 }
 
 std::string traceOf(const Words& arguments) {
-  const ProgramRun run = formixRun(concat({{"--trace"}, arguments}));
+  const ProgramRun run = runDriver(concat({{"--trace"}, arguments}));
   EXPECT_EQ(run.errors, "");
   return run.output.substr(0, run.output.rfind("# end"));
 }
@@ -92,7 +81,7 @@ TEST(JsonSummary, TellsTheRunItReplaces) {
   EXPECT_EQ(summary["time"].get<double>(), std::stod(trace.substr(lastLine)));
 
   // The end line of the same run counts the same food left.
-  const ProgramRun ended = formixRun(options);
+  const ProgramRun ended = runDriver(options);
   EXPECT_EQ(ended.errors, "");
   const std::string& end = ended.output;
   EXPECT_EQ(end.substr(0, end.find('\n')), "# end 3000 good=" + summary["good_left"].dump() +
@@ -163,7 +152,7 @@ TEST(Series, ARunKilledMidwayKeepsTheRowsItWrote) {
   killed.interruption = {
       SIGKILL, [&](const std::string&) { return linesOf(fileText(series)).size() >= 20; }};
   killed.patience = std::chrono::seconds(10);
-  (void)formixRun(
+  (void)runDriver(
       {"--events", "1000000000000", "--ants", "50", "--series", series, "--series-every", "0.5"},
       killed);
   const std::string text = fileText(series);
@@ -185,7 +174,7 @@ TEST(ExperimentOptions, BadValuesAreOneLineAndExitCodeTwo) {
                          {"--series", ""},
                          {"--series", directory.path() + "/no/such/dir.csv"}};
   for (const Words& arguments : cases) {
-    const ProgramRun run = formixRun(arguments);
+    const ProgramRun run = runDriver(arguments);
     EXPECT_EQ(run.exitCode, 2) << shown(arguments);
     EXPECT_EQ(run.output, "") << shown(arguments);
     EXPECT_EQ(run.errors.rfind("formix-run: ", 0), 0u) << shown(arguments) << ": " << run.errors;

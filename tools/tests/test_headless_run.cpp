@@ -11,22 +11,12 @@
 #include <vector>
 
 #include "kernel/dsevent.h"
-#include "testing/program_run.h"
+#include "testing/temporary_folder.h"
 #include "tools/tests/tool_runs.h"
 
 namespace {
 
-using test_support::ProgramRun;
-using test_support::RunConditions;
-using tooltest::fileText;
-using tooltest::lineCount;
-using tooltest::shown;
-using tooltest::Words;
-
-// Runs the built driver with `arguments`.
-ProgramRun runDriver(const Words& arguments, const RunConditions& conditions = {}) {
-  return test_support::runProgram(FORMIX_RUN_PATH, arguments, {}, "", conditions);
-}
+using namespace tooltest;
 
 TEST(HeadlessRun, TraceIsOneLinePerEventAndRepeatsByteForByte) {
   const Words options = {"--trace", "--events", "3000", "--ants", "5", "--delay", "0.25"};
@@ -99,10 +89,8 @@ TEST(HeadlessRun, ATraceStoppedByASignalEndsWithAWholeLine) {
 }
 
 struct FramesTest : testing::Test {
-  std::filesystem::path directory = std::filesystem::temp_directory_path() /
-                                    ("formix-frames-" + std::to_string(::getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
-  ~FramesTest() override { std::filesystem::remove_all(directory); }
+  const test_support::TemporaryFolder folder;
+  const std::filesystem::path directory = folder.path();
 
   [[nodiscard]] std::vector<std::string> frameNames(const std::filesystem::path& where) const {
     std::vector<std::string> names;

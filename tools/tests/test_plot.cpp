@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "testing/program_run.h"
+#include "testing/temporary_folder.h"
 #include "tools/formix-plot/chart_look.h"
 #include "tools/formix-plot/chart_sheet.h"
 #include "tools/formix-plot/plot_options.h"
@@ -32,11 +32,8 @@ constexpr const char* seriesHeader =
     "carrying_good_food,carrying_bad_food,returning_empty\n";
 
 struct PlotTest : testing::Test {
-  fs::path directory =
-      fs::temp_directory_path() / ("formix-plot-" + std::to_string(::getpid()) + "-" +
-                                   testing::UnitTest::GetInstance()->current_test_info()->name());
-  PlotTest() { fs::create_directories(directory); }
-  ~PlotTest() override { fs::remove_all(directory); }
+  const test_support::TemporaryFolder folder;
+  const fs::path directory = folder.path();
 
   fs::path write(const std::string& name, const std::string& text) const {
     const fs::path path = directory / name;
@@ -321,15 +318,10 @@ TEST_F(PlotTest, ASeriesWithoutAColumnItNeedsIsRefused) {
   EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
 }
 
-using test_support::ProgramRun;
-using test_support::RunConditions;
-using test_support::runProgram;
-using tooltest::fileText;
-using tooltest::shown;
-using tooltest::Words;
+using namespace tooltest;
 
 ProgramRun runPlot(const Words& arguments, const RunConditions& conditions = {}) {
-  return runProgram(FORMIX_PLOT_PATH, arguments, {}, "", conditions);
+  return runTool(FORMIX_PLOT_PATH, arguments, conditions);
 }
 
 // The program without a display: a chart, or one line and exit code 2 with no file.
@@ -389,9 +381,8 @@ TEST_F(PlotTest, ChartsOfWhatTheToolsWrote) {
   RunConditions intoSummary;
   intoSummary.outputFile = run + ".json";
   const ProgramRun made =
-      runProgram(FORMIX_RUN_PATH,
-                 {"--events", "3000", "--seed", "7", "--series", run + ".csv", "--summary", "json"},
-                 {}, "", intoSummary);
+      runDriver({"--events", "3000", "--seed", "7", "--series", run + ".csv", "--summary", "json"},
+                intoSummary);
   ASSERT_EQ(made.exitCode, 0) << made.errors;
   const ProgramRun plotted = runPlot({run + ".csv", "--out", run + ".svg"});
   EXPECT_EQ(plotted.output, "");
@@ -400,10 +391,9 @@ TEST_F(PlotTest, ChartsOfWhatTheToolsWrote) {
             std::string::npos);
 
   const std::string sweep = (directory / "sweep").string();
-  const ProgramRun swept = runProgram(FORMIX_SWEEP_PATH,
-                                      {"--vary", "ants=2,4", "--replicates", "2", "--seed", "3",
-                                       "--events", "2000", "--series-every", "5", "--out", sweep},
-                                      {});
+  const ProgramRun swept =
+      runTool(FORMIX_SWEEP_PATH, {"--vary", "ants=2,4", "--replicates", "2", "--seed", "3",
+                                  "--events", "2000", "--series-every", "5", "--out", sweep});
   ASSERT_EQ(swept.exitCode, 0) << swept.errors;
   const ProgramRun chart = runPlot(
       {sweep + "/results.jsonl", "--x", "ants", "--y", "good_home", "--out", sweep + "/chart.svg"});

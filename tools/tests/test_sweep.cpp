@@ -10,33 +10,24 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "testing/program_run.h"
+#include "testing/temporary_folder.h"
 #include "tools/tests/tool_runs.h"
 
 namespace {
 
 using nlohmann::ordered_json;
-using test_support::ProgramRun;
-using test_support::RunConditions;
-using tooltest::concat;
-using tooltest::fileText;
-using tooltest::linesOf;
-using tooltest::shown;
-using tooltest::Words;
+using namespace tooltest;
 namespace fs = std::filesystem;
 
 struct SweepTest : testing::Test {
-  fs::path directory =
-      fs::temp_directory_path() / ("formix-sweep-" + std::to_string(::getpid()) + "-" +
-                                   testing::UnitTest::GetInstance()->current_test_info()->name());
-  SweepTest() { fs::create_directories(directory); }
-  ~SweepTest() override { fs::remove_all(directory); }
+  const test_support::TemporaryFolder folder;
+  const fs::path directory = folder.path();
 
   [[nodiscard]] std::string at(const std::string& name) const {
     return (directory / name).string();
   }
   static ProgramRun sweep(const Words& arguments, const RunConditions& conditions = {}) {
-    return test_support::runProgram(FORMIX_SWEEP_PATH, arguments, {}, "", conditions);
+    return runTool(FORMIX_SWEEP_PATH, arguments, conditions);
   }
   [[nodiscard]] std::string csv(const std::string& name, const std::string& text) const {
     std::ofstream(at(name)) << text;
@@ -86,11 +77,9 @@ TEST_F(SweepTest, OneWorkerAndEightGiveTheSameRows) {
 
   // A row's summary is what formix-run prints for the row's options.
   const ordered_json& options = first["options"];
-  const ProgramRun direct = test_support::runProgram(
-      FORMIX_RUN_PATH,
-      {"--ants", "2", "--good-smell", "0.06", "--turn-chance", "0.2", "--events", "2000", "--seed",
-       options["seed"].dump(), "--summary", "json"},
-      {});
+  const ProgramRun direct =
+      runDriver({"--ants", "2", "--good-smell", "0.06", "--turn-chance", "0.2", "--events", "2000",
+                 "--seed", options["seed"].dump(), "--summary", "json"});
   ordered_json summary = ordered_json::parse(direct.output);
   summary.erase("wall_seconds");
   EXPECT_EQ(summary, first["summary"]);

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "kernel/dssimobj.h"
-#include "testing/program_run.h"
+#include "testing/temporary_folder.h"
 #include "tools/formix-run/run_options.h"
 #include "tools/formix-run/run_progress.h"
 #include "tools/formix-run/video_format.h"
@@ -28,18 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using test_support::ProgramRun;
-using test_support::RunConditions;
+using namespace tooltest;
 using test_support::runProgram;
-using tooltest::concat;
-using tooltest::fileText;
-using tooltest::lineCount;
-using tooltest::shown;
-using tooltest::Words;
-
-ProgramRun runDriver(const Words& arguments, const RunConditions& conditions = {}) {
-  return runProgram(FORMIX_RUN_PATH, arguments, {}, "", conditions);
-}
 
 // What FFmpeg's own decoder says of a video: nothing when it reads it cleanly.
 std::string decoderComplaints(const std::string& video) {
@@ -143,11 +133,8 @@ TEST(VideoFormat, TheExtensionChoosesContainerAndCodecInAnyCase) {
 }
 
 struct VideoTest : testing::Test {
-  fs::path directory =
-      fs::temp_directory_path() / ("formix-video-" + std::to_string(::getpid()) + "-" +
-                                   testing::UnitTest::GetInstance()->current_test_info()->name());
-  VideoTest() { fs::create_directories(directory); }
-  ~VideoTest() override { fs::remove_all(directory); }
+  const test_support::TemporaryFolder folder;
+  const fs::path directory = folder.path();
 
   [[nodiscard]] std::vector<std::string> names(const fs::path& where) const {
     std::vector<std::string> all;

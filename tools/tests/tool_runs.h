@@ -1,5 +1,5 @@
-// What the tools' end-to-end tests share: argument vectors, and the text that
-// runs leave in files and on their streams.
+// What the tools' end-to-end tests share: the built tools run with argument
+// vectors, and the text that runs leave in files and on their streams.
 #pragma once
 
 #include <cstddef>
@@ -9,9 +9,24 @@
 #include <string>
 #include <vector>
 
+#include "testing/program_run.h"
+
 namespace tooltest {
 
+using test_support::ProgramRun;
+using test_support::RunConditions;
 using Words = std::vector<std::string>;
+
+// Runs the built tool at `path` with `arguments`, in this process's environment.
+inline ProgramRun runTool(const std::string& path, const Words& arguments,
+                          const RunConditions& conditions = {}) {
+  return test_support::runProgram(path, arguments, {}, "", conditions);
+}
+
+// Runs the built driver, formix-run, with `arguments`.
+inline ProgramRun runDriver(const Words& arguments, const RunConditions& conditions = {}) {
+  return runTool(FORMIX_RUN_PATH, arguments, conditions);
+}
 
 // The parts' words, one after the other.
 inline Words concat(std::initializer_list<Words> parts) {
