@@ -174,7 +174,7 @@ TEST_F(FramesTest, FramesEveryKTicksAreEveryKthFrameOfEveryTick) {
     const std::string run =
         std::string("--events 300 ") + colony + " --frames " + directory.string();
     ASSERT_EQ(runDriver(run + "/1").exitCode, 0);
-    for (const int every : {10, 100}) {
+    for (const std::size_t every : {10u, 100u}) {
       const std::string sparse = "/" + std::to_string(every);
       ASSERT_EQ(runDriver(run + sparse + " --every " + std::to_string(every)).exitCode, 0);
       const auto names = frameNames(directory / sparse.substr(1));
