@@ -20,7 +20,8 @@ class DSBlock : public DSAction {
   [[nodiscard]] bool equals(const classlib::Object&) const override { return false; }
   void print(std::ostream&) const override {}
 
-  // A block kind overrides only the one-argument evaluation.
+  // A block kind overrides only the one-argument evaluation and declares
+  // `using DSBlock::value`, so that the other arities stay in sight.
   classlib::Object* value() override;
   classlib::Object* value(classlib::Object* argument) override;
   classlib::Object* value(classlib::Object* first, classlib::Object* second) override;
@@ -29,6 +30,7 @@ class DSBlock : public DSAction {
 // One step of a random search from the hole.
 class DSSearchBlock : public DSBlock {
  public:
+  using DSBlock::value;
   classlib::Object* value(classlib::Object* anAnt) override;
 
   double distanceWalked = 0.0;
@@ -41,6 +43,7 @@ class DSGoToBlock : public DSBlock {
   // Also turns the ant towards the target.
   DSGoToBlock(DSAnt& ant, const DSPoint& target, DSBlock* anArrivalBlock, double w, double m);
 
+  using DSBlock::value;
   classlib::Object* value(classlib::Object* anAnt) override;
 
   std::unique_ptr<DSCartesianPoint> startPoint;
@@ -57,24 +60,28 @@ class DSGoToBlock : public DSBlock {
 // At the reported spot: take good food, or forget the spot.
 class DSAdoptGoodFoodBlock : public DSBlock {
  public:
+  using DSBlock::value;
   classlib::Object* value(classlib::Object* anAnt) override;
 };
 
 // At the bad item the ant walked to: take it.
 class DSAdoptFoodBlock : public DSBlock {
  public:
+  using DSBlock::value;
   classlib::Object* value(classlib::Object* anAnt) override;
 };
 
 // In the hole: drop what is carried and rest.
 class DSReleaseFoodBlock : public DSBlock {
  public:
+  using DSBlock::value;
   classlib::Object* value(classlib::Object* anAnt) override;
 };
 
 // In the hole: record where the good food is, then drop and rest.
 class DSReportFoodBlock : public DSReleaseFoodBlock {
  public:
+  using DSReleaseFoodBlock::value;
   classlib::Object* value(classlib::Object* anAnt) override;
 };
 
@@ -82,6 +89,7 @@ class DSReportFoodBlock : public DSReleaseFoodBlock {
 class DSActivateBlock : public DSBlock {
  public:
   explicit DSActivateBlock(DSAnt& anAnt) : ant(&anAnt) {}
+  using DSBlock::value;
   classlib::Object* value(classlib::Object* anEvent) override;
 
   DSAnt* ant;  // not owned

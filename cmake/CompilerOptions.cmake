@@ -1,7 +1,8 @@
 # Warnings are errors everywhere. The simulation must repeat bit for bit, so no
 # contraction of floating-point expressions and no host-specific code generation.
 add_compile_options(
-  -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -Werror
+  -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Werror
+  -Woverloaded-virtual -Wformat-nonliteral -Wnull-dereference
   -ffp-contract=off -fno-fast-math)
 
 # GCC 12 at -O3 reports std::string concatenations inlined from the standard

@@ -2,11 +2,22 @@ enable_testing()
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
+# GCC 12 finds "potential null pointer dereferences" deep inside the standard
+# library's inlined containers and stream iterators that tests use freely
+# (vector inserts, reading files whole): false alarms in tests only. The
+# programs' own code keeps the warning.
+function(formix_test_warnings target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-null-dereference)
+  endif()
+endfunction()
+
 # formix_add_test(NAME SOURCES src... LIBS lib...)
 # One GoogleTest executable, its cases registered with CTest one by one.
 function(formix_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  formix_test_warnings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
@@ -18,6 +29,7 @@ endfunction()
 function(formix_add_test_per_value name)
   cmake_parse_arguments(ARG "" "VARIABLE" "VALUES;SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  formix_test_warnings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   foreach(value IN LISTS ARG_VALUES)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_SUFFIX "@${value}"

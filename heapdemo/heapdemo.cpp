@@ -13,7 +13,7 @@ void Test() {
   void* buffers[12];
   std::int16_t i;
   for (i = 0; i < 12; i++)
-    buffers[i] = heapdbg_malloc(i);
+    buffers[i] = heapdbg_malloc(static_cast<std::size_t>(i));
 
   // The first six blocks, requested with 0 to 5 bytes, all grow or shrink
   // to 6.

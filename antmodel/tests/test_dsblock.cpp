@@ -12,6 +12,7 @@ using modeltest::OneAntColony;
 class CountingBlock : public DSBlock {
  public:
   explicit CountingBlock(int& count) : count_(count) {}
+  using DSBlock::value;
   classlib::Object* value(classlib::Object*) override {
     ++count_;
     return nullptr;

@@ -6,7 +6,8 @@ namespace classlib {
 
 HashValue String::hash() const {
   HashValue value = 0;
-  for (unsigned char c : text_) value = static_cast<HashValue>(value * 31u + c);
+  for (const char c : text_)
+    value = static_cast<HashValue>(value * 31u + static_cast<unsigned char>(c));
   return value;
 }
 

@@ -10,10 +10,14 @@ namespace {
 
 FatalPresenter thePresenter = nullptr;
 
-std::string format(const char* pattern, const char* condition, const char* module, int line) {
-  const int length = std::snprintf(nullptr, 0, pattern, condition, module, line);
+// "<what>: <condition>, file <module>, line <line><end>"
+std::string format(const char* what, const char* condition, const char* module, int line,
+                   const char* end) {
+  const int length =
+      std::snprintf(nullptr, 0, "%s: %s, file %s, line %d%s", what, condition, module, line, end);
   std::string text(static_cast<std::size_t>(length), '\0');
-  std::snprintf(text.data(), text.size() + 1, pattern, condition, module, line);
+  std::snprintf(text.data(), text.size() + 1, "%s: %s, file %s, line %d%s", what, condition, module,
+                line, end);
   return text;
 }
 
@@ -38,14 +42,12 @@ void fatalExit(const char* message, int exitCode) {
 }
 
 void failPrecondition(const char* condition, const char* module, int line) {
-  fatalExit(
-      format("Precondition violated: %s, file %s, line %d\n", condition, module, line).c_str(),
-      failureExitCode);
+  fatalExit(format("Precondition violated", condition, module, line, "\n").c_str(),
+            failureExitCode);
 }
 
 void failAssertion(const char* condition, const char* module, int line) {
-  fatalExit(format("Assertion failed: %s, file %s, line %d", condition, module, line).c_str(),
-            failureExitCode);
+  fatalExit(format("Assertion failed", condition, module, line, "").c_str(), failureExitCode);
 }
 
 }  // namespace crt

@@ -33,3 +33,8 @@ inline constexpr int failureExitCode = 3;
   ((cond) ? static_cast<void>(0) : ::crt::failPrecondition(#cond, module, line))
 #define ASSERT_AT(cond, module, line) \
   ((cond) ? static_cast<void>(0) : ::crt::failAssertion(#cond, module, line))
+
+// The stand-in layers' own internal checks, always on: they name the source
+// file and line.
+#define ASSERT_HERE(cond) \
+  ((cond) ? static_cast<void>(0) : ::crt::failAssertion(#cond, __FILE__, __LINE__))

@@ -26,7 +26,7 @@ void noteKeysTaken() {
 // Counts UTF-8 characters: every byte that does not continue a sequence.
 int characterCount(std::string_view text) {
   int count = 0;
-  for (const unsigned char byte : text) count += (byte & 0xC0) != 0x80;
+  for (const char byte : text) count += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
   return count;
 }
 

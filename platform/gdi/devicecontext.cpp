@@ -1,5 +1,4 @@
-#include <cassert>
-
+#include "platform/crt/fatal.h"
 #include "platform/gdi/gdi.h"
 
 namespace gdi {
@@ -61,7 +60,7 @@ Brush* DeviceContext::select(Brush* brush) {
 }
 
 Bitmap* DeviceContext::select(Bitmap* bitmap) {
-  assert(isMemory());
+  ASSERT_HERE(isMemory());
   // A bitmap lives in one memory context at a time; the stock one in any number.
   if (bitmap->isSelected() && !bitmap->isStock()) return nullptr;
   Bitmap* old = bitmap_;

@@ -99,7 +99,8 @@ TEST(ParameterControls, RowsAreTruncatedProductsOfTheLineHeight) {
 
 TEST_F(FormixTest, TheFieldsStartWithTheDefaultsTimesTheirFactors) {
   const std::vector<std::string> ant{"80", "120", "30", "12", "37", "14"};
-  for (int id = 101; id <= 106; ++id) EXPECT_EQ(itemText(antParameters(), id), ant[id - 101]) << id;
+  for (int id = 101; id <= 106; ++id)
+    EXPECT_EQ(itemText(antParameters(), id), ant[static_cast<std::size_t>(id - 101)]) << id;
   EXPECT_EQ(itemText(colonyParameters(), 102), "1");
   EXPECT_EQ(itemText(colonyParameters(), 101), "2");
   EXPECT_EQ(itemText(colonyParameters(), 104), "10");

@@ -30,7 +30,9 @@ bool writeAll(int fd, const std::string& text) {
 bool readRows(const std::string& path, bool repair, std::vector<Row>& rows, std::string& error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return true;
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string text;
+  for (char chunk[1 << 16]; in.read(chunk, sizeof chunk) || in.gcount() > 0;)
+    text.append(chunk, static_cast<std::size_t>(in.gcount()));
   const std::size_t whole = text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1;
   std::size_t line = 1;
   for (std::size_t at = 0; at < whole; ++line) {

@@ -146,7 +146,7 @@ TEST_F(FramesTest, FramesEveryKTicksAreEveryKthFrameOfEveryTick) {
       return runDriver(tooltest::concat({{"--events", "300"}, colony, {"--frames", frames}, more}));
     };
     ASSERT_EQ(run(directory.string() + "/1").exitCode, 0);
-    for (const int every : {10, 100}) {
+    for (const std::size_t every : {10u, 100u}) {
       const std::string sparse = "/" + std::to_string(every);
       ASSERT_EQ(run(directory.string() + sparse, {"--every", std::to_string(every)}).exitCode, 0);
       const auto names = frameNames(directory / sparse.substr(1));

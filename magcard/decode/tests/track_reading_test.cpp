@@ -90,7 +90,8 @@ TEST(BestReading, IsTheTrueReadingForRandomTracksWithAndWithoutAFlippedBit) {
     const int flipped =
         1 + static_cast<int>(random() % static_cast<unsigned>(length));  // a data character
     if (flip)
-      bits[static_cast<std::size_t>(20 + flipped * set + static_cast<int>(random() % (set - 1)))] ^=
+      bits[static_cast<std::size_t>(20 + flipped * set +
+                                    static_cast<int>(random() % static_cast<unsigned>(set - 1)))] ^=
           1;  // a value bit
     if (direction == Direction::backward) std::reverse(bits.begin(), bits.end());
 

@@ -123,7 +123,7 @@ TEST_F(NearHeapTest, ReallocatingNothingAllocates) {
 
 // Writes inside a block's rounded size are its own; one byte further is found.
 TEST_F(NearHeapTest, WritePastTheEndOfABlockIsAnOverrun) {
-  for (std::size_t request : {0, 1, 6, 11}) {
+  for (std::size_t request : {0u, 1u, 6u, 11u}) {
     char* before = allocateText(8);
     char* block = allocateText(request);
     char* after = allocateText(8);

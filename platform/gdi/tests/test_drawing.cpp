@@ -170,8 +170,9 @@ TEST(Spans, ACapturedFigurePaintsAgainAnywhereAndWithinTheClip) {
   const std::string shown = clipped.picture(legend);
   for (int y = 0; y < 5; ++y)
     for (int x = 0; x < 8; ++x) {
-      const char expected = x < 3 && x >= 1 ? figure[y * 9 + x - 1] : '.';
-      EXPECT_EQ(shown[y * 9 + x], expected) << x << ", " << y;
+      const auto at = static_cast<std::size_t>(y * 9 + x);  // nine characters a row
+      const char expected = x < 3 && x >= 1 ? figure[at - 1] : '.';
+      EXPECT_EQ(shown[at], expected) << x << ", " << y;
     }
 }
 

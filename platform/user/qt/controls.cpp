@@ -124,7 +124,7 @@ void ControlPresenter::placementChanged() {
 }
 
 void ControlPresenter::visibilityChanged() {
-  if (widget_) widget_->setVisible(window().visible());
+  if (QWidget* widget = widget_) widget->setVisible(window().visible());
 }
 
 void ControlPresenter::enabledChanged() {
@@ -158,7 +158,7 @@ void ChildPresenter::placementChanged() {
 }
 
 void ChildPresenter::visibilityChanged() {
-  if (surface_) surface_->setVisible(window().visible());
+  if (SurfaceWidget* surface = surface_) surface->setVisible(window().visible());
 }
 
 }  // namespace user::qt

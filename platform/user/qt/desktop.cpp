@@ -22,13 +22,14 @@ bool set(const char* name) {
 // Control characters shown as \xNN: the message stays one line.
 std::string printable(const std::string& text) {
   std::string shown;
-  for (const unsigned char c : text) {
+  for (const char character : text) {
+    const auto c = static_cast<unsigned char>(character);
     if (c < 0x20 || c == 0x7f) {
       char escaped[5];
       std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
       shown += escaped;
     } else {
-      shown += static_cast<char>(c);
+      shown += character;
     }
   }
   return shown;

@@ -44,17 +44,18 @@ void DialogPresenter::textChanged() {
 }
 
 void DialogPresenter::dialogEnded(int result) {
-  if (dialog_) dialog_->done(result);
+  if (QDialog* dialog = dialog_) dialog->done(result);
 }
 
 void DialogPresenter::exec() {
-  if (!dialog_) return;
+  QDialog* dialog = dialog_;
+  if (!dialog) return;
   // As a dialog opens, its first edit field has the focus with its text selected.
-  if (auto* edit = dialog_->findChild<QLineEdit*>()) {
+  if (auto* edit = dialog->findChild<QLineEdit*>()) {
     edit->setFocus();
     edit->selectAll();
   }
-  dialog_->exec();
+  dialog->exec();
 }
 
 }  // namespace user::qt

@@ -165,7 +165,8 @@ void MdiChildPresenter::textChanged() {
 }
 
 void MdiChildPresenter::placementChanged() {
-  if (sub_ && sub_->geometry() != window().placement) sub_->setGeometry(window().placement);
+  QMdiSubWindow* sub = sub_;
+  if (sub && sub->geometry() != window().placement) sub->setGeometry(window().placement);
 }
 
 void MdiChildPresenter::visibilityChanged() {
@@ -184,20 +185,21 @@ void MdiChildPresenter::visibilityChanged() {
 }
 
 void MdiChildPresenter::systemMenuChanged() {
-  if (!sub_) return;
+  QMdiSubWindow* sub = sub_;
+  if (!sub) return;
   const bool closable = !closeGreyed(window_);
   // Spelled out in full: with CustomizeWindowHint only the hints named appear.
   // The Close button goes with the system menu's Close (see TitleBarStyle).
   Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint;
   flags.setFlag(Qt::WindowCloseButtonHint, closable);
-  if (flags != sub_->windowFlags()) {
-    const bool shown = sub_->isVisible();
-    sub_->setWindowFlags(flags);
-    if (shown) sub_->show();
+  if (flags != sub->windowFlags()) {
+    const bool shown = sub->isVisible();
+    sub->setWindowFlags(flags);
+    if (shown) sub->show();
   }
-  if (QAction* close = closeAction(sub_)) close->setEnabled(closable);
-  sub_->update();  // the title bar, with or without its Close button
+  if (QAction* close = closeAction(sub)) close->setEnabled(closable);
+  sub->update();  // the title bar, with or without its Close button
 }
 
 void MdiChildPresenter::activated() {

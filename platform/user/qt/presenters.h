@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/crt/fatal.h"
 #include "platform/user/qt/refreshpacer.h"
 #include "platform/user/window.h"
 
@@ -31,7 +32,12 @@ class WidgetPresenter : public WindowPresenter {
   [[nodiscard]] virtual QWidget* outerWidget() const { return clientWidget(); }
 
  protected:
-  [[nodiscard]] Window& window() const { return *Find(window_); }
+  // A presenter lives no longer than its window.
+  [[nodiscard]] Window& window() const {
+    Window* shown = Find(window_);
+    ASSERT_HERE(shown);
+    return *shown;
+  }
   HWND window_;
 };
 
