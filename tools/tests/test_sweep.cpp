@@ -2,7 +2,6 @@
 // the table, the task rows and their merge, and designs refused before anything runs.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
