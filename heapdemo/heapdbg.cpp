@@ -15,22 +15,22 @@ namespace {
 }
 
 // No spaces in the condition: its text goes into the message as written.
-void assertHeapIsConsistent(const std::source_location& caller) {
+void assertHeapIsConsistent(const HeapCaller& caller) {
   // clang-format off
-  DOS_ASSERT_AT(_heapchk()==_HEAPOK, caller.file_name(), caller.line());
+  DOS_ASSERT_AT(_heapchk()==_HEAPOK, caller.file, caller.line);
   // clang-format on
 }
 
 }  // namespace
 
-void* heapdbg_malloc(std::size_t size, std::source_location caller) {
+void* heapdbg_malloc(std::size_t size, HeapCaller caller) {
   assertHeapIsConsistent(caller);
   _heapdbg_tmpptr = _nmalloc(size);
   _heapdbg_membalance -= sizeOf(_heapdbg_tmpptr);
   return _heapdbg_tmpptr;
 }
 
-void* heapdbg_realloc(void* block, std::size_t size, std::source_location caller) {
+void* heapdbg_realloc(void* block, std::size_t size, HeapCaller caller) {
   assertHeapIsConsistent(caller);
   _heapdbg_membalance += sizeOf(block);
   _heapdbg_tmpptr = _nrealloc(block, size);
@@ -38,7 +38,7 @@ void* heapdbg_realloc(void* block, std::size_t size, std::source_location caller
   return _heapdbg_tmpptr;
 }
 
-void heapdbg_free(void*& block, std::source_location caller) {
+void heapdbg_free(void*& block, HeapCaller caller) {
   assertHeapIsConsistent(caller);
   if (block != nullptr) std::memset(block, 0, _nmsize(block));
   _heapdbg_membalance += sizeOf(block);
@@ -46,4 +46,4 @@ void heapdbg_free(void*& block, std::source_location caller) {
   block = nullptr;
 }
 
-void heapdbg_check(std::source_location caller) { assertHeapIsConsistent(caller); }
+void heapdbg_check(HeapCaller caller) { assertHeapIsConsistent(caller); }

@@ -8,7 +8,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <source_location>
+
+// Where the layer was called from: the file and line of the call, filled in by
+// the compiler as a default argument (GCC and clang alike).
+struct HeapCaller {
+  const char* file = __builtin_FILE();
+  int line = __builtin_LINE();
+};
 
 // Minus the sizes of the blocks obtained, plus those of the blocks given back:
 // 0 when everything obtained has been given back.
@@ -17,11 +23,9 @@ extern std::int32_t _heapdbg_membalance;
 // its size can be taken before the caller stores it.
 extern void* _heapdbg_tmpptr;
 
-[[nodiscard]] void* heapdbg_malloc(std::size_t size,
-                                   std::source_location caller = std::source_location::current());
-[[nodiscard]] void* heapdbg_realloc(void* block, std::size_t size,
-                                    std::source_location caller = std::source_location::current());
+[[nodiscard]] void* heapdbg_malloc(std::size_t size, HeapCaller caller = {});
+[[nodiscard]] void* heapdbg_realloc(void* block, std::size_t size, HeapCaller caller = {});
 // Clears the block over its whole size before giving it back, and sets
 // `block` to null.
-void heapdbg_free(void*& block, std::source_location caller = std::source_location::current());
-void heapdbg_check(std::source_location caller = std::source_location::current());
+void heapdbg_free(void*& block, HeapCaller caller = {});
+void heapdbg_check(HeapCaller caller = {});

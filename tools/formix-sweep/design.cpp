@@ -190,8 +190,9 @@ std::optional<Design> Design::fromGrid(const std::vector<Setting>& vary,
       error = "--vary replicates: give --replicates R instead";
       return std::nullopt;
     }
+    const std::string& column = name;  // a lambda may not name a structured binding in clang 14
     const bool fixed = std::any_of(defaults.fixed.begin(), defaults.fixed.end(),
-                                   [&](const Setting& setting) { return setting.first == name; });
+                                   [&](const Setting& setting) { return setting.first == column; });
     if (design.checkColumn(name, error) &&
         (fixed ||
          std::find(design.columns_.begin(), design.columns_.end(), name) != design.columns_.end()))
