@@ -23,10 +23,20 @@ bool isDeviceVariable(std::string_view entry) {
   return entry.starts_with("CHIPCARD_") || entry.starts_with("MAGCARD_");
 }
 
-std::vector<std::string> programEnvironment(const std::vector<std::string>& environment) {
+// The name of a "NAME=VALUE" entry.
+std::string_view nameOf(std::string_view entry) { return entry.substr(0, entry.find('=')); }
+
+bool named(std::string_view entry, const std::vector<std::string>& names) {
+  return std::find(names.begin(), names.end(), nameOf(entry)) != names.end();
+}
+
+std::vector<std::string> programEnvironment(const std::vector<std::string>& environment,
+                                            const std::vector<std::string>& unset) {
+  std::vector<std::string> replaced = unset;
+  for (const std::string& entry : environment) replaced.emplace_back(nameOf(entry));
   std::vector<std::string> entries;
   for (char** e = environ; *e != nullptr; ++e)
-    if (!isDeviceVariable(*e)) entries.emplace_back(*e);
+    if (!isDeviceVariable(*e) && !named(*e, replaced)) entries.emplace_back(*e);
   entries.insert(entries.end(), environment.begin(), environment.end());
   return entries;
 }
@@ -144,24 +154,44 @@ struct Stream {
   std::string* text;
 };
 
-// Reads the streams to their end; kills the program's group when the
-// patience runs out first.
-void collect(pid_t pid, std::vector<Stream> streams, std::chrono::milliseconds patience,
-             bool& hung) {
-  const auto deadline = std::chrono::steady_clock::now() + patience;
+// Sends the interruption's signal the first time it is due.
+class Interrupter {
+ public:
+  Interrupter(pid_t pid, const std::optional<Interruption>& interruption, bool& sent)
+      : pid_(pid), interruption_(interruption), sent_(sent) {}
+
+  [[nodiscard]] bool waiting() const { return interruption_ && !sent_; }
+  void check(const std::string& output) {
+    if (waiting() && interruption_->due(output)) sent_ = ::kill(pid_, interruption_->signal) == 0;
+  }
+
+ private:
+  pid_t pid_;
+  const std::optional<Interruption>& interruption_;
+  bool& sent_;
+};
+
+// Reads the streams to their end and sends the interruption when it is due;
+// kills the program's group when the patience runs out first.
+void collect(pid_t pid, std::vector<Stream> streams, const RunConditions& conditions,
+             ProgramRun& run) {
+  constexpr int checkEveryMs = 10;
+  const auto deadline = std::chrono::steady_clock::now() + conditions.patience;
+  Interrupter interrupter(pid, conditions.interruption, run.interrupted);
   std::vector<pollfd> polled;
   for (const Stream& stream : streams) polled.push_back({stream.fd, POLLIN, 0});
   std::size_t open = streams.size();
   while (open > 0) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
-    if (!hung && left.count() <= 0) {
+    if (!run.hung && left.count() <= 0) {
       ::kill(-pid, SIGKILL);
-      hung = true;
+      run.hung = true;
     }
-    const int wait = hung ? -1 : static_cast<int>(left.count()) + 1;
-    if (::poll(polled.data(), polled.size(), wait) <= 0) continue;
-    for (std::size_t i = 0; i < polled.size(); ++i) {
+    int wait = run.hung ? -1 : static_cast<int>(left.count()) + 1;
+    if (interrupter.waiting()) wait = wait < 0 ? checkEveryMs : std::min(wait, checkEveryMs);
+    const int ready = ::poll(polled.data(), polled.size(), wait);
+    for (std::size_t i = 0; ready > 0 && i < polled.size(); ++i) {
       if (polled[i].fd < 0 || polled[i].revents == 0) continue;
       char buffer[4096];
       const ssize_t got = ::read(polled[i].fd, buffer, sizeof buffer);
@@ -172,6 +202,7 @@ void collect(pid_t pid, std::vector<Stream> streams, std::chrono::milliseconds p
         --open;
       }
     }
+    interrupter.check(run.output);
   }
 }
 
@@ -184,7 +215,8 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
   const std::string inputFile = folder.write("input", input);
   std::vector<std::string> argumentStrings{program};
   argumentStrings.insert(argumentStrings.end(), arguments.begin(), arguments.end());
-  std::vector<std::string> environmentStrings = programEnvironment(environment);
+  std::vector<std::string> environmentStrings =
+      programEnvironment(environment, conditions.unsetVariables);
   const auto argv = pointersTo(argumentStrings);
   const auto envp = pointersTo(environmentStrings);
 
@@ -206,19 +238,22 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
   int spawned = 0;
   {
     const InheritedFileSizeLimit limit(conditions.fileSizeLimit);
-    spawned = ::posix_spawn(&pid, program.c_str(), actions.get(), attributes.get(), argv.data(),
-                            envp.data());
+    const auto spawn = program.find('/') == std::string::npos ? ::posix_spawnp : ::posix_spawn;
+    spawned =
+        spawn(&pid, program.c_str(), actions.get(), attributes.get(), argv.data(), envp.data());
   }
   output.closeWriting();
   errors.closeWriting();
   if (spawned != 0) return run;
 
-  std::vector<Stream> streams{{errors.reading(), &run.errors}};
+  std::vector<Stream> streams;
   if (!conditions.outputFile) streams.push_back({output.reading(), &run.output});
-  collect(pid, streams, conditions.patience, run.hung);
+  streams.push_back({errors.reading(), &run.errors});
+  collect(pid, streams, conditions, run);
   int status = 0;
-  if (::waitpid(pid, &status, 0) == pid)
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  if (::waitpid(pid, &status, 0) != pid) return run;
+  run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  run.exitCode = run.signal != 0 ? 128 + run.signal : WEXITSTATUS(status);
   return run;
 }
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,16 @@
 // Runs a program end to end, as a test sees it from outside: its standard
 // output, standard error and exit code.
 namespace test_support {
+
+// A signal sent to the program while it runs, as a user or a system would send
+// it: once, to the program itself (not to what it started), the first time
+// `due` answers true.
+struct Interruption {
+  int signal = 0;
+  // Asked with the standard output read so far, after every read and every
+  // 10 ms in between, until it answers true.
+  std::function<bool(const std::string& output)> due;
+};
 
 // The conditions a program is started in, to bring about faults on purpose.
 struct RunConditions {
@@ -20,25 +31,33 @@ struct RunConditions {
   std::optional<std::string> outputFile;
   // Standard descriptors (0 to 2) that are closed when the program starts.
   std::vector<int> closedDescriptors;
+  // Variables of this process's environment that the program does not get.
+  std::vector<std::string> unsetVariables;
+  // A signal sent while the program runs.
+  std::optional<Interruption> interruption;
   // How long the program may run before it counts as hung and is killed with
   // everything it started.
   std::chrono::milliseconds patience{60000};
 };
 
 struct ProgramRun {
-  int exitCode = -1;   // 128 + the signal when a signal ended it; -1 when it did not start
-  std::string output;  // standard output
-  std::string errors;  // standard error
-  bool hung = false;   // it outlasted the patience and was killed
+  int exitCode = -1;         // 128 + the signal when a signal ended it; -1 when it did not start
+  int signal = 0;            // the signal that ended it; 0 when it exited
+  std::string output;        // standard output
+  std::string errors;        // standard error
+  bool hung = false;         // it outlasted the patience and was killed
+  bool interrupted = false;  // the interruption's signal was sent
 };
 
-// Starts `program` (a path; no shell is involved) with `arguments`, `input` as
-// its standard input (a regular file), and this process's environment less
-// every CHIPCARD_* and MAGCARD_* variable (the console programs' devices, so
-// that no setting of the developer's reaches a test) plus `environment`
-// ("NAME=VALUE" entries). Its standard output and error are pipes, which no
-// file size limit reaches. Waits for it to end. Not for several threads at
-// once: a file size limit is handed on through this process's own.
+// Starts `program` (a path, or a name without a slash looked up on this
+// process's PATH; no shell is involved) with `arguments`, `input` as its
+// standard input (a regular file), and this process's environment less every
+// CHIPCARD_* and MAGCARD_* variable (the console programs' devices, so that no
+// setting of the developer's reaches a test) plus `environment` ("NAME=VALUE"
+// entries, each in place of this process's variable of that name). Its
+// standard output and error are pipes, which no file size limit reaches. Waits
+// for it to end. Not for several threads at once: a file size limit is handed
+// on through this process's own.
 [[nodiscard]] ProgramRun runProgram(const std::string& program,
                                     const std::vector<std::string>& arguments,
                                     const std::vector<std::string>& environment,

@@ -9,41 +9,9 @@
 #include "antmodel/dsant.h"
 #include "antmodel/dsantcol.h"
 #include "kernel/dsevent.h"
+#include "testing/model/parameter_guard.h"
 
 namespace modeltest {
-
-class ParameterGuard {
- public:
-  ParameterGuard()
-      : ants_(numberOfAnts),
-        good_(numberOfGoodFood),
-        bad_(numberOfBadFood),
-        delay_(antStartDelay),
-        badSmell_(badFoodSmell),
-        goodSmell_(goodFoodSmell),
-        maxTurn_(maxDirectionChange),
-        width_(walkWidth),
-        turn_(directionChange),
-        search_(searchIntensity),
-        randomState_(TheRandomGenerator.state) {}
-  ~ParameterGuard() {
-    numberOfAnts = ants_;
-    numberOfGoodFood = good_;
-    numberOfBadFood = bad_;
-    antStartDelay = delay_;
-    badFoodSmell = badSmell_;
-    goodFoodSmell = goodSmell_;
-    maxDirectionChange = maxTurn_;
-    walkWidth = width_;
-    directionChange = turn_;
-    searchIntensity = search_;
-    TheRandomGenerator.state = randomState_;
-  }
-
- private:
-  std::int16_t ants_, good_, bad_;
-  double delay_, badSmell_, goodSmell_, maxTurn_, width_, turn_, search_, randomState_;
-};
 
 // Records every announcement of the ants it observes.
 struct Announcement {
@@ -58,7 +26,7 @@ inline void recordAnnouncement(void* context, classlib::Object&, const char* asp
 
 // A colony without food and one started ant at the hole.
 struct OneAntColony : testing::Test {
-  ParameterGuard guard;
+  test_support::ParameterGuard guard;
   DSAntColony colony;
   DSAnt* ant = nullptr;
   std::vector<Announcement> announcements;

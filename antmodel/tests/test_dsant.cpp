@@ -126,7 +126,7 @@ TEST_F(Ant, EventsOtherThanStepsAndActionsAreReportedAsNotUnderstood) {
 }
 
 TEST(AntSmell, WithBothRadiiZeroAWholeRunFindsNoFood) {
-  modeltest::ParameterGuard guard;
+  test_support::ParameterGuard guard;
   badFoodSmell = 0.0;
   goodFoodSmell = 0.0;
   DSAntColony colony;

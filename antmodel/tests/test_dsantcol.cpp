@@ -6,7 +6,7 @@
 
 namespace {
 
-using modeltest::ParameterGuard;
+using test_support::ParameterGuard;
 
 std::vector<std::string> worldAspects;
 void recordWorldAspect(void*, classlib::Object&, const char* aspect, classlib::Object*) {

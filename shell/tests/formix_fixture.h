@@ -16,33 +16,11 @@
 #include "shell/controlwindow.h"
 #include "shell/dsformix.h"
 #include "shell/mdiframe.h"
+#include "testing/model/parameter_guard.h"
+#include "testing/pictures/all_white.h"
 #include "views/colonywindow.h"
 
 namespace shelltest {
-
-// The model's ten parameters as they were, restored after each test.
-class ParameterGuard {
- public:
-  ~ParameterGuard() {
-    badFoodSmell = badSmell_;
-    goodFoodSmell = goodSmell_;
-    maxDirectionChange = maxTurn_;
-    walkWidth = walkWidth_;
-    directionChange = turnChance_;
-    searchIntensity = search_;
-    numberOfAnts = ants_;
-    antStartDelay = delay_;
-    numberOfGoodFood = good_;
-    numberOfBadFood = bad_;
-  }
-
- private:
-  double badSmell_ = badFoodSmell, goodSmell_ = goodFoodSmell, maxTurn_ = maxDirectionChange;
-  double walkWidth_ = walkWidth, turnChance_ = directionChange, search_ = searchIntensity;
-  std::int16_t ants_ = numberOfAnts;
-  double delay_ = antStartDelay;
-  std::int16_t good_ = numberOfGoodFood, bad_ = numberOfBadFood;
-};
 
 inline std::string itemText(HWND window, int id) {
   char text[128] = {};
@@ -53,7 +31,7 @@ inline std::string itemText(HWND window, int id) {
 inline void press(HWND window, int id) { SendMessage(GetDlgItem(window, id), BM_CLICK, 0, 0); }
 
 struct FormixTest : testing::Test {
-  ParameterGuard parameters;
+  test_support::ParameterGuard parameters;
   std::vector<user::MessageBoxCall> boxes;
   DSFormix formix{nullptr, nullptr, "", SW_SHOWNORMAL};
 
@@ -87,13 +65,7 @@ struct FormixTest : testing::Test {
     return delivered;
   }
   // Every pixel of the colony window is white.
-  [[nodiscard]] bool colonyIsWhite() const {
-    const QImage& image = user::ClientSurface(colony());
-    for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x)
-        if ((image.pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu) return false;
-    return true;
-  }
+  [[nodiscard]] bool colonyIsWhite() const { return test_support::isAllWhite(colony()); }
 };
 
 }  // namespace shelltest

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/crt/fatal.h"
 #include "platform/user/headless.h"
@@ -48,10 +49,15 @@ TEST(FatalMessageBoxDeathTest, TheRunStopsTickingWhileTheBoxIsOpen) {
       "armed 1\nAssertion failed: 0, file SIM, line 79\narmed during the box 0\n");
 }
 
+// The program started without any of the variables that name a display.
+test_support::ProgramRun runWithoutADisplay(const std::vector<std::string>& environment = {}) {
+  test_support::RunConditions noDisplay;
+  noDisplay.unsetVariables = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
+  return test_support::runProgram(FORMIX_PATH, {}, environment, "", noDisplay);
+}
+
 TEST(FormixEntry, WithoutADisplayItSaysSoInOneLineAndFails) {
-  const auto run = test_support::runProgram(
-      "/usr/bin/env",
-      {"-u", "QT_QPA_PLATFORM", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", FORMIX_PATH}, {});
+  const auto run = runWithoutADisplay();
   EXPECT_NE(run.exitCode, 0);
   EXPECT_EQ(run.output, "");
   EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
@@ -77,10 +83,7 @@ TEST(FormixEntry, ADisplayThatCannotBeOpenedIsSaidInOneLineWithTheSameHint) {
                {"DISPLAY=" + display + "\nx", "DISPLAY=" + display + "\\x0ax"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.setting);
-    const auto run = test_support::runProgram(
-        "/usr/bin/env",
-        {"-u", "QT_QPA_PLATFORM", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", c.setting, FORMIX_PATH},
-        {});
+    const auto run = runWithoutADisplay({c.setting});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(run.errors, "formix: the display cannot be opened (" + c.named +

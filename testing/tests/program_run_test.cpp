@@ -33,7 +33,13 @@ TEST(ProgramRun, GivesTheProgramItsInputAndTakesItsOutputErrorsAndExitCode) {
   EXPECT_EQ(failing.errors, "err\n");
   EXPECT_FALSE(failing.hung);
 
-  EXPECT_EQ(shell("kill -TERM $$").exitCode, 128 + SIGTERM);
+  const ProgramRun killed = shell("kill -TERM $$");
+  EXPECT_EQ(killed.exitCode, 128 + SIGTERM);
+  EXPECT_EQ(killed.signal, SIGTERM);
+  // An exit code above 128 is not taken for a signal.
+  const ProgramRun high = shell("exit 143");
+  EXPECT_EQ(high.exitCode, 143);
+  EXPECT_EQ(high.signal, 0);
   EXPECT_EQ(runProgram("/nonexistent/program", {}, {}).exitCode, -1);
 }
 
@@ -48,6 +54,28 @@ TEST(ProgramRun, HandsOnThisEnvironmentLessTheDeviceVariablesPlusItsOwn) {
   EXPECT_NE(lines.find("\nPROGRAM_RUN_TEST=kept\n"), std::string::npos);
   EXPECT_NE(lines.find("\nCHIPCARD_DEVICE=sim:test\n"), std::string::npos);
   EXPECT_EQ(run.output.find("developer"), std::string::npos) << run.output;
+}
+
+TEST(ProgramRun, GivesItsOwnVariablesInPlaceOfThisEnvironmentsAndLeavesOutThoseUnset) {
+  ::setenv("PROGRAM_RUN_REPLACED", "this process's", 1);
+  ::setenv("PROGRAM_RUN_UNSET", "this process's", 1);
+  RunConditions unset;
+  unset.unsetVariables = {"PROGRAM_RUN_UNSET"};
+  const ProgramRun run =
+      runProgram("/usr/bin/env", {}, {"PROGRAM_RUN_REPLACED=the run's"}, "", unset);
+  ::unsetenv("PROGRAM_RUN_REPLACED");
+  ::unsetenv("PROGRAM_RUN_UNSET");
+  const std::string lines = "\n" + run.output;
+  EXPECT_NE(lines.find("\nPROGRAM_RUN_REPLACED=the run's\n"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("this process's"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("PROGRAM_RUN_UNSET"), std::string::npos) << run.output;
+}
+
+TEST(ProgramRun, FindsANameWithoutASlashOnThePath) {
+  const ProgramRun run = runProgram("sh", {"-c", "echo found"}, {});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.output, "found\n");
+  EXPECT_EQ(runProgram("no-such-program-on-the-path", {}, {}).exitCode, -1);
 }
 
 TEST(ProgramRun, StartsTheProgramInTheConditionsAsked) {
@@ -86,6 +114,40 @@ TEST(ProgramRun, KillsAProgramThatOutlastsItsPatienceWithWhatItStarted) {
   const ProgramRun run = shell("sleep 30 & wait", impatient);
   EXPECT_TRUE(run.hung);
   EXPECT_EQ(run.exitCode, 128 + SIGKILL);
+}
+
+TEST(ProgramRun, SendsTheInterruptionOnceWhenItIsDue) {
+  // On what the program wrote: a program that writes without end.
+  RunConditions once;
+  int asked = 0;
+  once.interruption = {SIGTERM, [&](const std::string& output) {
+                         ++asked;
+                         return output.size() >= 100000;
+                       }};
+  const ProgramRun endless = runProgram("/usr/bin/yes", {}, {}, "", once);
+  EXPECT_TRUE(endless.interrupted);
+  EXPECT_EQ(endless.signal, SIGTERM);
+  EXPECT_FALSE(endless.hung);
+  EXPECT_GE(endless.output.size(), 100000u);
+  EXPECT_GT(asked, 0);
+
+  // On the world outside while the program writes nothing: a file it makes.
+  const test_support::TemporaryFolder folder;
+  const std::string mark = folder.path() + "/mark";
+  RunConditions onFile;
+  onFile.interruption = {SIGHUP, [&](const std::string&) { return std::filesystem::exists(mark); }};
+  const ProgramRun waiting =
+      runProgram("/bin/sh", {"-c", "touch \"$0\"; exec sleep 30", mark}, {}, "", onFile);
+  EXPECT_TRUE(waiting.interrupted);
+  EXPECT_EQ(waiting.signal, SIGHUP);
+
+  // Never due: the program ends by itself.
+  RunConditions never;
+  never.interruption = {SIGKILL, [](const std::string&) { return false; }};
+  const ProgramRun ended = shell("echo done", never);
+  EXPECT_FALSE(ended.interrupted);
+  EXPECT_EQ(ended.exitCode, 0);
+  EXPECT_EQ(ended.output, "done\n");
 }
 
 TEST(TemporaryFolder, HoldsFilesUntilItsScopeEnds) {

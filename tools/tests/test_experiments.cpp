@@ -1,30 +1,27 @@
 // formix-run's experiment options, end to end: --seed, --summary json, --series.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "tools/tests/program_output.h"
+#include "testing/temporary_folder.h"
+#include "tools/tests/tool_runs.h"
 
 namespace {
 
 using json = nlohmann::ordered_json;
+using namespace tooltest;
 
-ProgramOutput formixRun(const std::string& arguments) {
-  return runProgram(std::string(FORMIX_RUN_PATH) + " " + arguments + " 2>&1");
-}
-
-json summaryOf(const std::string& arguments) {
-  const ProgramOutput run = formixRun(arguments + " --summary json");
-  EXPECT_EQ(run.exitCode, 0) << run.out;
-  return json::parse(run.out, nullptr, false);
+json summaryOf(const Words& arguments) {
+  const ProgramRun run = runDriver(concat({arguments, {"--summary", "json"}}));
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.errors, "");
+  return json::parse(run.output, nullptr, false);
 }
 
 std::uint64_t fnv1a(const std::string& text) {
@@ -33,38 +30,30 @@ std::uint64_t fnv1a(const std::string& text) {
   return hash;
 }
 
-std::string traceOf(const std::string& arguments) {
-  const std::string out = formixRun("--trace " + arguments).out;
-  return out.substr(0, out.rfind("# end"));
+std::string traceOf(const Words& arguments) {
+  const ProgramRun run = runDriver(concat({{"--trace"}, arguments}));
+  EXPECT_EQ(run.errors, "");
+  return run.output.substr(0, run.output.rfind("# end"));
 }
 
-struct TemporaryDirectory {
-  std::filesystem::path path = std::filesystem::temp_directory_path() /
-                               ("formix-experiments-" + std::to_string(::getpid()) + "-" +
-                                testing::UnitTest::GetInstance()->current_test_info()->name());
-  TemporaryDirectory() { std::filesystem::create_directories(path); }
-  ~TemporaryDirectory() { std::filesystem::remove_all(path); }
-  [[nodiscard]] std::string file(const std::string& name) const { return (path / name).string(); }
-};
-
 TEST(Seeds, EachSeedGivesARunOfItsOwnAndTheSameSeedTheSameBytes) {
-  const std::string options = "--events 1500 --ants 4";
+  const Words options = {"--events", "1500", "--ants", "4"};
   const std::string unseeded = traceOf(options);
   std::vector<std::string> traces;
   for (const char* seed : {"0", "1", "42", "9223372036854775807"}) {
-    const std::string trace = traceOf(options + " --seed " + seed);
-    EXPECT_EQ(trace, traceOf(options + " --seed " + seed)) << seed;
+    const std::string trace = traceOf(concat({options, {"--seed", seed}}));
+    EXPECT_EQ(trace, traceOf(concat({options, {"--seed", seed}}))) << seed;
     EXPECT_NE(trace, unseeded) << seed;
     for (const std::string& other : traces) EXPECT_NE(trace, other) << seed;
     traces.push_back(trace);
   }
   // The food layout moves with the seed too: the first bad item is found elsewhere.
-  EXPECT_NE(summaryOf("--events 400 --seed 5")["bad_left"],
-            summaryOf("--events 400 --seed 6")["bad_left"]);
+  EXPECT_NE(summaryOf({"--events", "400", "--seed", "5"})["bad_left"],
+            summaryOf({"--events", "400", "--seed", "6"})["bad_left"]);
 }
 
 TEST(JsonSummary, TellsTheRunItReplaces) {
-  const std::string options = "--events 3000 --ants 5 --good-smell 0.1 --seed 3";
+  const Words options = {"--events", "3000", "--ants", "5", "--good-smell", "0.1", "--seed", "3"};
   const json summary = summaryOf(options);
   ASSERT_TRUE(summary.is_object());
   std::vector<std::string> keys;
@@ -91,7 +80,9 @@ TEST(JsonSummary, TellsTheRunItReplaces) {
   EXPECT_EQ(summary["time"].get<double>(), std::stod(trace.substr(lastLine)));
 
   // The end line of the same run counts the same food left.
-  const std::string end = formixRun(options).out;
+  const ProgramRun ended = runDriver(options);
+  EXPECT_EQ(ended.errors, "");
+  const std::string& end = ended.output;
   EXPECT_EQ(end.substr(0, end.find('\n')), "# end 3000 good=" + summary["good_left"].dump() +
                                                " bad=" + summary["bad_left"].dump());
   std::uint64_t ants = 0;
@@ -101,7 +92,7 @@ TEST(JsonSummary, TellsTheRunItReplaces) {
 }
 
 TEST(JsonSummary, TheDefaultRunBringsEverythingHome) {
-  const json summary = summaryOf("--events 20000");
+  const json summary = summaryOf({"--events", "20000"});
   EXPECT_EQ(summary["seed"], nullptr);
   EXPECT_EQ(summary["good_home"], 10);
   EXPECT_EQ(summary["bad_away"], 20);
@@ -109,17 +100,17 @@ TEST(JsonSummary, TheDefaultRunBringsEverythingHome) {
   EXPECT_TRUE(summary["clear_time"].is_number());
   EXPECT_LT(summary["clear_time"].get<double>(), summary["time"].get<double>());
   // With nothing laid out and no ant, nothing runs and the field is clear at once.
-  const json empty = summaryOf("--ants 0 --good 0 --bad -2");
+  const json empty = summaryOf({"--ants", "0", "--good", "0", "--bad", "-2"});
   EXPECT_EQ(empty["events"], 0);
   EXPECT_EQ(empty["clear_time"], 0.0);
   EXPECT_EQ(empty["trace_hash"], "cbf29ce484222325");
 }
 
 TEST(Series, ARowEveryTSecondsShowsTheColonyAfterTheEventsDueByThen) {
-  TemporaryDirectory directory;
-  const std::string series = directory.file("series.csv");
-  const std::string options = "--events 2500 --ants 3 --seed 11";
-  const json summary = summaryOf(options + " --series " + series + " --series-every 7.5");
+  const test_support::TemporaryFolder directory;
+  const std::string series = directory.path() + "/series.csv";
+  const Words options = {"--events", "2500", "--ants", "3", "--seed", "11"};
+  const json summary = summaryOf(concat({options, {"--series", series, "--series-every", "7.5"}}));
   const std::vector<std::string> rows = linesOf(fileText(series));
   ASSERT_GT(rows.size(), 10u);
   EXPECT_EQ(rows[0],
@@ -154,22 +145,16 @@ TEST(Series, ARowEveryTSecondsShowsTheColonyAfterTheEventsDueByThen) {
 }
 
 TEST(Series, ARunKilledMidwayKeepsTheRowsItWrote) {
-  TemporaryDirectory directory;
-  const std::string series = directory.file("series.csv");
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::execl(FORMIX_RUN_PATH, FORMIX_RUN_PATH, "--events", "1000000000000", "--ants", "50",
-            "--series", series.c_str(), "--series-every", "0.5", nullptr);
-    ::_exit(127);
-  }
-  std::string text;
-  for (int i = 0; i < 200 && linesOf(text).size() < 20; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    text = fileText(series);
-  }
-  ::kill(child, SIGKILL);
-  ::waitpid(child, nullptr, 0);
-  text = fileText(series);
+  const test_support::TemporaryFolder directory;
+  const std::string series = directory.path() + "/series.csv";
+  RunConditions killed;
+  killed.interruption = {
+      SIGKILL, [&](const std::string&) { return linesOf(fileText(series)).size() >= 20; }};
+  killed.patience = std::chrono::seconds(10);
+  (void)runDriver(
+      {"--events", "1000000000000", "--ants", "50", "--series", series, "--series-every", "0.5"},
+      killed);
+  const std::string text = fileText(series);
   ASSERT_GE(linesOf(text).size(), 20u);
   EXPECT_EQ(text.back(), '\n');
   for (const std::string& row : linesOf(text))
@@ -177,21 +162,22 @@ TEST(Series, ARunKilledMidwayKeepsTheRowsItWrote) {
 }
 
 TEST(ExperimentOptions, BadValuesAreOneLineAndExitCodeTwo) {
-  TemporaryDirectory directory;
-  const std::string cases[] = {"--seed -1",
-                               "--seed 9223372036854775808",
-                               "--seed x",
-                               "--seed ''",
-                               "--summary xml",
-                               "--series-every 0",
-                               "--series-every -1",
-                               "--series ''",
-                               "--series " + directory.file("no/such/dir.csv")};
-  for (const std::string& arguments : cases) {
-    const ProgramOutput run = formixRun(arguments);
-    EXPECT_EQ(run.exitCode, 2) << arguments;
-    EXPECT_EQ(run.out.rfind("formix-run: ", 0), 0u) << arguments << ": " << run.out;
-    EXPECT_EQ(linesOf(run.out).size(), 1u) << run.out;
+  const test_support::TemporaryFolder directory;
+  const Words cases[] = {{"--seed", "-1"},
+                         {"--seed", "9223372036854775808"},
+                         {"--seed", "x"},
+                         {"--seed", ""},
+                         {"--summary", "xml"},
+                         {"--series-every", "0"},
+                         {"--series-every", "-1"},
+                         {"--series", ""},
+                         {"--series", directory.path() + "/no/such/dir.csv"}};
+  for (const Words& arguments : cases) {
+    const ProgramRun run = runDriver(arguments);
+    EXPECT_EQ(run.exitCode, 2) << shown(arguments);
+    EXPECT_EQ(run.output, "") << shown(arguments);
+    EXPECT_EQ(run.errors.rfind("formix-run: ", 0), 0u) << shown(arguments) << ": " << run.errors;
+    EXPECT_EQ(linesOf(run.errors).size(), 1u) << run.errors;
   }
 }
 

@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "testing/temporary_folder.h"
 #include "tools/formix-plot/chart_look.h"
 #include "tools/formix-plot/chart_sheet.h"
 #include "tools/formix-plot/plot_options.h"
@@ -20,7 +20,7 @@
 #include "tools/formix-plot/series_file.h"
 #include "tools/formix-plot/sweep_chart.h"
 #include "tools/formix-plot/sweep_results.h"
-#include "tools/tests/program_output.h"
+#include "tools/tests/tool_runs.h"
 
 namespace {
 
@@ -31,11 +31,8 @@ constexpr const char* seriesHeader =
     "carrying_good_food,carrying_bad_food,returning_empty\n";
 
 struct PlotTest : testing::Test {
-  fs::path directory =
-      fs::temp_directory_path() / ("formix-plot-" + std::to_string(::getpid()) + "-" +
-                                   testing::UnitTest::GetInstance()->current_test_info()->name());
-  PlotTest() { fs::create_directories(directory); }
-  ~PlotTest() override { fs::remove_all(directory); }
+  const test_support::TemporaryFolder folder;
+  const fs::path directory = folder.path();
 
   fs::path write(const std::string& name, const std::string& text) const {
     const fs::path path = directory / name;
@@ -320,12 +317,10 @@ TEST_F(PlotTest, ASeriesWithoutAColumnItNeedsIsRefused) {
   EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
 }
 
-using Result = ProgramOutput;
+using namespace tooltest;
 
-Result runCommand(const std::string& command) { return runProgram(command + " 2>&1"); }
-
-Result runPlot(const std::string& arguments) {
-  return runCommand(std::string(FORMIX_PLOT_PATH) + " " + arguments);
+ProgramRun runPlot(const Words& arguments, const RunConditions& conditions = {}) {
+  return runTool(FORMIX_PLOT_PATH, arguments, conditions);
 }
 
 // The program without a display: a chart, or one line and exit code 2 with no file.
@@ -337,38 +332,44 @@ TEST_F(PlotTest, TheProgramDrawsWithoutADisplayOrSaysWhyInOneLine) {
   const std::string results =
       write("results.jsonl", resultsRow(0, summaryJson(2, 0.1, 1, 3, "null"))).string();
   const std::string out = (directory / "chart.png").string();
-  const Result drawn = runCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
-                                  std::string(FORMIX_PLOT_PATH) + " " + series + " --out " + out);
-  EXPECT_EQ(drawn.exitCode, 0) << drawn.out;
-  EXPECT_EQ(drawn.out, "");
+  RunConditions noDisplay;
+  noDisplay.unsetVariables = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+  const ProgramRun drawn = runPlot({series, "--out", out}, noDisplay);
+  EXPECT_EQ(drawn.exitCode, 0) << drawn.errors;
+  EXPECT_EQ(drawn.output, "");
+  EXPECT_EQ(drawn.errors, "");
   EXPECT_EQ(QImage(QString::fromStdString(out)).size(), QSize(1200, 800));
   fs::remove(out);
 
   const struct {
-    std::string arguments;
+    Words arguments;
     const char* says;
   } cases[] = {
-      {series + " --out " + (directory / "chart.gif").string(), "--out: '"},
-      {(directory / "none.csv").string() + " --out " + out, "cannot read '"},
-      {write("other.csv", "a,b\n1,2\n").string() + " --out " + out, "is neither a time series"},
-      {series + " --x ants --out " + out, "--x, --y and --by chart a sweep's results"},
-      {results + " --y good_home --out " + out, "--x: missing, one of: ants, good"},
-      {results + " --x ants --y harvest --out " + out, "--y: 'harvest' is not one of: good_home"},
-      {results + " --x ants --y good_home --by colour --out " + out, "--by: 'colour'"},
-      {results + " --x ants --y good_home --summary s.json --out " + out, "--summary names"},
-      {series + " --out " + (directory / "none" / "chart.png").string(), "cannot write '"},
+      {{series, "--out", (directory / "chart.gif").string()}, "--out: '"},
+      {{(directory / "none.csv").string(), "--out", out}, "cannot read '"},
+      {{write("other.csv", "a,b\n1,2\n").string(), "--out", out}, "is neither a time series"},
+      {{series, "--x", "ants", "--out", out}, "--x, --y and --by chart a sweep's results"},
+      {{results, "--y", "good_home", "--out", out}, "--x: missing, one of: ants, good"},
+      {{results, "--x", "ants", "--y", "harvest", "--out", out},
+       "--y: 'harvest' is not one of: good_home"},
+      {{results, "--x", "ants", "--y", "good_home", "--by", "colour", "--out", out},
+       "--by: 'colour'"},
+      {{results, "--x", "ants", "--y", "good_home", "--summary", "s.json", "--out", out},
+       "--summary names"},
+      {{series, "--out", (directory / "none" / "chart.png").string()}, "cannot write '"},
   };
   for (const auto& c : cases) {
-    const Result result = runPlot(c.arguments);
-    EXPECT_EQ(result.exitCode, 2) << c.arguments;
-    EXPECT_EQ(result.out.rfind(std::string("formix-plot: "), 0), 0u) << result.out;
-    EXPECT_NE(result.out.find(c.says), std::string::npos) << c.says << " / " << result.out;
-    EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1) << result.out;
+    const ProgramRun result = runPlot(c.arguments);
+    EXPECT_EQ(result.exitCode, 2) << shown(c.arguments);
+    EXPECT_EQ(result.output, "") << shown(c.arguments);
+    EXPECT_EQ(result.errors.rfind(std::string("formix-plot: "), 0), 0u) << result.errors;
+    EXPECT_NE(result.errors.find(c.says), std::string::npos) << c.says << " / " << result.errors;
+    EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
     EXPECT_FALSE(fs::exists(out));
   }
-  const Result help = runPlot("--help");
+  const ProgramRun help = runPlot({"--help"});
   EXPECT_EQ(help.exitCode, 0);
-  EXPECT_NE(help.out.find("--by"), std::string::npos);
+  EXPECT_NE(help.output.find("--by"), std::string::npos);
 }
 
 // What formix-run and formix-sweep write is what formix-plot reads: a run's
@@ -376,25 +377,29 @@ TEST_F(PlotTest, TheProgramDrawsWithoutADisplayOrSaysWhyInOneLine) {
 // runs' series titled from the sweep's row.
 TEST_F(PlotTest, ChartsOfWhatTheToolsWrote) {
   const std::string run = (directory / "run").string();
-  const Result made =
-      runCommand(std::string(FORMIX_RUN_PATH) + " --events 3000 --seed 7 --series " + run +
-                 ".csv --summary json > " + run + ".json");
-  ASSERT_EQ(made.exitCode, 0) << made.out;
-  EXPECT_EQ(runPlot(run + ".csv --out " + run + ".svg").out, "");
+  RunConditions intoSummary;
+  intoSummary.outputFile = run + ".json";
+  const ProgramRun made =
+      runDriver({"--events", "3000", "--seed", "7", "--series", run + ".csv", "--summary", "json"},
+                intoSummary);
+  ASSERT_EQ(made.exitCode, 0) << made.errors;
+  const ProgramRun plotted = runPlot({run + ".csv", "--out", run + ".svg"});
+  EXPECT_EQ(plotted.output, "");
+  EXPECT_EQ(plotted.errors, "");
   EXPECT_NE(fileText(run + ".svg").find("2 ants, 10 good and 20 bad food items, seed 7"),
             std::string::npos);
 
   const std::string sweep = (directory / "sweep").string();
-  const Result swept =
-      runCommand(std::string(FORMIX_SWEEP_PATH) + " --vary ants=2,4 --replicates 2 --seed 3 " +
-                 "--events 2000 --series-every 5 --out " + sweep);
-  ASSERT_EQ(swept.exitCode, 0) << swept.out;
-  const Result chart =
-      runPlot(sweep + "/results.jsonl --x ants --y good_home --out " + sweep + "/chart.svg");
-  EXPECT_EQ(chart.exitCode, 0) << chart.out;
+  const ProgramRun swept =
+      runTool(FORMIX_SWEEP_PATH, {"--vary", "ants=2,4", "--replicates", "2", "--seed", "3",
+                                  "--events", "2000", "--series-every", "5", "--out", sweep});
+  ASSERT_EQ(swept.exitCode, 0) << swept.errors;
+  const ProgramRun chart = runPlot(
+      {sweep + "/results.jsonl", "--x", "ants", "--y", "good_home", "--out", sweep + "/chart.svg"});
+  EXPECT_EQ(chart.exitCode, 0) << chart.errors;
   EXPECT_NE(fileText(sweep + "/chart.svg").find("mean \u00b1 standard deviation of 2 runs"),
             std::string::npos);
-  EXPECT_EQ(runPlot(sweep + "/series/run-000003.csv --out " + sweep + "/run.svg").exitCode, 0);
+  EXPECT_EQ(runPlot({sweep + "/series/run-000003.csv", "--out", sweep + "/run.svg"}).exitCode, 0);
   EXPECT_NE(fileText(sweep + "/run.svg").find("4 ants, 10 good and 20 bad food items, seed "),
             std::string::npos);
 }

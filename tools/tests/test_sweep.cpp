@@ -2,35 +2,31 @@
 // the table, the task rows and their merge, and designs refused before anything runs.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <thread>
 
-#include "tools/tests/program_output.h"
+#include "testing/temporary_folder.h"
+#include "tools/tests/tool_runs.h"
 
 namespace {
 
 using nlohmann::ordered_json;
+using namespace tooltest;
 namespace fs = std::filesystem;
 
 struct SweepTest : testing::Test {
-  fs::path directory =
-      fs::temp_directory_path() / ("formix-sweep-" + std::to_string(::getpid()) + "-" +
-                                   testing::UnitTest::GetInstance()->current_test_info()->name());
-  SweepTest() { fs::create_directories(directory); }
-  ~SweepTest() override { fs::remove_all(directory); }
+  const test_support::TemporaryFolder folder;
+  const fs::path directory = folder.path();
 
   [[nodiscard]] std::string at(const std::string& name) const {
     return (directory / name).string();
   }
-  static ProgramOutput sweep(const std::string& arguments) {
-    return runProgram(std::string(FORMIX_SWEEP_PATH) + " " + arguments + " 2>&1");
+  static ProgramRun sweep(const Words& arguments, const RunConditions& conditions = {}) {
+    return runTool(FORMIX_SWEEP_PATH, arguments, conditions);
   }
   [[nodiscard]] std::string csv(const std::string& name, const std::string& text) const {
     std::ofstream(at(name)) << text;
@@ -38,9 +34,12 @@ struct SweepTest : testing::Test {
   }
 };
 
-const std::string grid =
-    "--vary ants=2,6 --vary good-smell=0.06,0.12 --vary turn-chance=0.2,0.37 --replicates 3 --seed "
-    "9 --events 2000";
+const Words grid = {"--vary",       "ants=2,6",
+                    "--vary",       "good-smell=0.06,0.12",
+                    "--vary",       "turn-chance=0.2,0.37",
+                    "--replicates", "3",
+                    "--seed",       "9",
+                    "--events",     "2000"};
 
 // The rows by index, without the wall time, one text each.
 std::vector<std::string> rowsOf(const std::string& path) {
@@ -57,11 +56,12 @@ std::vector<std::string> rowsOf(const std::string& path) {
 }
 
 TEST_F(SweepTest, OneWorkerAndEightGiveTheSameRows) {
-  const ProgramOutput one = sweep(grid + " --jobs 1 --out " + at("one"));
-  const ProgramOutput eight = sweep(grid + " --jobs 8 --out " + at("eight"));
-  ASSERT_EQ(one.exitCode, 0) << one.out;
-  ASSERT_EQ(eight.exitCode, 0) << eight.out;
-  EXPECT_EQ(eight.out, "formix-sweep: 24 runs, 0 failed: " + at("eight") + "/results.jsonl\n");
+  const ProgramRun one = sweep(concat({grid, {"--jobs", "1", "--out", at("one")}}));
+  const ProgramRun eight = sweep(concat({grid, {"--jobs", "8", "--out", at("eight")}}));
+  ASSERT_EQ(one.exitCode, 0) << one.errors;
+  ASSERT_EQ(eight.exitCode, 0) << eight.errors;
+  EXPECT_EQ(eight.output, "");
+  EXPECT_EQ(eight.errors, "formix-sweep: 24 runs, 0 failed: " + at("eight") + "/results.jsonl\n");
   const std::vector<std::string> rows = rowsOf(at("one/results.jsonl"));
   ASSERT_EQ(rows.size(), 24u);
   EXPECT_EQ(rows, rowsOf(at("eight/results.jsonl")));
@@ -76,38 +76,32 @@ TEST_F(SweepTest, OneWorkerAndEightGiveTheSameRows) {
 
   // A row's summary is what formix-run prints for the row's options.
   const ordered_json& options = first["options"];
-  const ProgramOutput direct =
-      runProgram(std::string(FORMIX_RUN_PATH) +
-                 " --ants 2 --good-smell 0.06 --turn-chance 0.2 --events 2000 --seed " +
-                 options["seed"].dump() + " --summary json");
-  ordered_json summary = ordered_json::parse(direct.out);
+  const ProgramRun direct =
+      runDriver({"--ants", "2", "--good-smell", "0.06", "--turn-chance", "0.2", "--events", "2000",
+                 "--seed", options["seed"].dump(), "--summary", "json"});
+  ordered_json summary = ordered_json::parse(direct.output);
   summary.erase("wall_seconds");
   EXPECT_EQ(summary, first["summary"]);
 }
 
 TEST_F(SweepTest, AKilledSweepResumesWithoutALostOrADoubledRow) {
-  const std::string design = "--vary ants=2,3,4,5 --replicates 10 --events 30000";
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const std::string command = std::string(FORMIX_SWEEP_PATH) + " " + design + " --jobs 2 --out " +
-                                at("sweep") + " 2>/dev/null";
-    ::execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), nullptr);
-    ::_exit(127);
-  }
-  for (int i = 0; i < 3000 && linesOf(fileText(at("sweep/results.jsonl"))).size() < 5; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ::kill(child, SIGKILL);
-  ::waitpid(child, nullptr, 0);
+  const Words design = {"--vary", "ants=2,3,4,5", "--replicates", "10", "--events", "30000"};
+  RunConditions killed;
+  killed.interruption = {SIGKILL, [&](const std::string&) {
+                           return linesOf(fileText(at("sweep/results.jsonl"))).size() >= 5;
+                         }};
+  killed.patience = std::chrono::seconds(30);
+  (void)sweep(concat({design, {"--jobs", "2", "--out", at("sweep")}}), killed);
   const std::size_t before = linesOf(fileText(at("sweep/results.jsonl"))).size();
   ASSERT_GE(before, 5u);
   ASSERT_LT(before, 40u) << "the sweep ended before it was killed";
   // A row cut short by the kill, as a full disk or a crash could leave it.
   std::ofstream(at("sweep/results.jsonl"), std::ios::app) << "{\"index\":39,\"id\":";
 
-  const ProgramOutput resumed = sweep(design + " --jobs 4 --out " + at("sweep"));
-  ASSERT_EQ(resumed.exitCode, 0) << resumed.out;
-  EXPECT_NE(resumed.out.find(std::to_string(before) + " of 40 runs are in"), std::string::npos)
-      << resumed.out;
+  const ProgramRun resumed = sweep(concat({design, {"--jobs", "4", "--out", at("sweep")}}));
+  ASSERT_EQ(resumed.exitCode, 0) << resumed.errors;
+  EXPECT_NE(resumed.errors.find(std::to_string(before) + " of 40 runs are in"), std::string::npos)
+      << resumed.errors;
   const std::vector<std::string> rows = rowsOf(at("sweep/results.jsonl"));
   ASSERT_EQ(rows.size(), 40u);
   std::set<std::uint64_t> indexes;
@@ -115,19 +109,19 @@ TEST_F(SweepTest, AKilledSweepResumesWithoutALostOrADoubledRow) {
     indexes.insert(ordered_json::parse(row)["index"].get<std::uint64_t>());
   EXPECT_EQ(indexes.size(), 40u);
 
-  ASSERT_EQ(sweep(design + " --jobs 3 --out " + at("clean")).exitCode, 0);
+  ASSERT_EQ(sweep(concat({design, {"--jobs", "3", "--out", at("clean")}})).exitCode, 0);
   EXPECT_EQ(rows, rowsOf(at("clean/results.jsonl")));
   // Started again with everything done, it runs nothing.
-  EXPECT_NE(sweep(design + " --out " + at("sweep")).out.find("40 of 40 runs are in"),
+  EXPECT_NE(sweep(concat({design, {"--out", at("sweep")}})).errors.find("40 of 40 runs are in"),
             std::string::npos);
   EXPECT_EQ(rowsOf(at("sweep/results.jsonl")).size(), 40u);
 }
 
 TEST_F(SweepTest, AFailedRunGetsItsRowAndTheSweepGoesOn) {
   const std::string design = csv("design.csv", "events\n100\n1000000000000\n200\n");
-  const ProgramOutput run = sweep(design + " --timeout 0.5 --jobs 2 --out " + at("out"));
-  EXPECT_EQ(run.exitCode, 1) << run.out;
-  EXPECT_NE(run.out.find("3 runs, 1 failed"), std::string::npos) << run.out;
+  const ProgramRun run = sweep({design, "--timeout", "0.5", "--jobs", "2", "--out", at("out")});
+  EXPECT_EQ(run.exitCode, 1) << run.errors;
+  EXPECT_NE(run.errors.find("3 runs, 1 failed"), std::string::npos) << run.errors;
   const std::vector<std::string> rows = rowsOf(at("out/results.jsonl"));
   ASSERT_EQ(rows.size(), 3u);
   const ordered_json slow = ordered_json::parse(rows[1]);
@@ -138,11 +132,15 @@ TEST_F(SweepTest, AFailedRunGetsItsRowAndTheSweepGoesOn) {
 }
 
 TEST_F(SweepTest, TheTableAggregatesTheReplicatesOfEachCombination) {
-  ASSERT_EQ(sweep("--vary ants=2,4 --replicates 4 --events 20000 --out " + at("out")).exitCode, 0);
-  const ProgramOutput table = sweep(at("out") + " --table --csv");
-  ASSERT_EQ(table.exitCode, 0) << table.out;
-  const std::vector<std::string> lines = linesOf(table.out);
-  ASSERT_EQ(lines.size(), 3u) << table.out;
+  ASSERT_EQ(
+      sweep({"--vary", "ants=2,4", "--replicates", "4", "--events", "20000", "--out", at("out")})
+          .exitCode,
+      0);
+  const ProgramRun table = sweep({at("out"), "--table", "--csv"});
+  ASSERT_EQ(table.exitCode, 0) << table.errors;
+  EXPECT_EQ(table.errors, "");
+  const std::vector<std::string> lines = linesOf(table.output);
+  ASSERT_EQ(lines.size(), 3u) << table.output;
   EXPECT_EQ(lines[0],
             "ants,runs,failed,good_home_mean,good_home_sd,cleared,clear_time_mean,clear_time_sd");
   EXPECT_EQ(lines[1].substr(0, 10), "2,4,0,10,0");  // 20000 events bring every good item home
@@ -163,54 +161,56 @@ TEST_F(SweepTest, TheTableAggregatesTheReplicatesOfEachCombination) {
   const double mean = std::stod(lines[2].substr(lines[2].rfind(',', lines[2].rfind(',') - 1) + 1));
   EXPECT_NEAR(mean, sum / cleared, 1e-9 * mean);
 
-  const ProgramOutput text = sweep(at("out") + " --table");
-  EXPECT_EQ(linesOf(text.out)[0].substr(0, 20), "ants  runs  failed  ");
+  const ProgramRun text = sweep({at("out"), "--table"});
+  EXPECT_EQ(linesOf(text.output)[0].substr(0, 20), "ants  runs  failed  ");
 }
 
 TEST_F(SweepTest, TaskRowsOfSingleRunsMergeOnceHoweverOftenMerged) {
-  const std::string design = "--vary ants=2,3 --replicates 2 --events 300";
-  const ProgramOutput list = sweep(design + " --list");
-  const std::vector<std::string> lines = linesOf(list.out);
+  const Words design = {"--vary", "ants=2,3", "--replicates", "2", "--events", "300"};
+  const ProgramRun list = sweep(concat({design, {"--list"}}));
+  // The runs on the standard output, then their number on the standard error.
+  const std::vector<std::string> lines = linesOf(list.output + list.errors);
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines.back(), "formix-sweep: 4 runs");
   EXPECT_EQ(lines[3].substr(0, 2), "3 ");
   EXPECT_NE(lines[3].find(" --ants 3 --events 300 --seed "), std::string::npos);
 
   for (const char* index : {"3", "0", "2", "1"})
-    ASSERT_EQ(sweep(design + " --run-index " + index + " --out " + at("out")).exitCode, 0);
-  EXPECT_NE(sweep(design + " --run-index 1 --out " + at("out")).out.find("done already"),
-            std::string::npos);
-  const ProgramOutput single =
-      runProgram(std::string(FORMIX_SWEEP_PATH) + " " + design + " --run-index 2");
-  EXPECT_EQ(ordered_json::parse(single.out)["index"], 2);
+    ASSERT_EQ(sweep(concat({design, {"--run-index", index, "--out", at("out")}})).exitCode, 0);
+  EXPECT_NE(
+      sweep(concat({design, {"--run-index", "1", "--out", at("out")}})).errors.find("done already"),
+      std::string::npos);
+  const ProgramRun single = sweep(concat({design, {"--run-index", "2"}}));
+  EXPECT_EQ(ordered_json::parse(single.output)["index"], 2);
 
-  EXPECT_NE(sweep(at("out") + " --merge").out.find("merged 4 rows"), std::string::npos);
-  EXPECT_NE(sweep(at("out") + " --merge").out.find("merged 0 rows"), std::string::npos);
+  EXPECT_NE(sweep({at("out"), "--merge"}).errors.find("merged 4 rows"), std::string::npos);
+  EXPECT_NE(sweep({at("out"), "--merge"}).errors.find("merged 0 rows"), std::string::npos);
   const std::vector<std::string> merged = rowsOf(at("out/results.jsonl"));
   ASSERT_EQ(merged.size(), 4u);
-  ASSERT_EQ(sweep(design + " --out " + at("local")).exitCode, 0);
+  ASSERT_EQ(sweep(concat({design, {"--out", at("local")}})).exitCode, 0);
   EXPECT_EQ(merged, rowsOf(at("local/results.jsonl")));
   // The local sweep in the same directory finds every run done.
-  EXPECT_NE(sweep(design + " --out " + at("out")).out.find("4 of 4 runs are in"),
+  EXPECT_NE(sweep(concat({design, {"--out", at("out")}})).errors.find("4 of 4 runs are in"),
             std::string::npos);
   // Another design's rows are not taken for this one's.
-  const ProgramOutput other =
-      sweep("--vary ants=7,8 --replicates 2 --events 300 --out " + at("out"));
+  const ProgramRun other =
+      sweep({"--vary", "ants=7,8", "--replicates", "2", "--events", "300", "--out", at("out")});
   EXPECT_EQ(other.exitCode, 2);
-  EXPECT_NE(other.out.find("another design's results"), std::string::npos) << other.out;
+  EXPECT_NE(other.errors.find("another design's results"), std::string::npos) << other.errors;
 }
 
 TEST_F(SweepTest, ASlurmBatchScriptRunsEachTaskOnItsIndex) {
   const std::string design = csv("it's.csv", "ants\n2\n3\n4\n");
-  const ProgramOutput wrote =
-      sweep("\"" + design + "\" --events 50 --jobs 2 --slurm --out " + at("job"));
-  ASSERT_EQ(wrote.exitCode, 0) << wrote.out;
+  const ProgramRun wrote =
+      sweep({design, "--events", "50", "--jobs", "2", "--slurm", "--out", at("job")});
+  ASSERT_EQ(wrote.exitCode, 0) << wrote.errors;
   const std::string script = fileText(at("job/sweep.sbatch"));
   EXPECT_NE(script.find("#SBATCH --array=0-2%2\n"), std::string::npos) << script;
   EXPECT_NE(script.find("#SBATCH --output=" + at("job") + "/slurm/%A_%a.out\n"), std::string::npos);
   // The task's command, run as the job array would run task 1.
-  const ProgramOutput task = runProgram("SLURM_ARRAY_TASK_ID=1 sh " + at("job/sweep.sbatch"));
-  EXPECT_EQ(task.exitCode, 0) << task.out;
+  const ProgramRun task =
+      test_support::runProgram("/bin/sh", {at("job/sweep.sbatch")}, {"SLURM_ARRAY_TASK_ID=1"});
+  EXPECT_EQ(task.exitCode, 0) << task.output << task.errors;
   EXPECT_EQ(ordered_json::parse(fileText(at("job/tasks/1.json")))["options"]["ants"], 3);
   EXPECT_NE(script.find("'" + at("it'\\''s.csv") + "' '--events' '50'"), std::string::npos)
       << script;
@@ -219,30 +219,34 @@ TEST_F(SweepTest, ASlurmBatchScriptRunsEachTaskOnItsIndex) {
 TEST_F(SweepTest, BadDesignsAreOneLineAndExitCodeTwoBeforeAnythingRuns) {
   std::string thousand;
   for (int i = 1; i <= 1000; ++i) thousand += (i > 1 ? "," : "") + std::to_string(i);
-  const std::string cases[] = {
-      csv("unknown.csv", "ants,speed\n1,2\n"),
-      csv("range.csv", "ants\n2\n99999\n"),
-      csv("empty.csv", "ants\n"),
-      "--vary ants=" + thousand + " --vary good=" + thousand + " --replicates 10",
-      "--vary ants=1,x",
-      at("missing.csv"),
-      "--replicates 0",
-      "--list",
-      "--vary ants=2 --jobs 0",
-      "--vary ants=2 --submit --out x",
-      at("") + " --table",
+  const Words cases[] = {
+      {csv("unknown.csv", "ants,speed\n1,2\n")},
+      {csv("range.csv", "ants\n2\n99999\n")},
+      {csv("empty.csv", "ants\n")},
+      {"--vary", "ants=" + thousand, "--vary", "good=" + thousand, "--replicates", "10"},
+      {"--vary", "ants=1,x"},
+      {at("missing.csv")},
+      {"--replicates", "0"},
+      {"--list"},
+      {"--vary", "ants=2", "--jobs", "0"},
+      {"--vary", "ants=2", "--submit", "--out", "x"},
+      {at(""), "--table"},
   };
-  for (const std::string& arguments : cases) {
-    const ProgramOutput run = sweep(arguments + " --out " + at("out"));
-    EXPECT_EQ(run.exitCode, 2) << arguments;
-    EXPECT_EQ(linesOf(run.out).size(), 1u) << arguments << ": " << run.out;
-    EXPECT_EQ(run.out.rfind("formix-sweep: ", 0), 0u) << run.out;
-    EXPECT_FALSE(fs::exists(at("out"))) << arguments;
+  for (const Words& arguments : cases) {
+    const ProgramRun run = sweep(concat({arguments, {"--out", at("out")}}));
+    EXPECT_EQ(run.exitCode, 2) << shown(arguments);
+    EXPECT_EQ(run.output, "") << shown(arguments);
+    EXPECT_EQ(linesOf(run.errors).size(), 1u) << shown(arguments) << ": " << run.errors;
+    EXPECT_EQ(run.errors.rfind("formix-sweep: ", 0), 0u) << run.errors;
+    EXPECT_FALSE(fs::exists(at("out"))) << shown(arguments);
   }
-  const ProgramOutput huge = sweep(cases[3] + " --out " + at("out"));
-  EXPECT_EQ(huge.out,
+  const ProgramRun huge = sweep(concat({cases[3], {"--out", at("out")}}));
+  EXPECT_EQ(huge.output, "");
+  EXPECT_EQ(huge.errors,
             "formix-sweep: the design has 10000000 runs; more than 1000000 need --force\n");
-  EXPECT_EQ(sweep(cases[3] + " --force --run-index 9999999 --events 10").exitCode, 0);
+  EXPECT_EQ(
+      sweep(concat({cases[3], {"--force", "--run-index", "9999999", "--events", "10"}})).exitCode,
+      0);
 }
 
 }  // namespace

@@ -2,11 +2,10 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QImage>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -19,31 +18,24 @@
 #include <vector>
 
 #include "kernel/dssimobj.h"
+#include "testing/temporary_folder.h"
 #include "tools/formix-run/run_options.h"
 #include "tools/formix-run/run_progress.h"
 #include "tools/formix-run/video_format.h"
 #include "tools/formix-run/video_frame_schedule.h"
-#include "tools/tests/program_output.h"
-
-extern char** environ;
+#include "tools/tests/tool_runs.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-using Result = ProgramOutput;
+using namespace tooltest;
+using test_support::runProgram;
 
-// Runs `command` in the shell; standard error joins the output.
-Result run(const std::string& command) { return runProgram(command + " 2>&1"); }
-
-Result runDriver(const std::string& arguments) {
-  return run(std::string(FORMIX_RUN_PATH) + " " + arguments);
-}
-
-std::size_t lineCount(const std::string& text) {
-  std::size_t lines = 0;
-  for (char c : text) lines += c == '\n';
-  return lines;
+// What FFmpeg's own decoder says of a video: nothing when it reads it cleanly.
+std::string decoderComplaints(const std::string& video) {
+  const ProgramRun run = runProgram("ffmpeg", {"-v", "error", "-i", video, "-f", "null", "-"}, {});
+  return run.output + run.errors;
 }
 
 ParsedOptions parse(std::vector<const char*> words) {
@@ -142,11 +134,8 @@ TEST(VideoFormat, TheExtensionChoosesContainerAndCodecInAnyCase) {
 }
 
 struct VideoTest : testing::Test {
-  fs::path directory =
-      fs::temp_directory_path() / ("formix-video-" + std::to_string(::getpid()) + "-" +
-                                   testing::UnitTest::GetInstance()->current_test_info()->name());
-  VideoTest() { fs::create_directories(directory); }
-  ~VideoTest() override { fs::remove_all(directory); }
+  const test_support::TemporaryFolder folder;
+  const fs::path directory = folder.path();
 
   [[nodiscard]] std::vector<std::string> names(const fs::path& where) const {
     std::vector<std::string> all;
@@ -158,21 +147,18 @@ struct VideoTest : testing::Test {
 
 // The frames of a video decoded by FFmpeg, as 8-bit RGB pictures.
 std::vector<QImage> decodedFrames(const fs::path& video, int width, int height) {
-  const std::string command =
-      "ffmpeg -v error -i '" + video.string() + "' -f rawvideo -pix_fmt rgb24 -";
-  FILE* pipe = popen(command.c_str(), "r");
+  const ProgramRun decoded = runProgram(
+      "ffmpeg", {"-v", "error", "-i", video.string(), "-f", "rawvideo", "-pix_fmt", "rgb24", "-"},
+      {});
+  const std::string& bytes = decoded.output;
+  const auto lineBytes = static_cast<std::size_t>(width) * 3;
   std::vector<QImage> frames;
-  if (!pipe) return frames;
-  for (;;) {
+  for (std::size_t at = 0; at + lineBytes * static_cast<std::size_t>(height) <= bytes.size();) {
     QImage frame(width, height, QImage::Format_RGB888);
-    bool whole = true;
-    for (int y = 0; y < height && whole; ++y)
-      whole = std::fread(frame.scanLine(y), 3, static_cast<std::size_t>(width), pipe) ==
-              static_cast<std::size_t>(width);
-    if (!whole) break;
+    for (int y = 0; y < height; ++y, at += lineBytes)
+      std::copy_n(bytes.data() + at, lineBytes, reinterpret_cast<char*>(frame.scanLine(y)));
     frames.push_back(frame);
   }
-  pclose(pipe);
   return frames;
 }
 
@@ -196,19 +182,20 @@ std::vector<double> eventTimes(const std::string& trace) {
 // PNG frames of the events they show, pixel for pixel; so are frames on ticks.
 TEST_F(VideoTest, LosslessVideosDecodeToThePicturesOfFrames) {
   constexpr int events = 400;
-  const std::string colony = " --ants 30 --delay 0.05 --size 211x157";
+  const Words colony = {"--ants", "30", "--delay", "0.05", "--size", "211x157"};
   // The time of the event after the last one bounds the last frame.
-  const std::vector<double> times =
-      eventTimes(runDriver("--trace --events " + std::to_string(events + 1) + colony).out);
+  const std::vector<double> times = eventTimes(
+      runDriver(concat({{"--trace", "--events", std::to_string(events + 1)}, colony})).output);
   ASSERT_EQ(times.size(), events + 1u);
   for (const char* extension : {".mkv", ".gif"}) {
     SCOPED_TRACE(extension);
     const fs::path frames = directory / "frames";
     const fs::path video = directory / (std::string("time") + extension);
-    const Result made =
-        runDriver("--events " + std::to_string(events) + colony + " --frames " + frames.string() +
-                  " --video " + video.string() + " --fps 20 --speed 0.5");
-    ASSERT_EQ(made.exitCode, 0) << made.out;
+    const ProgramRun made = runDriver(concat({{"--events", std::to_string(events)},
+                                              colony,
+                                              {"--frames", frames.string(), "--video",
+                                               video.string(), "--fps", "20", "--speed", "0.5"}}));
+    ASSERT_EQ(made.exitCode, 0) << made.errors;
     const std::vector<QImage> decoded = decodedFrames(video, 211, 157);
     // Frame k shows the colony after the last event at or before k * 0.5 / 20.
     std::size_t expected = 0;
@@ -221,10 +208,12 @@ TEST_F(VideoTest, LosslessVideosDecodeToThePicturesOfFrames) {
     }
 
     const fs::path ticks = directory / (std::string("ticks") + extension);
-    ASSERT_EQ(runDriver("--events 300 --every 7 --video-every 7" + colony + " --frames " +
-                        (directory / "every").string() + " --video " + ticks.string())
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        runDriver(concat({{"--events", "300", "--every", "7", "--video-every", "7"},
+                          colony,
+                          {"--frames", (directory / "every").string(), "--video", ticks.string()}}))
+            .exitCode,
+        0);
     const std::vector<QImage> everySeventh = decodedFrames(ticks, 211, 157);
     ASSERT_EQ(everySeventh.size(), 300u / 7);
     for (std::size_t i = 0; i < everySeventh.size(); ++i)
@@ -239,15 +228,18 @@ TEST_F(VideoTest, LosslessVideosDecodeToThePicturesOfFrames) {
 TEST_F(VideoTest, Mp4AndWebmDecodeWithoutAWarning) {
   for (const char* extension : {".mp4", ".webm"}) {
     const fs::path video = directory / (std::string("colony") + extension);
-    const Result made = runDriver("--events 600 --video " + video.string());
-    ASSERT_EQ(made.exitCode, 0) << made.out;
-    EXPECT_EQ(made.out.rfind("# end 600 ", 0), 0u) << made.out;
-    EXPECT_EQ(run("ffmpeg -v error -i " + video.string() + " -f null -").out, "") << extension;
-    const Result probe =
-        run("ffprobe -v error -select_streams v -show_entries "
-            "stream=width,height,pix_fmt -of csv=p=0 " +
-            video.string());
-    EXPECT_EQ(probe.out, "492,474,yuv420p\n") << extension;
+    const ProgramRun made = runDriver({"--events", "600", "--video", video.string()});
+    ASSERT_EQ(made.exitCode, 0) << made.errors;
+    EXPECT_EQ(made.errors, "");
+    EXPECT_EQ(made.output.rfind("# end 600 ", 0), 0u) << made.output;
+    EXPECT_EQ(decoderComplaints(video.string()), "") << extension;
+    const ProgramRun probe =
+        runProgram("ffprobe",
+                   {"-v", "error", "-select_streams", "v", "-show_entries",
+                    "stream=width,height,pix_fmt", "-of", "csv=p=0", video.string()},
+                   {});
+    EXPECT_EQ(probe.output, "492,474,yuv420p\n") << extension;
+    EXPECT_EQ(probe.errors, "") << extension;
     EXPECT_EQ(names(directory), std::vector<std::string>{video.filename()});
     fs::remove(video);
   }
@@ -272,32 +264,34 @@ TEST_F(VideoTest, BadRequestsAreOneLineAndLeaveNoFile) {
   fs::create_directories(out / "taken.mp4");
   writeFfmpegWithoutH264(directory / "no-h264");
   fs::create_directories(directory / "no-ffmpeg");
-  const std::string driver = FORMIX_RUN_PATH;
   const struct {
-    std::string command;
+    Words arguments;
+    Words environment;
     const char* says;
   } cases[] = {
-      {driver + " --video " + (out / "colony.avi").string(), "unknown extension: use .mp4"},
-      {driver + " --video " + (out / "colony").string(), "unknown extension"},
-      {driver + " --video " + (out / "none" / "colony.mp4").string(), "cannot write beside"},
-      {driver + " --video " + (out / "taken.mp4").string(), "is a directory"},
-      {"PATH=" + (directory / "no-ffmpeg").string() + " " + driver + " --video " +
-           (out / "old.mp4").string(),
+      {{"--video", (out / "colony.avi").string()}, {}, "unknown extension: use .mp4"},
+      {{"--video", (out / "colony").string()}, {}, "unknown extension"},
+      {{"--video", (out / "none" / "colony.mp4").string()}, {}, "cannot write beside"},
+      {{"--video", (out / "taken.mp4").string()}, {}, "is a directory"},
+      {{"--video", (out / "old.mp4").string()},
+       {"PATH=" + (directory / "no-ffmpeg").string()},
        "FFmpeg is missing"},
-      {"PATH=" + (directory / "no-h264").string() + ":/usr/bin:/bin " + driver + " --video " +
-           (out / "old.mp4").string(),
+      {{"--video", (out / "old.mp4").string()},
+       {"PATH=" + (directory / "no-h264").string() + ":/usr/bin:/bin"},
        "no H.264 encoder ('libx264')"},
-      {driver + " --events 0 --video " + (out / "old.mp4").string(), "no frame"},
+      {{"--events", "0", "--video", (out / "old.mp4").string()}, {}, "no frame"},
   };
   std::ofstream(out / "old.mp4") << "an older video";
   const std::vector<std::string> before = names(out);
   for (const auto& c : cases) {
-    const Result result = run(c.command);
-    EXPECT_EQ(result.exitCode, 2) << c.command;
-    EXPECT_EQ(lineCount(result.out), 1u) << result.out;
-    EXPECT_EQ(result.out.rfind("formix-run: --video: ", 0), 0u) << result.out;
-    EXPECT_NE(result.out.find(c.says), std::string::npos) << result.out;
-    EXPECT_EQ(names(out), before) << c.command;
+    const std::string command = shown(c.environment) + " " + shown(c.arguments);
+    const ProgramRun result = runProgram(FORMIX_RUN_PATH, c.arguments, c.environment);
+    EXPECT_EQ(result.exitCode, 2) << command;
+    EXPECT_EQ(result.output, "") << command;
+    EXPECT_EQ(lineCount(result.errors), 1u) << result.errors;
+    EXPECT_EQ(result.errors.rfind("formix-run: --video: ", 0), 0u) << result.errors;
+    EXPECT_NE(result.errors.find(c.says), std::string::npos) << result.errors;
+    EXPECT_EQ(names(out), before) << command;
   }
   EXPECT_EQ(fileText((out / "old.mp4").string()), "an older video");
 }
@@ -307,18 +301,26 @@ TEST_F(VideoTest, BadRequestsAreOneLineAndLeaveNoFile) {
 TEST_F(VideoTest, AFullDiskIsOneLineAndLeavesNoFile) {
   const fs::path disk = directory / "disk";
   fs::create_directories(disk);
-  if (run("unshare -rm sh -c 'mount -t tmpfs -o size=64k none " + disk.string() + "'").exitCode)
+  // In a namespace of its own, a shell mounts the disk ($1) and runs the driver
+  // ($2) on it, then tells what is left on the disk.
+  const auto onSmallDisk = [&](const char* size, const std::string& then) {
+    return runProgram("unshare",
+                      {"-rm", "/bin/sh", "-c",
+                       std::string("mount -t tmpfs -o size=") + size + " none \"$1\"" + then, "sh",
+                       disk.string(), FORMIX_RUN_PATH},
+                      {});
+  };
+  if (onSmallDisk("64k", "").exitCode)
     GTEST_SKIP() << "no mount namespace for a small file system here";
-  const std::string inside = "mount -t tmpfs -o size=300k none " + disk.string() + " && " +
-                             FORMIX_RUN_PATH + " --events 3000 --video " + disk.string() +
-                             "/colony.mkv; code=$?; echo left: $(ls -A " + disk.string() +
-                             "); exit $code";
-  const Result result = run("unshare -rm sh -c '" + inside + "'");
-  EXPECT_EQ(result.exitCode, 2) << result.out;
-  EXPECT_EQ(result.out.rfind("formix-run: --video: the disk is full: cannot write '", 0), 0u)
-      << result.out;
-  EXPECT_EQ(lineCount(result.out), 2u) << result.out;
-  EXPECT_NE(result.out.find("\nleft:\n"), std::string::npos) << result.out;
+  const ProgramRun result = onSmallDisk(
+      "300k",
+      " && \"$2\" --events 3000 --video \"$1/colony.mkv\"; code=$?; echo left: $(ls -A \"$1\"); "
+      "exit $code");
+  EXPECT_EQ(result.exitCode, 2) << result.errors;
+  EXPECT_EQ(result.errors.rfind("formix-run: --video: the disk is full: cannot write '", 0), 0u)
+      << result.errors;
+  EXPECT_EQ(lineCount(result.errors), 1u) << result.errors;
+  EXPECT_EQ(result.output, "left:\n");
 }
 
 // The bar shows on a terminal once a run has gone on for a second, with the
@@ -383,25 +385,20 @@ TEST(RunProgress, AppearsOnATerminalAfterASecondAndEndsItsLine) {
 TEST_F(VideoTest, ARunStoppedByASignalLeavesAWholeVideo) {
   const fs::path video = directory / "stopped.mkv";
   const std::string file = video.string();
-  const char* argv[] = {FORMIX_RUN_PATH, "--events",   "100000000", "--video-every", "5",
-                        "--video",       file.c_str(), nullptr};
-  pid_t child = 0;
-  ASSERT_EQ(
-      posix_spawn(&child, FORMIX_RUN_PATH, nullptr, nullptr, const_cast<char**>(argv), environ), 0);
-  // Wait until frames reach the encoder's file, then stop the run.
-  const auto growing = [&] {
-    for (const auto& entry : fs::directory_iterator(directory))
-      if (entry.is_regular_file() && entry.file_size() > 100000) return true;
-    return false;
-  };
-  for (int tries = 0; tries < 600 && !growing(); ++tries)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  ASSERT_EQ(kill(child, SIGINT), 0);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+  // Once frames reach the encoder's file, the run is stopped.
+  RunConditions stopped;
+  stopped.interruption = {SIGINT, [&](const std::string&) {
+                            for (const auto& entry : fs::directory_iterator(directory))
+                              if (entry.is_regular_file() && entry.file_size() > 100000)
+                                return true;
+                            return false;
+                          }};
+  const ProgramRun run =
+      runDriver({"--events", "100000000", "--video-every", "5", "--video", file}, stopped);
+  ASSERT_TRUE(run.interrupted);
+  EXPECT_EQ(run.signal, SIGINT) << run.exitCode;
   EXPECT_EQ(names(directory), std::vector<std::string>{"stopped.mkv"});
-  EXPECT_EQ(run("ffmpeg -v error -i " + file + " -f null -").out, "");
+  EXPECT_EQ(decoderComplaints(file), "");
   EXPECT_FALSE(decodedFrames(video, 492, 473).empty());
 }
 

@@ -10,31 +10,11 @@
 #include "antmodel/dsantcol.h"
 #include "platform/user/headless.h"
 #include "platform/user/user.h"
+#include "testing/model/parameter_guard.h"
 #include "views/runcontroller.h"
 #include "views/tests/view_fixture.h"
 
 namespace viewtest {
-
-// The colony and ant parameters as they were, restored after each test.
-class ParameterGuard {
- public:
-  ParameterGuard()
-      : ants_(numberOfAnts),
-        delay_(antStartDelay),
-        good_(numberOfGoodFood),
-        bad_(numberOfBadFood) {}
-  ~ParameterGuard() {
-    numberOfAnts = ants_;
-    antStartDelay = delay_;
-    numberOfGoodFood = good_;
-    numberOfBadFood = bad_;
-  }
-
- private:
-  std::int16_t ants_;
-  double delay_;
-  std::int16_t good_, bad_;
-};
 
 class ControlWindow : public TWindow {
  public:
@@ -91,7 +71,7 @@ class FakeRunPlatform : public DSRunHost {
 };
 
 struct RunTest : ViewTest {
-  ParameterGuard parameters;
+  test_support::ParameterGuard parameters;
   ControlWindow* control = new ControlWindow();
   FakeRunPlatform platform{*window, *control};
   DSRunController run{platform};

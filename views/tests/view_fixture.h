@@ -9,6 +9,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/user/headless.h"
 #include "platform/user/user.h"
+#include "testing/pictures/all_white.h"
 #include "views/animationwindow.h"
 #include "views/antani.h"
 #include "views/turtle.h"
@@ -68,13 +69,7 @@ struct ViewTest : testing::Test {
     return colour;
   }
   // Every pixel of the client area is white.
-  [[nodiscard]] bool allWhite() const {
-    const QImage& image = user::ClientSurface(window->HWindow);
-    for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x)
-        if ((image.pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu) return false;
-    return true;
-  }
+  [[nodiscard]] bool allWhite() const { return test_support::isAllWhite(window->HWindow); }
 };
 
 }  // namespace viewtest

@@ -21,7 +21,7 @@
 
 namespace {
 
-using shelltest::ParameterGuard;
+using test_support::ParameterGuard;
 
 constexpr int patience = 5000;  // ms a condition may take before the test fails
 

@@ -12,7 +12,6 @@
 #include <QTest>
 #include <array>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -24,6 +23,7 @@
 #include "platform/user/qt/desktop.h"
 #include "platform/user/qt/widgets.h"
 #include "shell/tests/formix_fixture.h"
+#include "testing/program_run.h"
 
 extern char** environ;
 
@@ -47,15 +47,9 @@ void stop(pid_t& pid) {
   pid = -1;
 }
 
-// What a command writes on its standard output.
-std::string output(const std::string& command) {
-  std::string text;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    std::array<char, 512> chunk{};
-    while (std::fgets(chunk.data(), chunk.size(), pipe)) text += chunk.data();
-    pclose(pipe);
-  }
-  return text;
+// What a program on the PATH writes on its standard output.
+std::string output(const std::string& program, const std::vector<std::string>& arguments) {
+  return test_support::runProgram(program, arguments, {}).output;
 }
 
 // Xvfb on a display number of its own choosing, openbox on it, and the Qt
@@ -80,7 +74,7 @@ class ScreenWithWindowManager : public testing::Environment {
     ASSERT_GT(windowManager_, 0) << "openbox did not start";
     // A window manager announces itself on the root window.
     const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (output("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") ==
+    while (output("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") ==
            std::string::npos) {
       ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "openbox did not come up";
       std::this_thread::sleep_for(50ms);
@@ -132,7 +126,7 @@ class ScreenWithWindowManager : public testing::Environment {
 
 // Left, right, top and bottom of the window manager's frame, as it tells them.
 std::optional<std::array<int, 4>> frameExtents(WId window) {
-  std::istringstream told(output("xprop -id " + std::to_string(window) + " _NET_FRAME_EXTENTS"));
+  std::istringstream told(output("xprop", {"-id", std::to_string(window), "_NET_FRAME_EXTENTS"}));
   std::string line;
   std::getline(told, line);
   const std::size_t equals = line.find('=');
@@ -146,7 +140,7 @@ std::optional<std::array<int, 4>> frameExtents(WId window) {
 
 // Where xwininfo finds the window's client area on the screen.
 QPoint absolutePosition(WId window) {
-  std::istringstream info(output("xwininfo -id " + std::to_string(window)));
+  std::istringstream info(output("xwininfo", {"-id", std::to_string(window)}));
   QPoint at(-1, -1);
   for (std::string line; std::getline(info, line);) {
     if (line.find("Absolute upper-left X:") != std::string::npos)
@@ -158,7 +152,7 @@ QPoint absolutePosition(WId window) {
 }
 
 TEST(OnScreen, TheFramesCaptionIsOnTheScreenAndItsOuterRectangleIsItsPlacement) {
-  shelltest::ParameterGuard parameters;
+  test_support::ParameterGuard parameters;
   DSFormix formix(nullptr, nullptr, "", SW_SHOWNORMAL);
   formix.InitInstance();
   auto* frame = qobject_cast<QMainWindow*>(user::qt::WidgetOf(formix.frameWindow()));
