@@ -50,28 +50,32 @@ std::string FrameWriter::pathOf(std::uint64_t number) const {
   return (std::filesystem::path(directory_) / name).string();
 }
 
-// The PNG bytes of the picture, encoded on a worker; a picture with the
-// pixels of the one before shares its bytes.
-std::shared_future<FrameWriter::Bytes> FrameWriter::encoded(const QImage& picture) {
-  if (previousBytes_.valid() && picture == previous_) return previousBytes_;
+// The PNG bytes of the picture. A new picture is encoded by its own frame's
+// task, so that no worker sits waiting for another; a picture with the pixels
+// of the one before shares that frame's bytes.
+FrameWriter::FrameBytes FrameWriter::bytesOf(const QImage& picture) {
+  if (previousBytes_.valid() && picture == previous_) return {{}, nullptr, previousBytes_};
   previous_ = picture.copy();
-  auto promise = std::make_shared<std::promise<Bytes>>();
-  previousBytes_ = promise->get_future().share();
-  pool_.run([image = previous_, promise] {
-    auto png = std::make_shared<QByteArray>();
-    QBuffer buffer(png.get());
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) png.reset();
-    promise->set_value(std::move(png));
-  });
-  return previousBytes_;
+  auto made = std::make_shared<std::promise<Bytes>>();
+  previousBytes_ = made->get_future().share();
+  return {previous_, std::move(made), previousBytes_};
+}
+
+FrameWriter::Bytes FrameWriter::FrameBytes::get() const {
+  if (!made) return shared.get();
+  auto png = std::make_shared<QByteArray>();
+  QBuffer buffer(png.get());
+  buffer.open(QIODevice::WriteOnly);
+  if (!toEncode.save(&buffer, "PNG")) png.reset();
+  made->set_value(png);
+  return png;
 }
 
 bool FrameWriter::takePicture(const QImage& picture, std::string& error) {
   const std::string path = pathOf(++submitted_);
   auto promise = std::make_shared<std::promise<Written>>();
   Pending frame{path, promise->get_future()};
-  pool_.run([bytes = encoded(picture), path, promise] {
+  pool_.run([bytes = bytesOf(picture), path, promise] {
     Written result{WholeFile(path), {}};
     const Bytes png = bytes.get();
     if (!png)

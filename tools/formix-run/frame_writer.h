@@ -48,8 +48,17 @@ class FrameWriter : public PictureTaker {
     std::future<Written> written;
   };
 
+  // A frame's PNG bytes: encoded by the frame's own task when `made` is set,
+  // otherwise those another frame's task makes.
+  struct FrameBytes {
+    QImage toEncode;
+    std::shared_ptr<std::promise<Bytes>> made;
+    std::shared_future<Bytes> shared;
+    [[nodiscard]] Bytes get() const;
+  };
+
   [[nodiscard]] std::string pathOf(std::uint64_t number) const;
-  std::shared_future<Bytes> encoded(const QImage& picture);
+  FrameBytes bytesOf(const QImage& picture);
   // Gives the finished frames their names, in order; with `all`, waits for
   // every frame. False at the first that fails, which ends the frames.
   bool commit(bool all, std::string& error);
