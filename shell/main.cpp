@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   startup::openClosedStandardStreams();
   installFatalMessageBox(argc > 0 ? argv[0] : nullptr);
   std::string why;
-  if (!user::qt::CanShowWindows(&why)) {
+  if (!user::qt::CanShowWindows(why)) {
     std::fprintf(stderr, "%s: %s\n", programFileName(), why.c_str());
     return 1;
   }

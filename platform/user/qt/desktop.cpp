@@ -92,12 +92,11 @@ struct OpeningDisplay {
 
 }  // namespace
 
-bool CanShowWindows(std::string* why) {
+bool CanShowWindows(std::string& why) {
   for (const char* name : displaySettings)
     if (set(name)) return true;
-  if (why)
-    *why = std::string("no display available (neither DISPLAY nor WAYLAND_DISPLAY is set): ") +
-           withoutDisplay;
+  why = std::string("no display available (neither DISPLAY nor WAYLAND_DISPLAY is set): ") +
+        withoutDisplay;
   return false;
 }
 

@@ -4,7 +4,7 @@
 // without one everything stays headless.
 //
 //   std::string why;
-//   if (!user::qt::CanShowWindows(&why)) { fprintf(stderr, "%s\n", why.c_str()); ... }
+//   if (!user::qt::CanShowWindows(why)) { fprintf(stderr, "%s\n", why.c_str()); ... }
 //   user::qt::Desktop desktop(argc, argv, [](const std::string& why) { ... });
 //   ... TApplication::Run() now runs Qt's event loop.
 
@@ -20,7 +20,7 @@ class WidgetPresentation;
 
 // Whether Qt can open windows here: a display (DISPLAY, WAYLAND_DISPLAY) or a
 // platform named in QT_QPA_PLATFORM; otherwise says why not in one line.
-[[nodiscard]] bool CanShowWindows(std::string* why);
+[[nodiscard]] bool CanShowWindows(std::string& why);
 
 // Told in one line why the display named cannot be opened.
 using DisplayFailure = std::function<void(const std::string& why)>;
