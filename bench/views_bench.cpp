@@ -45,7 +45,10 @@ void viewedTicks(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
   std::filesystem::remove(path);
 }
-BENCHMARK(viewedTicks)->Args({2, 0})->Args({2, 1})->Args({1000, 0})->Args({1000, 1});
+// A fixed number of ticks from the same start: a tick's cost changes as the
+// colony spreads, so runs of different lengths would time different colonies.
+BENCHMARK(viewedTicks)->Args({2, 0})->Args({1000, 0})->Iterations(2000);
+BENCHMARK(viewedTicks)->Args({2, 1})->Args({1000, 1})->Iterations(300);
 
 // One paint pass of the hole's box while every ant still waits at the hole in
 // the same pose, before the first event; args: ants.
