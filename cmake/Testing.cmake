@@ -12,13 +12,18 @@ function(formix_test_warnings target)
   endif()
 endfunction()
 
+# A GoogleTest executable of SOURCES linked with LIBS.
+function(formix_test_executable name sources libs)
+  add_executable(${name} ${sources})
+  formix_test_warnings(${name})
+  target_link_libraries(${name} PRIVATE ${libs} GTest::gtest GTest::gtest_main GTest::gmock)
+endfunction()
+
 # formix_add_test(NAME SOURCES src... LIBS lib...)
 # One GoogleTest executable, its cases registered with CTest one by one.
 function(formix_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  formix_test_warnings(${name})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  formix_test_executable(${name} "${ARG_SOURCES}" "${ARG_LIBS}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
@@ -28,9 +33,7 @@ endfunction()
 # variable VAR, as NAME.Case@value: for settings a process reads only at its start.
 function(formix_add_test_per_value name)
   cmake_parse_arguments(ARG "" "VARIABLE" "VALUES;SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  formix_test_warnings(${name})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  formix_test_executable(${name} "${ARG_SOURCES}" "${ARG_LIBS}")
   foreach(value IN LISTS ARG_VALUES)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_SUFFIX "@${value}"
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"

@@ -1,7 +1,6 @@
 #include "kernel/dsevent.h"
 
 #include <charconv>
-#include <cstdio>
 #include <limits>
 #include <ostream>
 

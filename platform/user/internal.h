@@ -16,6 +16,9 @@ namespace user::detail {
 // to be painted; answers whether the size changed.
 bool ResizeSurface(Window& window, QSize size);
 
+// Marks the window minimised, maximised or neither (both false).
+void SetShowState(Window& window, bool minimized, bool maximized);
+
 void KillTimersOf(HWND window);
 void DropPostedMessagesFor(HWND window);
 void NotifyWorkPending();

@@ -27,11 +27,7 @@ void WindowPlaced(HWND handle, const QRect& placement) {
 }
 
 void WindowStateChanged(HWND handle, bool minimized, bool maximized) {
-  Window* window = Find(handle);
-  if (!window) return;
-  window->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
-  if (minimized) window->style |= WS_MINIMIZE;
-  if (maximized) window->style |= WS_MAXIMIZE;
+  if (Window* window = Find(handle)) detail::SetShowState(*window, minimized, maximized);
 }
 
 }  // namespace user

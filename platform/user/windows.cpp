@@ -76,6 +76,12 @@ QSize ClientSizeFor(const Window& window, QSize windowSize) {
                std::max(0, windowSize.height() - 2 * frame - top));
 }
 
+void SetShowState(Window& window, bool minimized, bool maximized) {
+  window.style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+  if (minimized) window.style |= WS_MINIMIZE;
+  if (maximized) window.style |= WS_MAXIMIZE;
+}
+
 bool ResizeSurface(Window& window, QSize size) {
   if (!window.hasSurface() || window.surface.image.size() == size) return false;
   const QImage old = window.surface.image;
@@ -335,10 +341,9 @@ BOOL ShowWindow(HWND handle, int command) {
     window->showCommand = command;
   }
   // SW_SHOW keeps the window as it was.
-  if (command == SW_SHOWMINIMIZED) window->style = (window->style & ~WS_MAXIMIZE) | WS_MINIMIZE;
-  if (command == SW_SHOWMAXIMIZED) window->style = (window->style & ~WS_MINIMIZE) | WS_MAXIMIZE;
-  if (command == SW_SHOWNORMAL || command == SW_RESTORE)
-    window->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+  if (command == SW_SHOWMINIMIZED || command == SW_SHOWMAXIMIZED || command == SW_SHOWNORMAL ||
+      command == SW_RESTORE)
+    user::detail::SetShowState(*window, command == SW_SHOWMINIMIZED, command == SW_SHOWMAXIMIZED);
   if (window->presenter) window->presenter->visibilityChanged();
   if (!wasVisible && window->visible()) InvalidateRect(window, nullptr, TRUE);
   return wasVisible;

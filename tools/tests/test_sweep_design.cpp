@@ -1,12 +1,10 @@
 // Designs of formix-sweep: the runs a grid or a CSV file makes, their seeds
 // and ids, and the designs that are refused.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <set>
 
+#include "testing/temporary_folder.h"
 #include "tools/formix-sweep/design.h"
 
 namespace {
@@ -15,14 +13,6 @@ std::string argumentsText(const DesignRun& run) {
   std::string text;
   for (const std::string& word : run.arguments()) text += (text.empty() ? "" : " ") + word;
   return text;
-}
-
-std::string csvFile(const std::string& text) {
-  const std::string path = (std::filesystem::temp_directory_path() /
-                            ("formix-design-" + std::to_string(::getpid()) + ".csv"))
-                               .string();
-  std::ofstream(path) << text;
-  return path;
 }
 
 TEST(Design, AGridIsTheCrossProductWithTheFirstListSlowestAndReplicatesInnermost) {
@@ -71,15 +61,15 @@ TEST(Design, SeedsIdsAndIndexesAreStableAndEachRunHasItsOwn) {
 
 TEST(Design, ACsvRowPerCombinationWithItsOwnSeedAndReplicates) {
   std::string error;
-  const std::string path = csvFile(
-      "ants, good-smell,seed,replicates\n"
-      "2,0.06,7,\n"
-      "\n"
-      "\"10\",,7,3\r\n"
-      ",0.12,,\n");
+  const test_support::TemporaryFolder folder;
+  const std::string path = folder.write("design.csv",
+                                        "ants, good-smell,seed,replicates\n"
+                                        "2,0.06,7,\n"
+                                        "\n"
+                                        "\"10\",,7,3\r\n"
+                                        ",0.12,,\n");
   const auto design =
       Design::fromCsv(path, {{{"events", "500"}}, std::nullopt, std::nullopt}, error);
-  std::filesystem::remove(path);
   ASSERT_TRUE(design) << error;
   ASSERT_EQ(design->size(), 5u);
   EXPECT_EQ(argumentsText(design->run(0)), "--ants 2 --good-smell 0.06 --events 500 --seed 7");
@@ -104,11 +94,11 @@ TEST(Design, BadDesignsAreRefusedWithTheirReason) {
       {"ants,bad\n", "the design has no runs"},
       {"", "the design is empty"},
   };
+  const test_support::TemporaryFolder folder;
   for (const auto& file : files) {
     std::string error;
-    const std::string path = csvFile(file.csv);
+    const std::string path = folder.write("design.csv", file.csv);
     EXPECT_FALSE(Design::fromCsv(path, {}, error)) << file.csv;
-    std::filesystem::remove(path);
     EXPECT_NE(error.find(file.reason), std::string::npos) << error;
   }
   const struct {

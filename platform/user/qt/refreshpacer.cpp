@@ -6,7 +6,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
-#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>

@@ -22,16 +22,16 @@ class SurfaceWidget : public QWidget {
 
   // The window drew on its surface in `area` (surface pixels).
   void surfaceChanged(const QRect& area);
-  // Device pixels per surface pixel, in each direction.
-  [[nodiscard]] int pixelScale() const;
-  // The surface that fills a widget of `size` logical pixels.
-  [[nodiscard]] QSize surfaceSize(QSize size) const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // Device pixels per surface pixel, in each direction.
+  [[nodiscard]] int pixelScale() const;
+  // The surface that fills a widget of `size` logical pixels.
+  [[nodiscard]] QSize surfaceSize(QSize size) const;
   // Logical pixels per surface pixel.
   [[nodiscard]] qreal logicalPerPixel() const;
   // Where surface pixels lie in logical pixels.

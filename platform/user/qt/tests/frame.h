@@ -2,6 +2,8 @@
 // A frame like the program's: menu "&Animation" / "&Fenster", the icon, three
 // MDI children with fixed placements and minimum sizes, Close greyed on two.
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -116,6 +118,17 @@ class TTestApp : public TApplication {
 inline void settle() {
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
+
+// The test application with its frame up, its work settled before and after a test.
+struct RunningApp : testing::Test {
+  RunningApp() : app(destroyed) {
+    app.InitInstance();
+    settle();
+  }
+  ~RunningApp() override { settle(); }
+  std::vector<std::string> destroyed;
+  TTestApp app;
+};
 
 inline QMainWindow* mainWidget() {
   for (QWidget* w : QApplication::topLevelWidgets())

@@ -8,15 +8,7 @@
 
 namespace {
 
-struct Frame : testing::Test {
-  Frame() : app(destroyed) {
-    app.InitInstance();
-    settle();
-  }
-  ~Frame() override { settle(); }
-  std::vector<std::string> destroyed;
-  TTestApp app;
-};
+using Frame = RunningApp;
 
 TEST_F(Frame, IsAMainWindowWithCaptionIconAndTheMenuListingTheChildren) {
   QMainWindow* main = mainWidget();

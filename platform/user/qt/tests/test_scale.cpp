@@ -11,18 +11,11 @@
 
 namespace {
 
-struct Scaled : testing::Test {
-  Scaled() : app(destroyed) {
-    app.InitInstance();
-    settle();
-  }
-  ~Scaled() override { settle(); }
+struct Scaled : RunningApp {
   [[nodiscard]] HWND colony() const { return app.frame->colony->HWindow; }
   [[nodiscard]] QWidget* surfaceWidget() const {
     return static_cast<QMdiSubWindow*>(user::qt::WidgetOf(colony()))->widget();
   }
-  std::vector<std::string> destroyed;
-  TTestApp app;
 };
 
 // Lines one pixel wide in both directions and a diagonal: blending or uneven
