@@ -6,8 +6,10 @@
 #include <QPen>
 #include <QValueAxis>
 #include <algorithm>
+#include <array>
 #include <filesystem>
 
+#include "tools/common/run_names.h"
 #include "tools/formix-plot/chart_labels.h"
 #include "tools/formix-plot/chart_look.h"
 #include "tools/formix-plot/chart_sheet.h"
@@ -15,9 +17,8 @@
 
 namespace {
 
-constexpr const char* foodColumns[] = {"good_left", "good_home"};
-constexpr const char* antColumns[] = {"foraging", "reporting_good_food", "carrying_good_food",
-                                      "carrying_bad_food", "returning_empty"};
+constexpr std::array<const char*, 2> foodColumns = {"good_left", "good_home"};
+constexpr const auto& antColumns = antStateNames;
 
 QString titleOf(const std::optional<nlohmann::json>& summary, const std::string& source,
                 const ChartLook& look) {
@@ -43,8 +44,8 @@ QString stateLabel(const std::string& column) {
 // Lines of `columns` against time on `chart`, with its axes.
 template <std::size_t N>
 void plotColumns(QChart& chart, QSizeF pixels, const SeriesTable& series,
-                 const char* const (&columns)[N], const QString& yTitle, const QString& xTitle,
-                 const ChartLook& look) {
+                 const std::array<const char*, N>& columns, const QString& yTitle,
+                 const QString& xTitle, const ChartLook& look) {
   const std::vector<double>& time = *series.column("time");
   auto* x = new QValueAxis;
   auto* y = new QValueAxis;
@@ -82,8 +83,8 @@ bool drawSeries(const SeriesTable& series, const std::string& source,
                 const std::optional<nlohmann::json>& summary, ChartSheet& sheet,
                 std::string& error) {
   std::vector<const char*> needed{"time"};
-  needed.insert(needed.end(), std::begin(foodColumns), std::end(foodColumns));
-  needed.insert(needed.end(), std::begin(antColumns), std::end(antColumns));
+  needed.insert(needed.end(), foodColumns.begin(), foodColumns.end());
+  needed.insert(needed.end(), antColumns.begin(), antColumns.end());
   for (const char* column : needed)
     if (!series.column(column)) {
       error = "'" + source + "' has no column '" + column + "'";

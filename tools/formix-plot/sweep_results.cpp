@@ -7,35 +7,30 @@
 #include <map>
 #include <string_view>
 
+#include "tools/common/run_names.h"
 #include "tools/formix-plot/json_fields.h"
 
 namespace {
 
-constexpr std::array<std::string_view, 11> parameterNames{
-    "ants",     "good",       "bad",         "delay",  "bad-smell", "good-smell",
-    "max-turn", "walk-width", "turn-chance", "search", "events"};
 constexpr std::array<std::string_view, 8> summaryMeasures{"good_home", "good_left",   "bad_away",
                                                           "bad_left",  "time",        "clear_time",
                                                           "events",    "wall_seconds"};
-constexpr std::array<std::string_view, 5> antStates{"foraging", "reporting_good_food",
-                                                    "carrying_good_food", "carrying_bad_food",
-                                                    "returning_empty"};
 
-template <std::size_t N>
-bool among(const std::array<std::string_view, N>& names, const std::string& name) {
+template <typename Name, std::size_t N>
+bool among(const std::array<Name, N>& names, const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-template <std::size_t N>
-std::string listed(const std::array<std::string_view, N>& names) {
+template <typename Name, std::size_t N>
+std::string listed(const std::array<Name, N>& names) {
   std::string text;
-  for (std::string_view name : names) text += (text.empty() ? "" : ", ") + std::string(name);
+  for (const Name& name : names) text += (text.empty() ? "" : ", ") + std::string(name);
   return text;
 }
 
 // The measure of a run: a count at the end or the run's times, or the ants in a state.
 std::optional<double> measureOf(const nlohmann::json& summary, const std::string& y) {
-  if (among(antStates, y)) {
+  if (among(antStateNames, y)) {
     const nlohmann::json* states = fieldOf(summary, "ants_by_state");
     return states ? numberField(*states, y) : std::nullopt;
   }
@@ -74,12 +69,12 @@ void keepShared(nlohmann::json& shared, const nlohmann::json& parameters, bool f
 
 }  // namespace
 
-bool isSweepParameter(const std::string& name) { return among(parameterNames, name); }
+bool isSweepParameter(const std::string& name) { return among(runParameterNames, name); }
 bool isSweepMeasure(const std::string& name) {
-  return among(summaryMeasures, name) || among(antStates, name);
+  return among(summaryMeasures, name) || among(antStateNames, name);
 }
-std::string sweepParameters() { return listed(parameterNames); }
-std::string sweepMeasures() { return listed(summaryMeasures) + ", " + listed(antStates); }
+std::string sweepParameters() { return listed(runParameterNames); }
+std::string sweepMeasures() { return listed(summaryMeasures) + ", " + listed(antStateNames); }
 
 bool readSweep(const std::string& path, const std::string& x, const std::string& y,
                const std::string& by, SweepChartData& data, std::string& error) {
@@ -133,7 +128,7 @@ bool readSweep(const std::string& path, const std::string& x, const std::string&
       data.mostReplicates = std::max(data.mostReplicates, n);
     }
   }
-  for (std::string_view name : parameterNames)
+  for (std::string_view name : runParameterNames)
     if (const auto value = numberField(shared, name)) data.fixed.emplace_back(name, *value);
   if (data.runs == 0) {
     error = "'" + path + "' holds no run with a summary and a value of '" + y + "'";

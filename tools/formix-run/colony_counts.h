@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "tools/common/run_names.h"  // antStateNames, the order of antsByState
+
 class DSAntColony;
 
 struct ColonyCounts {
@@ -14,10 +16,5 @@ struct ColonyCounts {
   std::uint64_t badAway = 0;                   // bad items dropped in the hole
   std::array<std::uint64_t, 5> antsByState{};  // indexed by DSAntState
 };
-
-// The names of the states, as the summary and the series write them.
-inline constexpr std::array<const char*, 5> antStateNames = {
-    "foraging", "reporting_good_food", "carrying_good_food", "carrying_bad_food",
-    "returning_empty"};
 
 [[nodiscard]] ColonyCounts countColony(const DSAntColony& colony);

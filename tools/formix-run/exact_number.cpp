@@ -13,3 +13,8 @@ char* writeGeneral17(char* out, double value) {
 char* writeDecimal(char* out, std::int64_t value) {
   return std::to_chars(out, out + room, value).ptr;
 }
+
+std::string shortestText(double value) {
+  char text[32];
+  return {text, std::to_chars(text, text + sizeof text, value).ptr};
+}

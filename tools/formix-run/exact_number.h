@@ -3,7 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Writes `value` at `out` and answers the end; room for 32 characters is enough.
 char* writeGeneral17(char* out, double value);
 char* writeDecimal(char* out, std::int64_t value);
+
+// The shortest text that reads back as `value`.
+[[nodiscard]] std::string shortestText(double value);

@@ -35,12 +35,6 @@ bool eventWaiting() {
   return !queue.pendingEvents->isEmpty() && queue.running;
 }
 
-double nextEventTime() {
-  const DSEventQueue& queue = *TheAntColony->eventQueue;
-  return queue.pendingEvents->isEmpty() ? std::numeric_limits<double>::infinity()
-                                        : queue.pendingEvents->first().time;
-}
-
 // The colony window's paints between two pictures, held back in one drawing
 // batch: every figure paints only inside its damage box, so painting what
 // changed once, when a picture is due, gives the picture painting every tick
@@ -98,6 +92,12 @@ void endParts(const RunParts& parts, std::string& error) {
 }
 
 }  // namespace
+
+double nextEventTime() {
+  const DSEventQueue& queue = *TheAntColony->eventQueue;
+  return queue.pendingEvents->isEmpty() ? std::numeric_limits<double>::infinity()
+                                        : queue.pendingEvents->first().time;
+}
 
 void applyParameters(const RunOptions& o) {
   // Seeded or not, every run starts its sequences from its own options alone.

@@ -16,6 +16,9 @@ struct DispatchedEvent {
   DSSimulatedObject& receiver;
 };
 
+// The time of the running colony's next pending event; infinity when none is pending.
+[[nodiscard]] double nextEventTime();
+
 class RunObserver {
  public:
   virtual ~RunObserver() = default;

@@ -8,6 +8,7 @@
 
 #include "antmodel/dsant.h"
 #include "antmodel/dsantcol.h"
+#include "tools/formix-run/exact_number.h"
 
 namespace {
 
@@ -255,12 +256,6 @@ struct Parser {
   }
 };
 
-// The shortest text that reads back as the value.
-std::string shortest(double value) {
-  char text[32];
-  return {text, std::to_chars(text, text + sizeof text, value).ptr};
-}
-
 }  // namespace
 
 ParsedOptions parseRunOptions(int argc, const char* const* argv) {
@@ -269,7 +264,7 @@ ParsedOptions parseRunOptions(int argc, const char* const* argv) {
 }
 
 std::string runUsage() {
-  const auto real = [](double value) { return "(default " + shortest(value) + ")"; };
+  const auto real = [](double value) { return "(default " + shortestText(value) + ")"; };
   const auto count = [](int value) { return "(default " + std::to_string(value) + ")"; };
   return "Usage: formix-run [options]\n"
          "Runs the ant colony on headless windows, one event per tick as the run timer would.\n"

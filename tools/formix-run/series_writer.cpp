@@ -1,32 +1,14 @@
 #include "tools/formix-run/series_writer.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cstring>
-#include <limits>
 #include <utility>
 
 #include "antmodel/dsantcol.h"
 #include "kernel/dsevent.h"
 #include "kernel/dseventqueue.h"
-#include "kernel/dspendingevents.h"
+#include "tools/formix-run/exact_number.h"
 #include "views/sim.h"
-
-namespace {
-
-double nextEventTime() {
-  const DSEventQueue& queue = *TheAntColony->eventQueue;
-  return queue.pendingEvents->isEmpty() ? std::numeric_limits<double>::infinity()
-                                        : queue.pendingEvents->first().time;
-}
-
-// The shortest text that reads back as the same double.
-std::string exactText(double value) {
-  char text[32];
-  return {text, std::to_chars(text, text + sizeof text, value).ptr};
-}
-
-}  // namespace
 
 SeriesWriter::SeriesWriter(std::string path, double every)
     : path_(std::move(path)), every_(every) {}
@@ -69,7 +51,7 @@ bool SeriesWriter::runEnded(std::string& error) {
 
 bool SeriesWriter::writeRowsUpTo(double time, bool inclusive, std::string& error) {
   for (; inclusive ? sampleTime() <= time : sampleTime() < time; ++sample_) {
-    std::string row = exactText(sampleTime());
+    std::string row = shortestText(sampleTime());
     const auto field = [&](std::uint64_t value) { row.append(",").append(std::to_string(value)); };
     field(events_);
     field(counts_.goodLeft);

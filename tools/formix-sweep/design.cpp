@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "kernel/dsrg.h"
+#include "tools/common/run_names.h"
 #include "tools/formix-run/run_parameters.h"
 #include "tools/formix-run/trace_hash.h"
 #include "tools/formix-sweep/csv.h"
@@ -14,11 +15,6 @@ namespace {
 constexpr std::uint64_t maxReplicates = 1000000000;
 // Far beyond what anyone runs, and every count below it adds without overflow.
 constexpr std::uint64_t maxRuns = std::uint64_t{1} << 62;
-
-bool isParameter(const std::string& name) {
-  return std::find(runParameterNames.begin(), runParameterNames.end(), name) !=
-         runParameterNames.end();
-}
 
 std::string knownColumns() {
   std::string text;
@@ -85,7 +81,7 @@ std::uint64_t Design::derivedSeed(std::uint64_t base, std::uint64_t index) {
 }
 
 bool Design::checkColumn(const std::string& name, std::string& error) {
-  if (!isParameter(name) && name != "seed" && name != "replicates") {
+  if (!isRunParameter(name) && name != "seed" && name != "replicates") {
     error = "unknown column '" + name + "' (known: " + knownColumns() + ")";
     return false;
   }

@@ -1,14 +1,13 @@
 // formix-sweep: many runs of formix-run, on all cores or as a Slurm job array.
 #include <signal.h>
-#include <unistd.h>
 
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <thread>
 
 #include "tools/common/progress_bar.h"
+#include "tools/formix-run/exact_number.h"
 #include "tools/formix-sweep/design.h"
 #include "tools/formix-sweep/result_row.h"
 #include "tools/formix-sweep/results_file.h"
@@ -38,12 +37,6 @@ fs::path ownDirectory() {
   std::error_code failed;
   const fs::path self = fs::read_symlink("/proc/self/exe", failed);
   return failed ? fs::path(".") : self.parent_path();
-}
-
-// The shortest text that reads back as `value`.
-std::string exactText(double value) {
-  char text[32];
-  return {text, std::to_chars(text, text + sizeof text, value).ptr};
 }
 
 std::string resultsPath(const std::string& directory) { return directory + "/results.jsonl"; }
@@ -273,9 +266,10 @@ int writeBatch(const Design& design, const SweepOptions& options, const std::str
   job.taskWords.insert(job.taskWords.end(), options.designWords.begin(), options.designWords.end());
   if (options.force) job.taskWords.emplace_back("--force");
   if (options.timeout)
-    job.taskWords.insert(job.taskWords.end(), {"--timeout", exactText(*options.timeout)});
+    job.taskWords.insert(job.taskWords.end(), {"--timeout", shortestText(*options.timeout)});
   if (options.seriesEvery)
-    job.taskWords.insert(job.taskWords.end(), {"--series-every", exactText(*options.seriesEvery)});
+    job.taskWords.insert(job.taskWords.end(),
+                         {"--series-every", shortestText(*options.seriesEvery)});
   job.directory = directory;
   job.runs = design.size();
   job.limit = options.jobs ? options.jobs : 100;

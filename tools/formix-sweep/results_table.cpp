@@ -1,11 +1,11 @@
 #include "tools/formix-sweep/results_table.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <map>
 #include <optional>
 
+#include "tools/formix-run/exact_number.h"
 #include "tools/formix-sweep/csv.h"
 #include "tools/formix-sweep/result_row.h"
 
@@ -37,8 +37,8 @@ struct Group {
 
 std::string number(std::optional<double> value, bool csv) {
   if (!value) return csv ? "" : "-";
+  if (csv) return shortestText(*value);
   char text[32];
-  if (csv) return {text, std::to_chars(text, text + sizeof text, *value).ptr};
   std::snprintf(text, sizeof text, "%.6g", *value);
   return text;
 }

@@ -4,14 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "tools/formix-run/run_parameters.h"
+#include "tools/common/run_names.h"
 
 namespace {
-
-bool isParameter(const std::string& name) {
-  return std::find(runParameterNames.begin(), runParameterNames.end(), name) !=
-         runParameterNames.end();
-}
 
 std::optional<std::uint64_t> wholeNumber(const std::string& text, std::uint64_t low,
                                          std::uint64_t high) {
@@ -119,7 +114,7 @@ struct Parser {
     }
     if (name == "--timeout") return seconds(name, o.timeout);
     if (name == "--series-every") return seconds(name, o.seriesEvery);
-    if (name.rfind("--", 0) == 0 && isParameter(name.substr(2))) {
+    if (name.rfind("--", 0) == 0 && isRunParameter(name.substr(2))) {
       std::string value;
       if (!valueOf(name, value)) return false;
       o.defaults.fixed.emplace_back(name.substr(2), value);
