@@ -37,7 +37,7 @@ void TDSAnimationWindow::addAnimation(TDSAnimation* animation) {
   const int index = static_cast<int>(drawingIndex.size());
   animations->add(animation);
   drawingIndex.emplace(animation, index);
-  place(*animation, index);
+  if (drawing) place(*animation, index);  // otherwise the grid is made when drawing resumes
   animation->invalidate();
 }
 

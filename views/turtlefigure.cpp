@@ -79,12 +79,7 @@ std::optional<TDSTurtleFigure> recordTurtleFigure(int reach, const TDSFigureDraw
   const bool sameLeft = x.posX == y.posX && x.posY == y.posY && x.homeX == reach &&
                         x.homeY == reach && y.homeX == reach && y.homeY == reach && !x.ownsPen &&
                         !y.ownsPen && x.ownsBrush == y.ownsBrush && x.brushColour == y.brushColour;
-  if (a.pixels.size() != b.pixels.size() || !sameLeft) return std::nullopt;
-  for (std::size_t i = 0; i < a.pixels.size(); ++i) {
-    const ColourSpan& p = a.pixels[i];
-    const ColourSpan& q = b.pixels[i];
-    if (p.dy != q.dy || p.x0 != q.x0 || p.x1 != q.x1 || p.colour != q.colour) return std::nullopt;
-  }
+  if (a.pixels != b.pixels || !sameLeft) return std::nullopt;
   TDSTurtleFigure figure;
   figure.pixels = a.pixels;
   figure.posX = x.posX;

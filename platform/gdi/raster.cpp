@@ -52,30 +52,26 @@ void SpanWriter::span(int y, int x0, int x1, QRgb colour) {
 }
 
 void SpanWriter::spans(QPoint origin, const std::vector<ColourSpan>& runs) {
-  if (rects_.size() != 1) {
-    for (const ColourSpan& run : runs)
-      span(origin.y() + run.dy, origin.x() + run.x0, origin.x() + run.x1, toQRgb(run.colour));
-    return;
-  }
-  // One drawable rectangle, as for every memory bitmap without a clip region.
-  const QRect& r = rects_.front();
-  const int left = r.left(), right = r.right() + 1, top = r.top(), bottom = r.bottom();
   int changedLeft = INT_MAX, changedRight = INT_MIN, changedTop = INT_MAX, changedBottom = INT_MIN;
-  // Runs come top to bottom: only the rows inside the rectangle are visited.
-  const auto first = std::lower_bound(runs.begin(), runs.end(), top - origin.y(),
-                                      [](const ColourSpan& run, int dy) { return run.dy < dy; });
-  for (auto at = first; at != runs.end() && origin.y() + at->dy <= bottom; ++at) {
-    const ColourSpan& run = *at;
-    const int y = origin.y() + run.dy;
-    const int from = std::max(origin.x() + run.x0, left);
-    const int to = std::min(origin.x() + run.x1, right);
-    if (from >= to) continue;
-    auto* row = reinterpret_cast<QRgb*>(bits_ + y * bytesPerLine_);
-    std::fill(row + from, row + to, toQRgb(run.colour));
-    changedLeft = std::min(changedLeft, from);
-    changedRight = std::max(changedRight, to - 1);
-    changedTop = std::min(changedTop, y);
-    changedBottom = std::max(changedBottom, y);
+  // Runs come top to bottom and never overlap, nor do the rectangles: each
+  // rectangle visits only its own rows, and the order of the writes is free.
+  for (const QRect& r : rects_) {
+    const int left = r.left(), right = r.right() + 1, bottom = r.bottom();
+    const auto first = std::lower_bound(runs.begin(), runs.end(), r.top() - origin.y(),
+                                        [](const ColourSpan& run, int dy) { return run.dy < dy; });
+    for (auto at = first; at != runs.end() && origin.y() + at->dy <= bottom; ++at) {
+      const ColourSpan& run = *at;
+      const int y = origin.y() + run.dy;
+      const int from = std::max(origin.x() + run.x0, left);
+      const int to = std::min(origin.x() + run.x1, right);
+      if (from >= to) continue;
+      auto* row = reinterpret_cast<QRgb*>(bits_ + y * bytesPerLine_);
+      std::fill(row + from, row + to, toQRgb(run.colour));
+      changedLeft = std::min(changedLeft, from);
+      changedRight = std::max(changedRight, to - 1);
+      changedTop = std::min(changedTop, y);
+      changedBottom = std::max(changedBottom, y);
+    }
   }
   changedLeft_ = std::min(changedLeft_, changedLeft);
   changedRight_ = std::max(changedRight_, changedRight);

@@ -47,6 +47,7 @@ struct ColourSpan {
   int dy;                // row, relative to the origin
   int x0, x1;            // columns x0 .. x1-1, relative to the origin
   std::uint32_t colour;  // COLORREF
+  bool operator==(const ColourSpan&) const = default;
 };
 
 // Colours: red in the low byte, then green, then blue.

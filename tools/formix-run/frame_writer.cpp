@@ -41,7 +41,7 @@ bool FrameWriter::prepare(std::string& error) const {
 }
 
 bool FrameWriter::pictureDue(const DispatchedEvent& event, double) {
-  return !failed_ && event.number % every_ == 0;
+  return event.number % every_ == 0;
 }
 
 std::string FrameWriter::pathOf(std::uint64_t number) const {
@@ -111,7 +111,6 @@ bool FrameWriter::commitFront(std::string& error) {
     return true;
   }
   error = "--frames: cannot write " + frame.path + ": " + result.error;
-  failed_ = true;
   if (trace_) trace_->frameFailed();
   abandon();
   return false;

@@ -70,7 +70,6 @@ class FrameWriter : public PictureTaker {
   HeldOutput* trace_;
   std::uint64_t submitted_ = 0;
   std::uint64_t written_ = 0;
-  bool failed_ = false;
   QImage previous_;
   std::shared_future<Bytes> previousBytes_;
   std::deque<Pending> pending_;

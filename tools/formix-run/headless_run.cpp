@@ -17,6 +17,7 @@
 #include "tools/formix-run/held_output.h"
 #include "tools/formix-run/run_progress.h"
 #include "tools/formix-run/stop_signals.h"
+#include "tools/formix-run/trace_line.h"
 #include "tools/formix-run/trace_writer.h"
 #include "tools/formix-run/video_writer.h"
 #include "views/animationwindow.h"
@@ -125,6 +126,7 @@ RunSummary runColony(const RunOptions& options, const RunParts& parts) {
   DeferredTimeLine timeLine(*TheAntColony->eventQueue);
   {
     HeldPaints paints(colony);
+    TraceLine traceLine;
     while (summary.dispatched < options.events && eventWaiting() && !stopSignalled()) {
       if (pictures) paints.hold();
       const DSEvent& next = TheAntColony->eventQueue->pendingEvents->first();
@@ -132,7 +134,7 @@ RunSummary runColony(const RunOptions& options, const RunParts& parts) {
       DSSimulatedObject& receiver = *next.receiver;
       windows.run.tick();
       const DispatchedEvent event{++summary.dispatched, TheAntColony->eventQueue->currentTime, kind,
-                                  receiver};
+                                  receiver, &traceLine};
       if (!tellObservers(parts, event, summary.error)) break;
       if (pictures && !takePictures(parts, event, paints, windows, summary.error)) break;
     }

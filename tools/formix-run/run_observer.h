@@ -8,12 +8,14 @@
 
 class DSSimulatedObject;
 class QImage;
+class TraceLine;
 
 struct DispatchedEvent {
   std::uint64_t number;  // 1 for the run's first event
   double time;           // the simulated clock after the event
   const char* kind;      // "ANI", "AMC", ...
   DSSimulatedObject& receiver;
+  TraceLine* trace = nullptr;  // the run's trace line, formatted once for all who read it
 };
 
 // The time of the running colony's next pending event; infinity when none is pending.

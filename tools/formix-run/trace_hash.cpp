@@ -15,6 +15,6 @@ std::string hexDigits(std::uint64_t value) {
 }
 
 bool TraceHash::eventDispatched(const DispatchedEvent& event, std::string&) {
-  hash_ = fnv1a64(line_.format(event.time, event.kind, event.receiver), hash_);
+  hash_ = fnv1a64(event.trace->of(event), hash_);
   return true;
 }

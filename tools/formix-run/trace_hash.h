@@ -21,10 +21,8 @@ class TraceHash : public RunObserver {
  public:
   bool eventDispatched(const DispatchedEvent& event, std::string& error) override;
 
-  [[nodiscard]] std::uint64_t value() const { return hash_; }
   [[nodiscard]] std::string text() const { return hexDigits(hash_); }
 
  private:
   std::uint64_t hash_ = fnvOffsetBasis;
-  TraceLine line_;
 };

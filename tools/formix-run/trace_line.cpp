@@ -40,3 +40,11 @@ std::string_view TraceLine::format(double time, const char* kind, DSSimulatedObj
   *out++ = '\n';
   return {text_, static_cast<std::size_t>(out - text_)};
 }
+
+std::string_view TraceLine::of(const DispatchedEvent& event) {
+  if (event.number != lineEvent_) {
+    line_ = format(event.time, event.kind, event.receiver);
+    lineEvent_ = event.number;
+  }
+  return line_;
+}

@@ -1,6 +1,6 @@
 #include "tools/formix-run/trace_writer.h"
 
 bool TraceWriter::eventDispatched(const DispatchedEvent& event, std::string&) {
-  out_.write(line_.format(event.time, event.kind, event.receiver));
+  out_.write(event.trace->of(event));
   return true;  // a failed write shows when the output is flushed at the end
 }

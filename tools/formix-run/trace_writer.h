@@ -13,5 +13,4 @@ class TraceWriter : public RunObserver {
 
  private:
   HeldOutput& out_;
-  TraceLine line_;
 };

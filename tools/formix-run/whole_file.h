@@ -22,7 +22,6 @@ class WholeFile {
   // Gives the new file the name; false with the system's reason.
   [[nodiscard]] bool commit(std::string& error);
 
-  [[nodiscard]] const std::string& path() const { return path_; }
   // The new file, once `write` made it: for bytes that another program writes.
   [[nodiscard]] const std::string& temporaryPath() const { return temporary_; }
 

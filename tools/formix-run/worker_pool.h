@@ -17,7 +17,6 @@ class WorkerPool {
   WorkerPool& operator=(const WorkerPool&) = delete;
 
   void run(std::function<void()> task);
-  [[nodiscard]] unsigned size() const { return static_cast<unsigned>(workers_.size()); }
 
   // As many workers as the machine has cores, less the one the run loop takes.
   [[nodiscard]] static unsigned spareCores();

@@ -76,6 +76,11 @@ TEST(JsonSummary, TellsTheRunItReplaces) {
   char hash[17];
   std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(fnv1a(trace)));
   EXPECT_EQ(summary["trace_hash"], hash);
+  // Printed and hashed in one run, each line is formatted once for both.
+  const ProgramRun both = runDriver(concat({{"--trace"}, options, {"--summary", "json"}}));
+  const std::size_t summaryLine = both.output.rfind('\n', both.output.size() - 2) + 1;
+  EXPECT_EQ(both.output.substr(0, summaryLine), trace);
+  EXPECT_EQ(json::parse(both.output.substr(summaryLine), nullptr, false)["trace_hash"], hash);
   const std::size_t lastLine = trace.rfind('\n', trace.size() - 2) + 1;
   EXPECT_EQ(summary["time"].get<double>(), std::stod(trace.substr(lastLine)));
 
