@@ -35,8 +35,7 @@ std::string core(const std::vector<std::uint8_t>& bits) {
 // Track 2 (5-bit set, 40 characters at 32 samples a bit) or track 1 (7-bit
 // set, 79 characters at 11 samples a bit), every other swipe backward.
 std::vector<Case> cases(double snrDb, double variation, int bitsPerChar) {
-  const dos::StripeCharacterSet set = bitsPerChar == 7 ? dos::StripeCharacterSet{7, 32, '%', '?'}
-                                                       : dos::StripeCharacterSet{5, 48, ';', '?'};
+  const dos::StripeCharacterSet& set = bitsPerChar == 7 ? dos::sevenBitSet : dos::fiveBitSet;
   const std::string characters =
       bitsPerChar == 7 ? "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ /^" : "0123456789=";
   std::mt19937 random(17);

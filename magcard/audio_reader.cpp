@@ -1,8 +1,7 @@
 #include "magcard/audio_reader.h"
 
-#include "magcard/configuration.h"
+#include "magcard/reader_device.h"
 #include "platform/dos/sim/audio/swipe_reading.h"
-#include "platform/dos/sim/sim_stripe_reader.h"
 
 namespace magcard {
 
@@ -18,17 +17,18 @@ std::optional<std::string> audioFileOf(std::string_view deviceValue) {
 }
 
 std::unique_ptr<dos::PortDevice> openAudioReader(const std::string& file, std::string& error) {
-  auto swipes = file.empty() ? std::nullopt : dos::audio::loadAudioSwipes(file, mostSwipes, error);
-  if (file.empty()) error = "MAGCARD_DEVICE=audio: names no file";
+  std::optional<std::vector<dos::StripeBits>> swipes;
+  if (file.empty())
+    error = "MAGCARD_DEVICE=audio: names no file";
+  else
+    swipes = dos::audio::loadAudioSwipes(file, mostSwipes, error);
   if (!swipes) {
     error +=
         "; MAGCARD_DEVICE=audio:FILE plays the swipes of a mono recording of a read head "
         "(see samples/magcard/)";
     return nullptr;
   }
-  auto reader = std::make_unique<dos::SimStripeReader>(std::move(*swipes), dataPort);
-  dos::setKeyboardGate(reader.get());
-  return reader;
+  return playingReader(std::move(*swipes));
 }
 
 }  // namespace magcard

@@ -10,6 +10,12 @@
 
 namespace magcard {
 
+std::unique_ptr<dos::PortDevice> playingReader(std::vector<dos::StripeBits> swipes) {
+  auto reader = std::make_unique<dos::SimStripeReader>(std::move(swipes), dataPort);
+  dos::setKeyboardGate(reader.get());
+  return reader;
+}
+
 std::unique_ptr<dos::PortDevice> openReaderDevice(std::string& error) {
   const char* value = std::getenv("MAGCARD_DEVICE");
   if (const auto audio = audioFileOf(value == nullptr ? "" : value))
@@ -18,10 +24,7 @@ std::unique_ptr<dos::PortDevice> openReaderDevice(std::string& error) {
   const auto simulatedReader = [](const std::string& file,
                                   std::string& why) -> std::unique_ptr<dos::PortDevice> {
     auto swipes = dos::loadSwipes(file, configuredCharacterSet(), why);
-    if (!swipes) return nullptr;
-    auto reader = std::make_unique<dos::SimStripeReader>(std::move(*swipes), dataPort);
-    dos::setKeyboardGate(reader.get());
-    return reader;
+    return swipes ? playingReader(std::move(*swipes)) : nullptr;
   };
   auto device = dos::openSelectedDevice("MAGCARD_DEVICE", simulatedReader, error);
   if (!device)

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/dos/port_device.h"
 #include "platform/dos/sim/stripe_encoding.h"
@@ -15,6 +16,10 @@ namespace magcard {
 // of a recording (see audio_reader.h). Call after configure(). Returns nullptr
 // with a one-line `error` that also tells how to use the simulated reader.
 [[nodiscard]] std::unique_ptr<dos::PortDevice> openReaderDevice(std::string& error);
+
+// A simulated reader that plays `swipes` one per card, holding the keyboard
+// while a swipe plays.
+[[nodiscard]] std::unique_ptr<dos::PortDevice> playingReader(std::vector<dos::StripeBits> swipes);
 
 // The character set that configure() chose, as the simulated reader encodes
 // the track texts of a swipe file in it.

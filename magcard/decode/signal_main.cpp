@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "magcard/decode/swipe_inputs.h"
+#include "platform/dos/sim/audio/sample_source.h"
 #include "platform/dos/sim/audio/synthesis/sound_file_writer.h"
 #include "platform/dos/sim/audio/synthesis/stripe_signal.h"
 #include "platform/dos/sim/swipe_file.h"
@@ -51,7 +52,7 @@ struct NumberOption {
 };
 
 constexpr NumberOption numberOptions[] = {
-    {"--rate", 8000, 768000, true,
+    {"--rate", dos::audio::lowestSampleRate, dos::audio::highestSampleRate, true,
      [](Conditions& c, double v) { c.sampleRate = static_cast<int>(v); }},
     {"--cell", 2, 10000, false, [](Conditions& c, double v) { c.samplesPerBit = v; }},
     {"--speed-variation", 0, 1.8, false, [](Conditions& c, double v) { c.speedVariation = v; }},
@@ -108,8 +109,7 @@ std::string parse(int argc, char** argv, SignalOptions& options) {
 
 int main(int argc, char** argv) {
   startup::openClosedStandardStreams();
-  if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h"))
-    return dos::writeUsage("magcard-signal", usage);
+  if (dos::asksForHelp(argc, argv)) return dos::writeUsage("magcard-signal", usage);
   SignalOptions options;
   if (const std::string error = parse(argc, argv, options); !error.empty()) {
     std::fprintf(stderr, "magcard-signal: %s (see magcard-signal --help)\n", error.c_str());

@@ -39,23 +39,10 @@ std::optional<int> readSwipeFile(const std::string& path, const SwipeSink& sink,
                                  std::string& error) {
   const auto text = dos::readTextFile(path, error);
   if (!text) return std::nullopt;
-  std::vector<Swipe> swipes;
-  std::string_view rest = *text;
+  auto swipes = dos::parseSwipes(*text, characterSetFor, error);
+  if (!swipes) return std::nullopt;
   int number = 0;
-  while (!rest.empty()) {
-    const auto end = rest.find('\n');
-    std::string_view line = rest.substr(0, end);
-    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    ++number;
-    auto bits = dos::parseSwipeLine(line, characterSetFor(line), error);
-    if (!bits) {
-      error = "line " + std::to_string(number) + ": " + error;
-      return std::nullopt;
-    }
-    swipes.push_back(Swipe{path, number, std::nullopt, std::move(*bits)});
-  }
-  for (Swipe& swipe : swipes) sink(std::move(swipe));
+  for (dos::StripeBits& bits : *swipes) sink(Swipe{path, ++number, std::nullopt, std::move(bits)});
   return number;
 }
 

@@ -39,6 +39,13 @@ std::optional<StripeBits> parseSwipe(std::string_view line, const StripeCharacte
 std::optional<std::vector<StripeBits>> parseSwipes(std::string_view text,
                                                    const StripeCharacterSet& set,
                                                    std::string& error) {
+  return parseSwipes(
+      text, [&set](std::string_view) -> const StripeCharacterSet& { return set; }, error);
+}
+
+std::optional<std::vector<StripeBits>> parseSwipes(std::string_view text,
+                                                   const LineCharacterSet& setOf,
+                                                   std::string& error) {
   std::vector<StripeBits> swipes;
   int lineNumber = 0;
   while (!text.empty()) {
@@ -47,7 +54,7 @@ std::optional<std::vector<StripeBits>> parseSwipes(std::string_view text,
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     ++lineNumber;
     if (line.ends_with('\r')) line.remove_suffix(1);
-    auto swipe = parseSwipe(line, set, error);
+    auto swipe = parseSwipe(line, setOf(line), error);
     if (!swipe) {
       error = "line " + std::to_string(lineNumber) + ": " + error;
       return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,12 @@ namespace dos {
 // Returns nothing and sets `error`, naming the line, on a bad line.
 [[nodiscard]] std::optional<std::vector<StripeBits>> parseSwipes(std::string_view text,
                                                                  const StripeCharacterSet& set,
+                                                                 std::string& error);
+
+// The same, each line's track text encoded in the set `setOf` chooses for the line.
+using LineCharacterSet = std::function<const StripeCharacterSet&(std::string_view line)>;
+[[nodiscard]] std::optional<std::vector<StripeBits>> parseSwipes(std::string_view text,
+                                                                 const LineCharacterSet& setOf,
                                                                  std::string& error);
 
 // Reads and parses a swipe file; `error` names the file.
