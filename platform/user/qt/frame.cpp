@@ -35,7 +35,7 @@ class ClientSizeWatcher : public QObject {
   ClientSizeWatcher(QWidget* widget, HWND window) : QObject(widget), window_(window) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Resize)
-      ClientResized(window_, static_cast<QWidget*>(watched)->size());
+      ClientResized(window_, fromQSize(static_cast<QWidget*>(watched)->size()));
     return false;
   }
 
@@ -77,11 +77,11 @@ class FramePlacement : public QObject {
       decoration_ = decoration;
       const Window* window = Find(window_);
       if (window && normal) {
-        placeOuter(*frame, window->placement);
+        placeOuter(*frame, toQRect(window->placement));
         return false;
       }
     }
-    WindowPlaced(window_, frame->frameGeometry());
+    WindowPlaced(window_, fromQRect(frame->frameGeometry()));
     return false;
   }
 
@@ -121,11 +121,11 @@ FramePresenter::FramePresenter(HWND handle) : WidgetPresenter(handle) {
   surface_ = new SurfaceWidget(handle, frame_);
   frame_->setCentralWidget(surface_);
   frame_->setWindowTitle(Text(w.text));
-  if (const QImage* icon = IconPicture(w.icon)) {
-    frame_->setWindowIcon(QPixmap::fromImage(*icon));
+  if (const gdi::Image* icon = IconPicture(w.icon)) {
+    frame_->setWindowIcon(QPixmap::fromImage(imageOver(*icon)));
     QApplication::setWindowIcon(frame_->windowIcon());  // the MDI children's too
   }
-  placeOuter(*frame_, w.placement);
+  placeOuter(*frame_, toQRect(w.placement));
   const POINT min = MinTrackSize(handle);
   if (min.x > 0 || min.y > 0) frame_->setMinimumSize(min.x, min.y);
   rebuildMenu();
@@ -137,7 +137,7 @@ FramePresenter::~FramePresenter() { Discard(frame_); }
 
 QWidget* FramePresenter::clientWidget() const { return frame_ ? frame_->centralWidget() : nullptr; }
 
-void FramePresenter::surfaceChanged(const QRect& area) {
+void FramePresenter::surfaceChanged(const gdi::Rect& area) {
   if (surface_) surface_->surfaceChanged(area);
 }
 
@@ -146,8 +146,8 @@ void FramePresenter::textChanged() {
 }
 
 void FramePresenter::placementChanged() {
-  if (frame_ && frame_->frameGeometry() != window().placement)
-    placeOuter(*frame_, window().placement);
+  if (frame_ && frame_->frameGeometry() != toQRect(window().placement))
+    placeOuter(*frame_, toQRect(window().placement));
 }
 
 void FramePresenter::visibilityChanged() {

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/crt/fatal.h"
+#include "platform/user/qt/conversions.h"
 #include "platform/user/qt/refreshpacer.h"
 #include "platform/user/window.h"
 
@@ -55,7 +56,7 @@ class FramePresenter final : public WidgetPresenter {
   explicit FramePresenter(HWND window);
   ~FramePresenter() override;
   [[nodiscard]] QWidget* clientWidget() const override;
-  void surfaceChanged(const QRect& area) override;
+  void surfaceChanged(const gdi::Rect& area) override;
   void textChanged() override;
   void placementChanged() override;
   void visibilityChanged() override;
@@ -87,7 +88,7 @@ class MdiChildPresenter final : public WidgetPresenter {
   MdiChildPresenter(HWND window, QMdiArea* area);
   ~MdiChildPresenter() override;
   [[nodiscard]] QWidget* clientWidget() const override;
-  void surfaceChanged(const QRect& area) override;
+  void surfaceChanged(const gdi::Rect& area) override;
   void textChanged() override;
   void placementChanged() override;
   void visibilityChanged() override;
@@ -106,7 +107,7 @@ class ChildPresenter final : public WidgetPresenter {
   ChildPresenter(HWND window, QWidget* parent);
   ~ChildPresenter() override;
   [[nodiscard]] QWidget* clientWidget() const override;
-  void surfaceChanged(const QRect& area) override;
+  void surfaceChanged(const gdi::Rect& area) override;
   void placementChanged() override;
   void visibilityChanged() override;
 
@@ -138,7 +139,7 @@ class DialogPresenter final : public WidgetPresenter {
   DialogPresenter(HWND window, QWidget* owner);
   ~DialogPresenter() override;
   [[nodiscard]] QWidget* clientWidget() const override;
-  void surfaceChanged(const QRect& area) override;
+  void surfaceChanged(const gdi::Rect& area) override;
   void textChanged() override;
   void dialogEnded(int result) override;
   [[nodiscard]] QWidget* outerWidget() const override { return dialog_; }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/user/headless.h"
+#include "platform/user/qt/conversions.h"
 
 namespace user::qt {
 
@@ -37,15 +38,16 @@ QRectF SurfaceWidget::toLogical(const QRect& pixels) const {
                 pixels.height() * perPixel);
 }
 
-void SurfaceWidget::surfaceChanged(const QRect& area) {
+void SurfaceWidget::surfaceChanged(const gdi::Rect& area) {
   // One rectangle around it all: cheap to keep, and repainted once a refresh.
-  waiting_ |= toLogical(area).toAlignedRect();
+  waiting_ |= toLogical(toQRect(area)).toAlignedRect();
   pacer_.changed(*this);
 }
 
 void SurfaceWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  const QImage& surface = ClientSurface(window_);
+  // The window's own pixels, shown where they lie: no copy per paint.
+  const QImage surface = imageOver(ClientSurface(window_));
   // White beyond the surface, while a resize is on its way.
   const QRectF drawn = toLogical(surface.rect());
   const QRegion beyond = event->region() - QRect(0, 0, static_cast<int>(drawn.width()),
@@ -62,6 +64,8 @@ void SurfaceWidget::paintEvent(QPaintEvent* event) {
   }
 }
 
-void SurfaceWidget::resizeEvent(QResizeEvent*) { ClientResized(window_, surfaceSize(size())); }
+void SurfaceWidget::resizeEvent(QResizeEvent*) {
+  ClientResized(window_, fromQSize(surfaceSize(size())));
+}
 
 }  // namespace user::qt

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/user/qt/conversions.h"
 #include "platform/user/qt/desktop.h"
 #include "platform/user/qt/widgets.h"
 #include "shell/tests/formix_fixture.h"
@@ -167,7 +168,7 @@ TEST(OnScreen, TheFramesCaptionIsOnTheScreenAndItsOuterRectangleIsItsPlacement) 
       << "frame " << frame->frameGeometry().y() << ", client " << frame->geometry().y();
   RECT r;
   GetWindowRect(formix.frameWindow(), &r);
-  EXPECT_EQ(gdi::toQRect(r), placement);
+  EXPECT_EQ(user::qt::toQRect(gdi::toRect(r)), placement);
 
   // As the X server and the window manager see it.
   const auto extents = frameExtents(frame->winId());
