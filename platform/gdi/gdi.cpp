@@ -173,8 +173,10 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   if (!dc || !rect || !brush) return FALSE;
   if (brush->hollow) return TRUE;
   const gdi::Pixel colour = gdi::toPixel(brush->colour);
+  const gdi::Rect box = gdi::toRect(*rect);
   gdi::SpanWriter out(*dc);
-  gdi::drawRectangle(out, gdi::toRect(*rect), gdi::FigureColours{nullptr, &colour, 0});
+  if (!out.fillWhole(box, colour))
+    gdi::drawRectangle(out, box, gdi::FigureColours{nullptr, &colour, 0});
   return TRUE;
 }
 
@@ -192,17 +194,21 @@ BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sou
   const gdi::Image& pixels = snapshot.isNull() ? from : snapshot;
 
   gdi::Surface& to = target->surface();
+  // One colour onto the same colour changes nothing, and leaves the target untouched.
+  const bool same = pixels.isUniform() && to.image.isUniform() &&
+                    pixels.uniformColour() == to.image.uniformColour();
   gdi::Rect changed;
   for (const gdi::Rect& r : target->drawableRects()) {
     const gdi::Rect part = r & available.translated(shift.x, shift.y);
     if (part.isEmpty()) continue;
+    changed |= part;
+    if (same) continue;
     const auto bytes = static_cast<std::size_t>(part.width()) * sizeof(gdi::Pixel);
     for (int row = part.top; row < part.bottom; ++row) {
       const gdi::Pixel* in = pixels.row(row - shift.y);
       gdi::Pixel* out = to.image.row(row);
       std::memcpy(out + part.left, in + (part.left - shift.x), bytes);
     }
-    changed |= part;
   }
   to.notifyChanged(changed);
   return TRUE;

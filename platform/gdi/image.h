@@ -4,6 +4,11 @@
 // third byte), the layout the desktop shows directly and video encoders read
 // as "bgr0"; COLORREF has red in the low byte, so colours are converted at the
 // drawing calls.
+//
+// A picture of one colour is kept as that colour and one row of it to read:
+// its memory is taken but not touched until the first change (a write through
+// a writable row) fills it. So the headless windows of a run that takes no
+// pictures cost no pixel memory, and a new bitmap nothing until drawn on.
 
 #include <cstddef>
 #include <cstdint>
@@ -50,11 +55,25 @@ class Image {
     return static_cast<std::size_t>(size_.width) * static_cast<std::size_t>(size_.height);
   }
 
-  [[nodiscard]] Pixel* row(int y) { return pixels_.get() + offset(y); }
-  [[nodiscard]] const Pixel* row(int y) const { return pixels_.get() + offset(y); }
-  [[nodiscard]] const Pixel* data() const { return pixels_.get(); }
+  // Of one colour, its pixels not yet written.
+  [[nodiscard]] bool isUniform() const { return row_ != nullptr; }
+  // The colour of a uniform image.
+  [[nodiscard]] Pixel uniformColour() const { return row_[0]; }
+
+  // Row y to read, 0 <= y < height().
+  [[nodiscard]] const Pixel* row(int y) const {
+    return row_ ? row_.get() : pixels_.get() + offset(y);
+  }
+  // Row y to change; a uniform image fills its pixels first.
+  [[nodiscard]] Pixel* row(int y) {
+    if (row_) materialise();
+    return pixels_.get() + offset(y);
+  }
+  // Every pixel, row after row; null while the image is uniform.
+  [[nodiscard]] const Pixel* data() const { return row_ ? nullptr : pixels_.get(); }
   // The pixel at (x, y), which must lie inside.
   [[nodiscard]] Pixel pixel(int x, int y) const { return row(y)[x]; }
+  // Every pixel `colour`: the image becomes uniform.
   void fill(Pixel colour);
 
   // Same size, same pixels.
@@ -64,9 +83,11 @@ class Image {
   [[nodiscard]] std::size_t offset(int y) const {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(size_.width);
   }
+  void materialise();
 
   Size size_;
-  std::unique_ptr<Pixel[]> pixels_;
+  std::unique_ptr<Pixel[]> pixels_;  // every pixel; not written while uniform
+  std::unique_ptr<Pixel[]> row_;     // one row of the colour, while uniform
 };
 
 }  // namespace gdi

@@ -33,18 +33,33 @@ SpanWriter::~SpanWriter() {
 
 void SpanWriter::span(int y, int x0, int x1, Pixel colour) {
   if (x0 >= x1) return;
+  // A uniform image of this very colour needs no write and stays untouched.
+  const bool same = image_.isUniform() && image_.uniformColour() == colour;
   for (const Rect& r : rects_) {
     if (y < r.top || y >= r.bottom) continue;
     const int from = std::max(x0, r.left);
     const int to = std::min(x1, r.right);
     if (from >= to) continue;
-    Pixel* row = image_.row(y);
-    fillRun(row + from, row + to, colour);
+    if (!same) {
+      Pixel* row = image_.row(y);
+      fillRun(row + from, row + to, colour);
+    }
     changedLeft_ = std::min(changedLeft_, from);
     changedRight_ = std::max(changedRight_, to - 1);
     changedTop_ = std::min(changedTop_, y);
     changedBottom_ = std::max(changedBottom_, y);
   }
+}
+
+bool SpanWriter::fillWhole(const Rect& box, Pixel colour) {
+  const Rect all = image_.rect();
+  if (rects_.size() != 1 || rects_.front() != all || !box.contains(all)) return false;
+  image_.fill(colour);
+  changedLeft_ = all.left;
+  changedTop_ = all.top;
+  changedRight_ = all.right - 1;
+  changedBottom_ = all.bottom - 1;
+  return true;
 }
 
 void SpanWriter::spans(Point origin, const std::vector<ColourSpan>& runs) {

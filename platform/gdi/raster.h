@@ -19,6 +19,9 @@ class SpanWriter {
 
   // Paints columns x0 .. x1-1 of row y.
   void span(int y, int x0, int x1, Pixel colour);
+  // When `box` covers the whole image and nothing clips it, makes the image
+  // uniform in `colour` and answers true; otherwise does nothing.
+  [[nodiscard]] bool fillWhole(const Rect& box, Pixel colour);
   // Paints runs around an origin, as many calls of span would: the figures
   // painted again, hundreds of short runs each, given top to bottom.
   void spans(Point origin, const std::vector<ColourSpan>& runs);

@@ -84,11 +84,13 @@ void SetShowState(Window& window, bool minimized, bool maximized) {
 
 bool ResizeSurface(Window& window, gdi::Size size) {
   if (!window.hasSurface() || window.surface.image.size() == size) return false;
+  const gdi::Image& old = window.surface.image;
   gdi::Image image(size, gdi::whitePixel);
   const gdi::Rect all = image.rect();
-  const gdi::Rect kept = all & window.surface.image.rect();
-  for (int y = 0; y < kept.height(); ++y)
-    std::memcpy(image.row(y), window.surface.image.row(y),
+  const gdi::Rect kept = all & old.rect();
+  const bool allWhite = old.isUniform() && old.uniformColour() == gdi::whitePixel;
+  for (int y = 0; y < kept.height() && !allWhite; ++y)
+    std::memcpy(image.row(y), old.row(y),
                 static_cast<std::size_t>(kept.width()) * sizeof(gdi::Pixel));
   window.surface.image = std::move(image);
   window.update &= all;

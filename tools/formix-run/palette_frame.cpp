@@ -16,14 +16,15 @@ int PaletteFrame::indexOf(gdi::Pixel colour) {
 }
 
 bool PaletteFrame::fill(const gdi::Image& picture, std::vector<unsigned char>& frame) {
-  const std::size_t count = picture.pixelCount();
-  frame.resize(count + sizeof palette_);
+  frame.resize(picture.pixelCount() + sizeof palette_);
   unsigned char* out = frame.data();
-  const gdi::Pixel* pixels = picture.data();
-  for (std::size_t i = 0; i < count; ++i) {
-    const int index = indexOf(pixels[i] | 0xff000000u);  // opaque: no index is transparent
-    if (index < 0) return false;
-    *out++ = static_cast<unsigned char>(index);
+  for (int y = 0; y < picture.height(); ++y) {
+    const gdi::Pixel* row = picture.row(y);
+    for (int x = 0; x < picture.width(); ++x) {
+      const int index = indexOf(row[x] | 0xff000000u);  // opaque: no index is transparent
+      if (index < 0) return false;
+      *out++ = static_cast<unsigned char>(index);
+    }
   }
   std::memcpy(out, palette_, sizeof palette_);
   return true;

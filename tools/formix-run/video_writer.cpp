@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -121,8 +122,15 @@ bool VideoWriter::takePicture(const gdi::Image& picture, std::string& error) {
     return sendFrames(frame_.data(), frame_.size(), error);
   }
   // Rows without gaps, each pixel's bytes blue, green, red, opaque: "bgr0".
-  return sendFrames(reinterpret_cast<const unsigned char*>(picture.data()),
-                    picture.pixelCount() * sizeof(gdi::Pixel), error);
+  if (const gdi::Pixel* pixels = picture.data())
+    return sendFrames(reinterpret_cast<const unsigned char*>(pixels),
+                      picture.pixelCount() * sizeof(gdi::Pixel), error);
+  // A picture of one colour keeps only one row: repeat it.
+  frame_.resize(picture.pixelCount() * sizeof(gdi::Pixel));
+  for (int y = 0; y < picture.height(); ++y)
+    std::memcpy(frame_.data() + picture.bytesPerLine() * static_cast<std::size_t>(y),
+                picture.row(y), picture.bytesPerLine());
+  return sendFrames(frame_.data(), frame_.size(), error);
 }
 
 bool VideoWriter::runEnded(std::string& error) {

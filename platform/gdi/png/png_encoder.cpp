@@ -35,21 +35,23 @@ bool toIndices(const Image& image, PngRows& rows) {
   bool haveLast = false;
   rows.bytes.resize(image.pixelCount());
   std::uint8_t* out = rows.bytes.data();
-  const Pixel* in = image.data();
-  for (std::size_t i = 0, n = image.pixelCount(); i < n; ++i) {
-    const Pixel colour = in[i];
-    if (!haveLast || colour != last) {
-      int index = 0;
-      while (index < used && seen[static_cast<std::size_t>(index)] != colour) ++index;
-      if (index == used) {
-        if (used == 256) return false;
-        seen[static_cast<std::size_t>(used++)] = colour;
+  for (int y = 0; y < image.height(); ++y) {
+    const Pixel* in = image.row(y);
+    for (int x = 0; x < image.width(); ++x) {
+      const Pixel colour = in[x];
+      if (!haveLast || colour != last) {
+        int index = 0;
+        while (index < used && seen[static_cast<std::size_t>(index)] != colour) ++index;
+        if (index == used) {
+          if (used == 256) return false;
+          seen[static_cast<std::size_t>(used++)] = colour;
+        }
+        last = colour;
+        lastIndex = static_cast<std::uint8_t>(index);
+        haveLast = true;
       }
-      last = colour;
-      lastIndex = static_cast<std::uint8_t>(index);
-      haveLast = true;
+      *out++ = lastIndex;
     }
-    out[i] = lastIndex;
   }
   for (int i = 0; i < used; ++i) {
     const Pixel colour = seen[static_cast<std::size_t>(i)];
@@ -65,11 +67,13 @@ bool toIndices(const Image& image, PngRows& rows) {
 void toRgb(const Image& image, PngRows& rows) {
   rows.bytes.resize(image.pixelCount() * 3);
   std::uint8_t* out = rows.bytes.data();
-  const Pixel* in = image.data();
-  for (std::size_t i = 0, n = image.pixelCount(); i < n; ++i) {
-    *out++ = static_cast<std::uint8_t>(in[i] >> 16);
-    *out++ = static_cast<std::uint8_t>(in[i] >> 8);
-    *out++ = static_cast<std::uint8_t>(in[i]);
+  for (int y = 0; y < image.height(); ++y) {
+    const Pixel* in = image.row(y);
+    for (int x = 0; x < image.width(); ++x) {
+      *out++ = static_cast<std::uint8_t>(in[x] >> 16);
+      *out++ = static_cast<std::uint8_t>(in[x] >> 8);
+      *out++ = static_cast<std::uint8_t>(in[x]);
+    }
   }
   rows.indexed = false;
 }

@@ -21,9 +21,15 @@ namespace user::qt {
 [[nodiscard]] inline gdi::Size fromQSize(QSize s) { return gdi::Size{s.width(), s.height()}; }
 
 // A read-only QImage over the pixels of `image`, no copy made: our pixels are
-// Qt's RGB32. Valid while `image` lives and keeps its size.
+// Qt's RGB32. Valid while `image` lives and keeps its size and pixels. An
+// image of one colour has no pixels of its own yet: it comes as a new QImage.
 [[nodiscard]] inline QImage imageOver(const gdi::Image& image) {
   if (image.isNull()) return QImage();
+  if (image.isUniform()) {
+    QImage plain(image.width(), image.height(), QImage::Format_RGB32);
+    plain.fill(image.uniformColour());
+    return plain;
+  }
   return QImage(reinterpret_cast<const uchar*>(image.data()), image.width(), image.height(),
                 static_cast<qsizetype>(image.bytesPerLine()), QImage::Format_RGB32);
 }
