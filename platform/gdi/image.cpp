@@ -81,6 +81,7 @@ void Image::fill(Pixel colour) {
 
 bool Image::operator==(const Image& other) const {
   if (size_ != other.size_ || isNull() != other.isNull()) return false;
+  if (isNull()) return true;
   if (isUniform() && other.isUniform()) return uniformColour() == other.uniformColour();
   if (!isUniform() && !other.isUniform())
     return std::memcmp(pixels_.get(), other.pixels_.get(), pixelCount() * sizeof(Pixel)) == 0;
