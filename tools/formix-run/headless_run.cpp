@@ -163,9 +163,12 @@ RunSummary runColony(const RunOptions& options, std::FILE* trace,
   }
   std::optional<VideoWriter> video;
   if (!options.video.file.empty()) {
-    video.emplace(options.video);
+    video.emplace(options.video, options.events, options.force);
     RunSummary failed;
-    if (!video->prepare(failed.error)) return failed;
+    const std::optional<gdi::Size> size =
+        options.width && options.height ? std::optional(gdi::Size{*options.width, *options.height})
+                                        : std::nullopt;
+    if (!video->prepare(failed.error, size)) return failed;
     parts.pictureTakers.push_back(&*video);
   }
   // A bar for a long run on the terminal, unless the trace is written to that terminal too.

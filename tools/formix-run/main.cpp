@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
   if (!summary.error.empty()) {
     std::fflush(stdout);
     std::fprintf(stderr, "formix-run: %s\n", summary.error.c_str());
+    if (stopSignalled()) endByStopSignal();  // the user's stop, though something failed on the way
     return 2;
   }
   if (stopSignalled()) {

@@ -225,6 +225,7 @@ struct Parser {
     RunOptions& o = result.options;
     if (name == "--help") return o.help = true;
     if (name == "--trace") return o.trace = true;
+    if (name == "--force") return o.force = true;
     if (name == "--events") return count(name, 0, countMax, o.events);
     if (name == "--frames") return frames(name);
     if (name == "--every") return count(name, 1, countMax, o.every);
@@ -315,6 +316,7 @@ std::string runUsage() {
          "  --speed X         simulated seconds per second of video (default 10): frame k\n"
          "                    shows the colony after the last event at or before k * X / F\n"
          "  --video-every K   instead, one video frame after every K ticks\n"
+         "  --force           take a video of more than 10 000 000 frames\n"
          "  --seed S          start the random sequences from S (0 to 2^63-1); without it\n"
          "                    they start as in formix\n"
          "  --summary json    end with one JSON object instead of the two end lines\n"

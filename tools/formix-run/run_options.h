@@ -15,6 +15,7 @@ struct RunOptions {
   // Client size of the colony window; unset: its area at the initial placement.
   std::optional<int> width, height;
   VideoOptions video;
+  bool force = false;  // take a plan beyond the bounds that guard against slips
   bool help = false;
   // Unset values keep the model's own defaults.
   std::optional<std::int16_t> ants, good, bad;

@@ -2,9 +2,16 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#include "tools/formix-run/child_program.h"
+#include "tools/formix-run/exact_number.h"
+#include "tools/formix-run/patience.h"
+#include "tools/formix-run/video_check.h"
+#include "tools/formix-run/whole_file.h"
 
 namespace {
 
@@ -28,8 +35,12 @@ std::size_t framesWaiting(std::size_t frameBytes) {
 
 }  // namespace
 
-VideoWriter::VideoWriter(const VideoOptions& options)
-    : options_(options), schedule_(scheduleFor(options)), file_(options.file) {}
+VideoWriter::VideoWriter(const VideoOptions& options, std::uint64_t events, bool force)
+    : options_(options),
+      events_(events),
+      force_(force),
+      schedule_(scheduleFor(options)),
+      file_(options.file) {}
 
 VideoWriter::~VideoWriter() {
   ffmpeg_.abort();  // first, so that a send the feed is blocked in fails
@@ -42,29 +53,57 @@ bool VideoWriter::fail(const std::string& why, std::string& error) {
   return false;
 }
 
-bool VideoWriter::prepare(std::string& error) {
+std::string VideoWriter::tooManyFrames(std::uint64_t frames, const std::string& when) const {
+  return std::to_string(frames) + " frames are due " + when + ", more than the " +
+         std::to_string(mostFrames) +
+         " a video may have: fewer frames a second (--fps), more simulated seconds a second "
+         "(--speed) or fewer events make fewer, and --force takes them all";
+}
+
+bool VideoWriter::takesSize(gdi::Size pictures, std::string& error) {
+  if (std::min(pictures.width, pictures.height) >= format_->leastSide) return true;
+  return fail(std::string(format_->codec) + " cannot keep a picture of " +
+                  std::to_string(pictures.width) + "x" + std::to_string(pictures.height) +
+                  " pixels whole: make it " + std::to_string(format_->leastSide) +
+                  " pixels a side or more (--size), or use another format",
+              error);
+}
+
+bool VideoWriter::prepare(std::string& error, std::optional<gdi::Size> pictures) {
   format_ = videoFormatFor(options_.file);
   if (!format_)
     return fail("'" + options_.file + "' has an unknown extension: use " + knownVideoExtensions(),
                 error);
+  if (options_.framesPerSecond() > format_->mostFps)
+    return fail(std::to_string(options_.framesPerSecond()) + " frames a second are more than a " +
+                    std::string(format_->codec) + " plays at its speed: use --fps " +
+                    std::to_string(format_->mostFps) + " or less (--speed sets the pace), or .mp4",
+                error);
+  if (pictures && !takesSize(*pictures, error)) return false;
+  if (options_.every && !force_ && events_ / *options_.every > mostFrames)
+    return fail(tooManyFrames(events_ / *options_.every,
+                              "with --video-every " + std::to_string(*options_.every)),
+                error);
   std::string why;
   if (!ffmpegHasEncoder(format_->encoder, format_->codec, why)) return fail(why, error);
+  // It reads the finished video back.
+  if (!onPath("ffprobe")) return fail(startFailure("ffprobe", ENOENT), error);
   std::error_code failure;
   if (std::filesystem::is_directory(options_.file, failure))
     return fail("'" + options_.file + "' is a directory", error);
-  // An empty file beside the name, for FFmpeg to fill.
   WholeFile::learnPermissionMask();
-  if (!file_.write({}, why))
-    return fail("cannot write beside '" + options_.file + "': " + why, error);
+  if (!file_.make(why)) return fail("cannot write beside '" + options_.file + "': " + why, error);
   return true;
 }
 
 bool VideoWriter::pictureDue(const DispatchedEvent& event, double nextTime) {
   due_ = schedule_.framesAfter(event.number, event.time, nextTime);
+  dueTime_ = event.time;
   return due_ > 0 && !failed_;
 }
 
 bool VideoWriter::startEncoder(int width, int height, std::string& error) {
+  if (!takesSize({width, height}, error)) return false;
   const std::string size = std::to_string(width) + "x" + std::to_string(height);
   const std::string pixelFormat = format_->input == VideoInput::pal8 ? "pal8" : "bgr0";
   const std::string rate = std::to_string(options_.framesPerSecond());
@@ -79,10 +118,10 @@ bool VideoWriter::startEncoder(int width, int height, std::string& error) {
                                  std::to_string(even(height)) + ":0:0:color=white"});
   }
   arguments.insert(arguments.end(), {"-c:v", std::string(format_->encoder)});
-  for (std::string_view word : format_->encoderArguments) arguments.emplace_back(word);
+  for (std::string& word : encoderArgumentsFor(*format_, width, height))
+    arguments.push_back(std::move(word));
   // "file:" keeps any name, even one with a colon or a leading dash, a plain file.
-  arguments.insert(arguments.end(),
-                   {"-f", std::string(format_->muxer), "file:" + file_.temporaryPath()});
+  arguments.insert(arguments.end(), {"-f", std::string(format_->muxer), "file:" + file_.path()});
   width_ = width;
   height_ = height;
   std::string why;
@@ -95,20 +134,26 @@ bool VideoWriter::startEncoder(int width, int height, std::string& error) {
 }
 
 std::string VideoWriter::encoderFailure(const std::string& why) const {
-  if (ffmpeg_.messages().find("No space left on device") != std::string::npos)
+  const std::string write = failedWriteIn(ffmpeg_.messages());
+  if (write == "No space left on device")
     return "the disk is full: cannot write '" + options_.file + "'";
+  if (!write.empty()) return "cannot write '" + options_.file + "': " + write;
   return "cannot encode '" + options_.file + "': " + why;
 }
 
 bool VideoWriter::sendFrames(const unsigned char* bytes, std::size_t size, std::string& error) {
+  if (!force_ && pushed_ + due_ > mostFrames && !schedule_.onTicks())
+    return fail(tooManyFrames(pushed_ + due_, "by simulated second " + shortestText(dueTime_)),
+                error);
   if (!feed_->push(bytes, size, due_)) {
     // It stopped reading: it has failed, and says why when it ends.
     static_cast<void>(feed_->close());
+    if (ffmpeg_.gaveUp()) return givenUp(error);
     std::string why;
     if (ffmpeg_.finish(why)) why = "ffmpeg ended before the last frame";
     return fail(encoderFailure(why), error);
   }
-  written_ += due_;
+  pushed_ += due_;
   return true;
 }
 
@@ -133,15 +178,36 @@ bool VideoWriter::takePicture(const gdi::Image& picture, std::string& error) {
   return sendFrames(frame_.data(), frame_.size(), error);
 }
 
+bool VideoWriter::givenUp(std::string& error) {
+  ffmpeg_.abort();
+  return fail("ffmpeg did no work for " + std::to_string(Patience::grace.count()) +
+                  " s after the stop signal: '" + options_.file + "' is not written",
+              error);
+}
+
+// Ends the encoder's input, waits for it and checks what it wrote.
+bool VideoWriter::finishVideo(std::string& error) {
+  const bool sent = feed_->close();
+  if (ffmpeg_.gaveUp()) return givenUp(error);
+  std::string why;
+  const bool finished = ffmpeg_.finish(why);
+  if (ffmpeg_.gaveUp()) return givenUp(error);
+  if (!finished || !sent)
+    return fail(encoderFailure(why.empty() ? "ffmpeg ended before the last frame" : why), error);
+  if (!failedWriteIn(ffmpeg_.messages()).empty()) return fail(encoderFailure(""), error);
+  if (!ffmpeg_.reportedSize())
+    return fail(encoderFailure("ffmpeg did not say that it finished the file"), error);
+  if (!videoIsWhole(file_.path(), *ffmpeg_.reportedSize(),
+                    {feed_->sent(), options_.framesPerSecond()}, why))
+    return fail(encoderFailure(why), error);
+  if (!file_.commit(why))
+    return fail("cannot put the finished video at '" + options_.file + "': " + why, error);
+  return true;
+}
+
 bool VideoWriter::runEnded(std::string& error) {
   if (failed_) return true;  // said already
   if (!ffmpeg_.running())
     return fail("the run gave no frame, so there is no video to write", error);
-  const bool sent = feed_->close();
-  std::string why;
-  if (!ffmpeg_.finish(why) || !sent)
-    return fail(encoderFailure(why.empty() ? "ffmpeg ended before the last frame" : why), error);
-  if (!file_.commit(why))
-    return fail("cannot put the finished video at '" + options_.file + "': " + why, error);
-  return true;
+  return finishVideo(error);
 }

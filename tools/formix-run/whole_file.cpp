@@ -21,6 +21,8 @@ void WholeFile::learnPermissionMask() {
   umask(permissionMask);
 }
 
+unsigned WholeFile::filePermissions() { return 0666 & ~permissionMask; }
+
 WholeFile::WholeFile(WholeFile&& other) noexcept
     : path_(std::move(other.path_)), temporary_(std::move(other.temporary_)) {
   other.temporary_.clear();
@@ -44,7 +46,7 @@ bool WholeFile::write(std::string_view bytes, std::string& error) {
     return false;
   }
   temporary_ = buffer.data();
-  bool written = fchmod(fd, 0666 & ~permissionMask) == 0;
+  bool written = fchmod(fd, filePermissions()) == 0;
   for (std::size_t done = 0; written && done < bytes.size();) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
