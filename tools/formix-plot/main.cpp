@@ -5,7 +5,10 @@
 #include <fstream>
 #include <string>
 
+#include "tools/common/message_text.h"
+#include "tools/common/whole_file.h"
 #include "tools/formix-plot/chart_sheet.h"
+#include "tools/formix-plot/input_file.h"
 #include "tools/formix-plot/plot_options.h"
 #include "tools/formix-plot/run_summary.h"
 #include "tools/formix-plot/series_chart.h"
@@ -22,8 +25,10 @@ void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
     std::fprintf(stderr, "formix-plot: Qt: %s\n", message.toLocal8Bit().constData());
 }
 
+// Names and texts from the command line and from files come into messages:
+// their control characters are shown escaped, so that a message is one line.
 int failWith(const std::string& message) {
-  std::fprintf(stderr, "formix-plot: %s\n", message.c_str());
+  std::fprintf(stderr, "formix-plot: %s\n", messageText(message).c_str());
   return 2;
 }
 
@@ -39,14 +44,11 @@ Input kindOf(const std::string& path) {
 }
 
 bool drawInput(const PlotOptions& o, ChartSheet& sheet, std::string& error) {
-  if (!std::ifstream(o.input)) {
-    error = "cannot read '" + o.input + "'";
-    return false;
-  }
+  if (!isReadableFile(o.input, error)) return false;
   const Input kind = kindOf(o.input);
   if (kind == Input::series) {
-    if (!o.x.empty() || !o.y.empty() || !o.by.empty()) {
-      error = "--x, --y and --by chart a sweep's results; a series is drawn over time";
+    if (!o.x.empty() || !o.y.empty() || !o.by.empty() || o.logX) {
+      error = "--x, --y, --by and --log-x chart a sweep's results; a series is drawn over time";
       return false;
     }
     SeriesTable series;
@@ -74,8 +76,7 @@ bool drawInput(const PlotOptions& o, ChartSheet& sheet, std::string& error) {
     }
     SweepChartData data;
     if (!readSweep(o.input, o.x, o.y, o.by, data, error)) return false;
-    drawSweep(data, o.x, o.y, o.by, sheet);
-    return true;
+    return drawSweep(data, o.x, o.y, o.by, o.logX, sheet, error);
   }
   error = "'" + o.input + "' is neither a time series (a CSV whose header begins with 'time') " +
           "nor a sweep's results (JSON lines)";
@@ -94,11 +95,12 @@ int main(int argc, char** argv) {
   }
   if (!ChartSheet::knowsFormatOf(o.out))
     return failWith("--out: '" + o.out + "' is neither .png nor .svg");
+  WholeFile::learnPermissionMask();
   // The charts are drawn into files only: no display is needed or used.
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(quietQtMessages);
   QApplication application(argc, argv);
-  ChartSheet sheet(QSize(o.width, o.height));
+  ChartSheet sheet(QSize(o.width, o.height), o.dpi);
   std::string error;
   if (!drawInput(o, sheet, error) || !sheet.save(o.out, error)) return failWith(error);
   return 0;

@@ -1,6 +1,7 @@
 // Command line of formix-plot.
 #pragma once
 
+#include <optional>
 #include <string>
 
 struct PlotOptions {
@@ -9,6 +10,8 @@ struct PlotOptions {
   std::string summary;   // the series' run summary; empty: looked for beside the series
   std::string x, y, by;  // a sweep's chart: parameter, measure, parameter (by: optional)
   int width = 1200, height = 800;
+  bool logX = false;       // a sweep's parameter on a logarithmic axis
+  std::optional<int> dpi;  // the resolution the file names, for print
   bool help = false;
 };
 

@@ -67,6 +67,15 @@ void keepShared(nlohmann::json& shared, const nlohmann::json& parameters, bool f
   }
 }
 
+void noteSeed(SweepChartData& data, const nlohmann::json& summary) {
+  const nlohmann::json* seed = fieldOf(summary, "seed");
+  if (!seed || !seed->is_number_integer()) return;
+  const auto value = seed->get<long long>();
+  data.sharedSeed =
+      data.seeded == 0 || data.sharedSeed == value ? std::optional(value) : std::nullopt;
+  ++data.seeded;
+}
+
 }  // namespace
 
 bool isSweepParameter(const std::string& name) { return among(runParameterNames, name); }
@@ -117,6 +126,7 @@ bool readSweep(const std::string& path, const std::string& x, const std::string&
     }
     groups[byValue][*xValue].values.push_back(*measure);
     keepShared(shared, *inForce, data.runs == 0);
+    noteSeed(data, *summary);
     ++data.runs;
   }
   for (const auto& [byValue, points] : groups) {

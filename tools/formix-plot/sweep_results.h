@@ -31,6 +31,9 @@ struct SweepChartData {
   std::size_t fewestReplicates = 0, mostReplicates = 0;
   // The parameters of one value in all runs drawn, in the order of the options.
   std::vector<std::pair<std::string, double>> fixed;
+  // The seeds of the runs drawn: how many had one, and the seed when all had the same.
+  std::size_t seeded = 0;
+  std::optional<long long> sharedSeed;
 };
 
 // Names a chart can use; the lists for messages.

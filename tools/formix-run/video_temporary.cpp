@@ -13,7 +13,7 @@
 #include <cstring>
 #include <vector>
 
-#include "tools/formix-run/whole_file.h"
+#include "tools/common/whole_file.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "tools/common/whole_file.h"
 #include "tools/formix-run/child_program.h"
 #include "tools/formix-run/exact_number.h"
 #include "tools/formix-run/patience.h"
 #include "tools/formix-run/video_check.h"
-#include "tools/formix-run/whole_file.h"
 
 namespace {
 

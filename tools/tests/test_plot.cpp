@@ -74,6 +74,12 @@ TEST(PlotOptions, InputOutputSizeAndOneLineErrors) {
   EXPECT_EQ(sweep.options.by, "good-smell");
   EXPECT_EQ(sweep.options.width, 600);
   EXPECT_EQ(sweep.options.height, 400);
+  EXPECT_FALSE(sweep.options.logX);
+  EXPECT_FALSE(sweep.options.dpi);
+  const ParsedPlotOptions print = parse({"r.jsonl", "--log-x", "--dpi", "300", "--out", "c.svg"});
+  ASSERT_TRUE(print.error.empty()) << print.error;
+  EXPECT_TRUE(print.options.logX);
+  EXPECT_EQ(print.options.dpi, 300);
   const ParsedPlotOptions series = parse({"--out", "c.png", "s.csv"});
   ASSERT_TRUE(series.error.empty()) << series.error;
   EXPECT_EQ(series.options.width, 1200);
@@ -88,7 +94,11 @@ TEST(PlotOptions, InputOutputSizeAndOneLineErrors) {
       {{"s.csv", "t.csv", "--out", "c.png"}, "'t.csv': only one input file"},
       {{"s.csv", "--out"}, "--out: missing value"},
       {{"s.csv", "--out", ""}, "--out: missing value"},
-      {{"s.csv", "--out", "c.png", "--size", "199x400"}, "--size: '199x400'"},
+      {{"s.csv", "--out", "c.png", "--size", "599x400"}, "--size: '599x400'"},
+      {{"s.csv", "--out", "c.png", "--size", "600x399"}, "--size: '600x399'"},
+      {{"s.csv", "--out", "c.png", "--dpi", "29"}, "--dpi: '29' is not a resolution"},
+      {{"r.jsonl", "--x", "ants", "--by", "ants", "--out", "c.png"},
+       "--by: 'ants' is the --x parameter already"},
       {{"s.csv", "--out", "c.png", "--size", "600x"}, "--size: '600x'"},
       {{"s.csv", "--out", "c.png", "--size", "-600x400"}, "--size: '-600x400'"},
       {{"s.csv", "--out", "c.png", "--colour", "red"}, "--colour: unknown option"},
@@ -122,6 +132,9 @@ TEST_F(PlotTest, SeriesReadColumnByColumnAndBadLinesNamed) {
       {std::string(seriesHeader) + "0,1,10,20,0,0,2,0,0,0,0\n1,2,x,20,0,0,2,0,0,0,0\n",
        ":3: 'x' is not a number"},
       {std::string(seriesHeader) + "0,1,10,20,0,0,2,0,0,0,nan\n", ":2: 'nan' is not a number"},
+      {seriesHeader, ":1: the series has a header and no rows"},
+      {std::string(seriesHeader) + "5,1,10,20,0,0,2,0,0,0,0\n2,1,10,20,0,0,2,0,0,0,0\n",
+       ":3: the time goes back from 5 to 2"},
   };
   for (const auto& c : cases) {
     EXPECT_FALSE(readSeries(write("bad.csv", c.text).string(), table, error));
@@ -273,7 +286,8 @@ TEST_F(PlotTest, ChartsAreDrawnOffScreenToPngAndSvgAtEverySize) {
       SCOPED_TRACE(testing::Message() << size.width() << (ofSweep ? " sweep" : " series"));
       const auto draw = [&](ChartSheet& sheet) {
         if (ofSweep)
-          drawSweep(sweep, "ants", "good_home", "good-smell", sheet);
+          ASSERT_TRUE(drawSweep(sweep, "ants", "good_home", "good-smell", false, sheet, error))
+              << error;
         else
           ASSERT_TRUE(drawSeries(table, "run.csv", summary, sheet, error)) << error;
       };
@@ -348,7 +362,7 @@ TEST_F(PlotTest, TheProgramDrawsWithoutADisplayOrSaysWhyInOneLine) {
       {{series, "--out", (directory / "chart.gif").string()}, "--out: '"},
       {{(directory / "none.csv").string(), "--out", out}, "cannot read '"},
       {{write("other.csv", "a,b\n1,2\n").string(), "--out", out}, "is neither a time series"},
-      {{series, "--x", "ants", "--out", out}, "--x, --y and --by chart a sweep's results"},
+      {{series, "--x", "ants", "--out", out}, "--x, --y, --by and --log-x chart a sweep's results"},
       {{results, "--y", "good_home", "--out", out}, "--x: missing, one of: ants, good"},
       {{results, "--x", "ants", "--y", "harvest", "--out", out},
        "--y: 'harvest' is not one of: good_home"},

@@ -1,4 +1,4 @@
-#include "tools/formix-run/whole_file.h"
+#include "tools/common/whole_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
