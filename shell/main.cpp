@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   startup::openClosedStandardStreams();
   if (startup::asksForVersion(argc, argv)) return startup::writeVersion("formix") ? 0 : 1;
   installFatalMessageBox(argc > 0 ? argv[0] : nullptr);
-  usePrivateRuntimeFolderUnlessOneIsSet();
+  useOwnRuntimeFolderUnlessOneIsSet();
   std::string why;
   if (!user::qt::CanShowWindows(why)) {
     std::fprintf(stderr, "%s: %s\n", programFileName(), why.c_str());

@@ -1,38 +1,32 @@
 #include "shell/runtime_folder.h"
 
-#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 namespace {
 
-// Removes the folder when the program exits, whichever way exit() is reached.
-class FolderRemovedAtExit {
- public:
-  explicit FolderRemovedAtExit(std::string path) : path_(std::move(path)) {}
-  ~FolderRemovedAtExit() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  FolderRemovedAtExit(const FolderRemovedAtExit&) = delete;
-  FolderRemovedAtExit& operator=(const FolderRemovedAtExit&) = delete;
-
- private:
-  std::string path_;
-};
+// Whether `path` is, or now is, a folder that only this user may enter.
+bool isOwnPrivateFolder(const std::string& path) {
+  if (::mkdir(path.c_str(), 0700) == 0) return true;
+  if (errno != EEXIST) return false;
+  // lstat, not stat: a link someone put there leads elsewhere.
+  struct stat folder {};
+  if (::lstat(path.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode) ||
+      folder.st_uid != ::geteuid())
+    return false;
+  return (folder.st_mode & 0777) == 0700 || ::chmod(path.c_str(), 0700) == 0;
+}
 
 }  // namespace
 
-void usePrivateRuntimeFolderUnlessOneIsSet() {
+void useOwnRuntimeFolderUnlessOneIsSet() {
   if (const char* set = std::getenv("XDG_RUNTIME_DIR"); set && *set) return;
   const char* temporary = std::getenv("TMPDIR");
-  std::string path =
-      std::string(temporary && *temporary ? temporary : "/tmp") + "/formix-runtime-XXXXXX";
-  // Without it the toolkit falls back as it always did, with its warning.
-  if (!::mkdtemp(path.data())) return;
-  ::setenv("XDG_RUNTIME_DIR", path.c_str(), 1);
-  static const FolderRemovedAtExit folder(path);
+  const std::string path = std::string(temporary && *temporary ? temporary : "/tmp") +
+                           "/formix-runtime-" + std::to_string(::geteuid());
+  if (isOwnPrivateFolder(path)) ::setenv("XDG_RUNTIME_DIR", path.c_str(), 1);
 }
