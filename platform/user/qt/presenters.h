@@ -22,6 +22,7 @@
 namespace user::qt {
 
 class SurfaceWidget;
+class DevicePixelPlacement;
 
 class WidgetPresenter : public WindowPresenter {
  public:
@@ -66,8 +67,11 @@ class FramePresenter final : public WidgetPresenter {
 
  private:
   void rebuildMenu();
+  // Where the frame's outer rectangle lies now, in logical pixels.
+  [[nodiscard]] QRect outer() const;
   QPointer<QMainWindow> frame_;
   QPointer<SurfaceWidget> surface_;
+  QPointer<DevicePixelPlacement> devicePixels_;
   bool menuRebuildScheduled_ = false;
 };
 
