@@ -1,10 +1,13 @@
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProxyStyle>
 #include <QStyleOptionTitleBar>
+#include <cstring>
 
 #include "platform/user/headless.h"
 #include "platform/user/qt/presenters.h"
@@ -82,6 +85,63 @@ QStyle* titleBarStyle() {
   return style;
 }
 
+// A maximised child's Minimise, Restore and Close buttons go into the frame's
+// menu bar, drawn by the style of their own widget: without Close while the
+// child's Close is greyed, the other two as ever.
+class MenuBarButtonsStyle : public QProxyStyle {
+ public:
+  // Over the application's style; belongs to the child's subwindow.
+  MenuBarButtonsStyle(HWND window, QObject* owner)
+      : QProxyStyle(QApplication::style()->name()), window_(window) {
+    setParent(owner);
+  }
+
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                          QPainter* painter, const QWidget* widget) const override {
+    QProxyStyle::drawComplexControl(control, shown(control, option), painter, widget);
+  }
+  SubControl hitTestComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                   const QPoint& position, const QWidget* widget) const override {
+    return QProxyStyle::hitTestComplexControl(control, shown(control, option), position, widget);
+  }
+  QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                       const QWidget* widget) const override {
+    return QProxyStyle::subControlRect(control, shown(control, option), part, widget);
+  }
+  QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                         const QWidget* widget) const override {
+    const auto* buttons = qstyleoption_cast<const QStyleOptionComplex*>(option);
+    if (type == CT_MdiControls && buttons)
+      return QProxyStyle::sizeFromContents(type, shown(CC_MdiControls, buttons), size, widget);
+    return QProxyStyle::sizeFromContents(type, option, size, widget);
+  }
+
+ private:
+  // The buttons as the child has them: `option` itself unless Close must go.
+  const QStyleOptionComplex* shown(ComplexControl control,
+                                   const QStyleOptionComplex* option) const {
+    if (control != CC_MdiControls || !option || !Find(window_) || !closeGreyed(window_))
+      return option;
+    without_ = *option;
+    without_.subControls &= ~SC_MdiCloseButton;
+    return &without_;
+  }
+  HWND window_;
+  mutable QStyleOptionComplex without_;
+};
+
+// The buttons of `sub` in its frame's menu bar, while it is maximised there.
+QWidget* menuBarButtonsOf(QMdiSubWindow* sub) {
+  if (!sub->isMaximized()) return nullptr;
+  auto* main = qobject_cast<QMainWindow*>(sub->window());
+  QMenuBar* bar = main ? qobject_cast<QMenuBar*>(main->menuWidget()) : nullptr;
+  QWidget* buttons = bar ? bar->cornerWidget(Qt::TopRightCorner) : nullptr;
+  // Qt's own class, which answers inherits() for nothing.
+  const bool qtsButtons =
+      buttons && std::strcmp(buttons->metaObject()->className(), "QMdi::ControllerWidget") == 0;
+  return qtsButtons ? buttons : nullptr;
+}
+
 QAction* closeAction(QMdiSubWindow* sub) {
   QMenu* menu = sub->systemMenu();
   if (!menu) return nullptr;
@@ -145,6 +205,11 @@ MdiChildPresenter::MdiChildPresenter(HWND handle, QMdiArea* area)
   const POINT min = MinTrackSize(handle);
   if (min.x > 0 || min.y > 0) sub_->setMinimumSize(min.x, min.y);
   WatchPlacement(sub_, handle);
+  menuBarButtonsStyle_ = new MenuBarButtonsStyle(handle, sub_);
+  // Qt moves a child's buttons into the menu bar as it is maximised or,
+  // maximised, activated; then it tells the state.
+  QObject::connect(sub_, &QMdiSubWindow::windowStateChanged, sub_,
+                   [this] { showMenuBarButtons(); });
   systemMenuChanged();
   visibilityChanged();
 }
@@ -200,6 +265,18 @@ void MdiChildPresenter::systemMenuChanged() {
   }
   if (QAction* close = closeAction(sub)) close->setEnabled(closable);
   sub->update();  // the title bar, with or without its Close button
+  showMenuBarButtons();
+}
+
+void MdiChildPresenter::showMenuBarButtons() {
+  QMdiSubWindow* sub = sub_;
+  QWidget* buttons = sub ? menuBarButtonsOf(sub) : nullptr;
+  if (!buttons) return;
+  if (buttons->style() != menuBarButtonsStyle_) buttons->setStyle(menuBarButtonsStyle_);
+  // Laid out anew: with or without Close the buttons take another width.
+  auto* bar = static_cast<QMenuBar*>(buttons->parentWidget());
+  bar->setCornerWidget(buttons, Qt::TopRightCorner);
+  buttons->update();
 }
 
 void MdiChildPresenter::activated() {

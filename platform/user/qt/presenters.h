@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QString>
+#include <QStyle>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -100,9 +101,12 @@ class MdiChildPresenter final : public WidgetPresenter {
   [[nodiscard]] QWidget* outerWidget() const override { return sub_; }
 
  private:
+  // Maximised, the child's buttons in the frame's menu bar: Close as its system menu has it.
+  void showMenuBarButtons();
   QPointer<QMdiArea> area_;
   QPointer<QMdiSubWindow> sub_;
   QPointer<SurfaceWidget> surface_;
+  QPointer<QStyle> menuBarButtonsStyle_;
 };
 
 class ChildPresenter final : public WidgetPresenter {
