@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "platform/user/headless.h"
+#include "platform/user/qt/keyboard.h"
 #include "platform/user/qt/presenters.h"
 #include "platform/user/qt/surfacewidget.h"
 #include "platform/user/user.h"
@@ -16,6 +17,16 @@ QFont controlFont() {
   QFont font;
   font.setPixelSize(12);
   return font;
+}
+
+// A static text lies on its window's own background, the class brush the
+// window paints (white), not on the desktop theme's: it is drawn in the
+// platform's colours for text on a window, black and, disabled, grey.
+QPalette staticTextColours(QPalette palette) {
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+    palette.setColor(group, QPalette::WindowText, Qt::black);
+  palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 128, 128));
+  return palette;
 }
 
 Qt::Alignment staticAlignment(DWORD style) {
@@ -32,6 +43,7 @@ QWidget* makeControl(const Window& w, QWidget* parent) {
       auto* label = new QLabel(parent);
       label->setTextFormat(Qt::PlainText);
       label->setAlignment(staticAlignment(w.style));
+      label->setPalette(staticTextColours(label->palette()));
       return label;
     }
     case Control::edit: {
@@ -66,7 +78,13 @@ ControlPresenter::ControlPresenter(HWND handle, QWidget* parent) : WidgetPresent
   const Window& w = window();
   widget_ = makeControl(w, parent);
   widget_->setFont(controlFont());
-  widget_->setFocusPolicy((w.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+  // A static text never takes the focus; a control without a tab stop takes
+  // it from a click only.
+  if (w.control == Control::staticText)
+    widget_->setFocusPolicy(Qt::NoFocus);
+  else
+    widget_->setFocusPolicy((w.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+  widget_->installEventFilter(new WindowKeys(widget_, handle));
   if (qobject_cast<QLabel*>(widget_))
     labelPacer_ = std::make_unique<RefreshPacer>([this] { showText(); });
   if (auto* edit = qobject_cast<QLineEdit*>(widget_))

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/user/headless.h"
+#include "platform/user/qt/keyboard.h"
 #include "platform/user/qt/presenters.h"
 #include "platform/user/qt/surfacewidget.h"
 #include "platform/user/user.h"
@@ -205,6 +206,7 @@ MdiChildPresenter::MdiChildPresenter(HWND handle, QMdiArea* area)
   const POINT min = MinTrackSize(handle);
   if (min.x > 0 || min.y > 0) sub_->setMinimumSize(min.x, min.y);
   WatchPlacement(sub_, handle);
+  sub_->installEventFilter(new WindowKeys(sub_, handle));
   menuBarButtonsStyle_ = new MenuBarButtonsStyle(handle, sub_);
   // Qt moves a child's buttons into the menu bar as it is maximised or,
   // maximised, activated; then it tells the state.

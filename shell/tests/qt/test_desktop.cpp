@@ -8,10 +8,15 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <map>
 
 #include "kernel/dseventqueue.h"
 #include "platform/owl/dialog.h"
@@ -188,6 +193,195 @@ TEST_F(Desktop, AHugeColonyRunsAndTheProgramStillAnswers) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return otherTimerFired; }, patience));
   click(control(), 103);
   EXPECT_EQ(TheAntColony, nullptr);
+}
+
+// A dark desktop theme, as a platform theme gives it (qt6ct's "darker" with
+// Fusion, say): light text on dark windows, fields and buttons.
+struct DarkTheme {
+  QPalette before = QApplication::palette();
+  DarkTheme() {
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(53, 53, 53));
+    dark.setColor(QPalette::WindowText, QColor(240, 240, 240));
+    dark.setColor(QPalette::Base, QColor(42, 42, 42));
+    dark.setColor(QPalette::AlternateBase, QColor(66, 66, 66));
+    dark.setColor(QPalette::Text, QColor(240, 240, 240));
+    dark.setColor(QPalette::Button, QColor(53, 53, 53));
+    dark.setColor(QPalette::ButtonText, QColor(240, 240, 240));
+    dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    dark.setColor(QPalette::HighlightedText, Qt::black);
+    QApplication::setPalette(dark);
+  }
+  ~DarkTheme() { QApplication::setPalette(before); }
+  DarkTheme(const DarkTheme&) = delete;
+  DarkTheme& operator=(const DarkTheme&) = delete;
+};
+
+// The theme in force before the program makes its windows.
+struct DarkDesktop : DarkTheme, Desktop {};
+
+// WCAG's relative luminance of a colour, and the contrast ratio of two.
+double luminance(QRgb rgb) {
+  auto linear = [](int c) {
+    const double v = c / 255.0;
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(qRed(rgb)) + 0.7152 * linear(qGreen(rgb)) + 0.0722 * linear(qBlue(rgb));
+}
+
+double contrast(QRgb a, QRgb b) {
+  const double la = luminance(a);
+  const double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// How far the control's text stands out from its background as `shown`: the
+// most contrasting pixel against the commonest, inside the control's border.
+double textContrast(const QImage& shown, const QWidget& control) {
+  const QRect inside = control.geometry().adjusted(3, 3, -3, -3) & shown.rect();
+  std::map<QRgb, int> counts;
+  for (int y = inside.top(); y <= inside.bottom(); ++y)
+    for (int x = inside.left(); x <= inside.right(); ++x) ++counts[shown.pixel(x, y)];
+  if (counts.empty()) return 0;
+  const QRgb background =
+      std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+        return a.second < b.second;
+      })->first;
+  double most = 1;
+  for (const auto& [colour, count] : counts) most = std::max(most, contrast(colour, background));
+  return most;
+}
+
+// Every control of a window legible, as its client area shows it.
+void expectLegible(QWidget& client) {
+  const QImage shown = client.grab().toImage();
+  const QList<QWidget*> controls = client.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  ASSERT_FALSE(controls.isEmpty());
+  for (QWidget* control : controls) {
+    QString text;
+    if (auto* label = qobject_cast<QLabel*>(control)) text = label->text();
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) text = edit->text();
+    if (auto* button = qobject_cast<QPushButton*>(control)) text = button->text();
+    EXPECT_GE(textContrast(shown, *control), 4.5)
+        << control->metaObject()->className() << " \"" << text.toStdString() << "\"";
+  }
+}
+
+TEST_F(DarkDesktop, EveryTextOfTheWindowsAndThePeriodDialogIsLegible) {
+  for (HWND window :
+       {control(), frame().antParameterWindow->HWindow, frame().colonyParameterWindow->HWindow}) {
+    SCOPED_TRACE(widget<QMdiSubWindow>(window)->windowTitle().toStdString());
+    expectLegible(*widget<QMdiSubWindow>(window)->widget());
+  }
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    SCOPED_TRACE("the period dialog");
+    auto* client = dialog->findChild<QLabel*>()->parentWidget();
+    expectLegible(*client);
+    seen = true;
+    dialog->reject();
+  });
+  click(control(), 104);
+  EXPECT_TRUE(seen);
+}
+
+// The program used from the keyboard, its frame the active window.
+struct Keyboard : Desktop {
+  Keyboard() {
+    main().activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&main()));
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();  // the menu bar rebuilt
+  }
+  [[nodiscard]] static QLineEdit* field(HWND window, int id) {
+    return widget<QLineEdit>(GetDlgItem(window, id));
+  }
+  // As a user types: into whatever has the focus.
+  static void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "the focus is lost";
+    QTest::keyClick(focus, static_cast<Qt::Key>(key), modifiers);
+  }
+  static void type(const char* text) {
+    for (const char* c = text; *c; ++c) press(*c);
+  }
+};
+
+TEST_F(Keyboard, TabInAFieldKeepsTheFocusThereAndALabelNeverTakesIt) {
+  const HWND ants = frame().antParameterWindow->HWindow;
+  QLineEdit* turn = field(ants, 103);
+  QTest::mouseClick(turn, Qt::LeftButton);
+  ASSERT_EQ(QApplication::focusWidget(), turn);
+  press(Qt::Key_Tab);
+  press(Qt::Key_Tab, Qt::ShiftModifier);
+  press(Qt::Key_Backtab);
+  EXPECT_EQ(QApplication::focusWidget(), turn);
+  for (QLabel* label : widget<QMdiSubWindow>(ants)->widget()->findChildren<QLabel*>()) {
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), turn) << label->text().toStdString();
+  }
+  press(Qt::Key_End);
+  type("5");
+  EXPECT_EQ(shelltest::itemText(ants, 103), "305");
+}
+
+TEST_F(Keyboard, AWindowActivatedFromTheKeyboardGivesTheFocusToOneOfItsControlsNotALabel) {
+  QMdiArea* area = qobject_cast<QMdiArea*>(main().centralWidget());
+  for (int i = 0; i < 4; ++i) {
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &main(),
+                    Qt::Key_Tab, Qt::ControlModifier);
+    QApplication::processEvents();
+    QMdiSubWindow* active = area->activeSubWindow();
+    ASSERT_NE(active, nullptr);
+    SCOPED_TRACE(active->windowTitle().toStdString());
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(focus == active || active->isAncestorOf(focus));
+    EXPECT_EQ(qobject_cast<QLabel*>(focus), nullptr);
+  }
+}
+
+TEST_F(Keyboard, EnterInAFieldPressesTheWindowsButton) {
+  const HWND ants = frame().antParameterWindow->HWindow;
+  QTest::mouseClick(field(ants, 103), Qt::LeftButton);
+  press(Qt::Key_A, Qt::ControlModifier);
+  type("45");
+  press(Qt::Key_Return);
+  EXPECT_DOUBLE_EQ(maxDirectionChange, 45 * 2.0 * 3.141592653589793 / 360.0);
+  EXPECT_DOUBLE_EQ(walkWidth, 0.012);  // all fields transferred, as the button does
+
+  const HWND colony = frame().colonyParameterWindow->HWindow;
+  QTest::mouseClick(field(colony, 101), Qt::LeftButton);
+  press(Qt::Key_A, Qt::ControlModifier);
+  type("7");
+  press(Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(numberOfAnts, 7);
+}
+
+TEST_F(Keyboard, AfterKeyboardActivationTheFocusedButtonShowsItsFocusFrame) {
+  press(Qt::Key_F, Qt::AltModifier);  // "&Fenster"
+  ASSERT_TRUE(
+      QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, patience));
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  QTest::keyClick(menu, Qt::Key_1);  // "&1 Steuerung"
+  auto* start = widget<QPushButton>(GetDlgItem(control(), 101));
+  QMdiArea* area = qobject_cast<QMdiArea*>(main().centralWidget());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return area->activeSubWindow()->windowTitle() == "Steuerung"; },
+                              patience));
+  // As the menu closes the frame is the active window again (the window
+  // system's doing; the offscreen platform leaves no window active).
+  QApplication::setActiveWindow(&main());
+  ASSERT_EQ(QApplication::focusWidget(), start);
+  QStyleOptionButton shown;
+  shown.initFrom(start);
+  EXPECT_TRUE(shown.state & QStyle::State_HasFocus);
+  EXPECT_TRUE(shown.state & QStyle::State_KeyboardFocusChange);
+  // The focus frame is what tells it: without it the button looks otherwise.
+  const QImage framed = start->grab().toImage();
+  main().setAttribute(Qt::WA_KeyboardFocusChange, false);
+  EXPECT_NE(start->grab().toImage(), framed);
 }
 
 TEST(DesktopProgram, ClosingTheFrameDuringARunEndsTheLoopStopped) {
