@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 #include "platform/user/headless.h"
 #include "platform/user/qt/keyboard.h"
@@ -61,6 +62,32 @@ QWidget* makeControl(const Window& w, QWidget* parent) {
   }
 }
 
+// The static text made just before `control` among its window's children, the
+// label assistive technology names a field by, as the platform's does; or null.
+const Window* labelBefore(HWND control) {
+  const Window* parent = Find(GetParent(control));
+  if (!parent) return nullptr;
+  const auto at = std::find(parent->children.begin(), parent->children.end(), control);
+  if (at == parent->children.begin() || at == parent->children.end()) return nullptr;
+  const Window* before = Find(*(at - 1));
+  return before && before->control == Control::staticText ? before : nullptr;
+}
+
+// The edit field made just after the static text `label`, which it names; or null.
+HWND fieldAfter(HWND label) {
+  const Window* parent = Find(GetParent(label));
+  if (!parent) return nullptr;
+  const auto at = std::find(parent->children.begin(), parent->children.end(), label);
+  if (at == parent->children.end() || at + 1 == parent->children.end()) return nullptr;
+  const Window* after = Find(*(at + 1));
+  return after && after->control == Control::edit ? *(at + 1) : nullptr;
+}
+
+void nameByLabel(QWidget& field, HWND handle) {
+  const Window* label = labelBefore(handle);
+  field.setAccessibleName(label ? Text(label->text) : QString());
+}
+
 // The longest prefix of text that the edit accepts: at most `limit` bytes of
 // UTF-8, and without automatic scrolling, no wider than the field.
 QString accepted(const QString& text, int limit, const QLineEdit& edit, bool autoScroll) {
@@ -87,9 +114,11 @@ ControlPresenter::ControlPresenter(HWND handle, QWidget* parent) : WidgetPresent
   widget_->installEventFilter(new WindowKeys(widget_, handle));
   if (qobject_cast<QLabel*>(widget_))
     labelPacer_ = std::make_unique<RefreshPacer>([this] { showText(); });
-  if (auto* edit = qobject_cast<QLineEdit*>(widget_))
+  if (auto* edit = qobject_cast<QLineEdit*>(widget_)) {
     QObject::connect(edit, &QLineEdit::textEdited, edit,
                      [this](const QString& text) { edited(text); });
+    nameByLabel(*edit, handle);
+  }
   if (auto* button = qobject_cast<QPushButton*>(widget_))
     QObject::connect(button, &QPushButton::clicked, button,
                      [handle] { SendMessage(handle, BM_CLICK, 0, 0); });
@@ -114,7 +143,11 @@ void ControlPresenter::showText() {
   const Window& w = window();
   const QString text = Text(w.text);
   showing_ = true;
-  if (auto* label = qobject_cast<QLabel*>(widget_)) label->setText(text);
+  if (auto* label = qobject_cast<QLabel*>(widget_)) {
+    label->setText(text);
+    if (HWND field = fieldAfter(window_))
+      if (QWidget* named = ClientWidgetOf(field)) nameByLabel(*named, field);
+  }
   if (auto* button = qobject_cast<QPushButton*>(widget_)) button->setText(text);
   if (auto* edit = qobject_cast<QLineEdit*>(widget_)) {
     edit->setMaxLength(w.textLimit > 0 ? w.textLimit : 32767);

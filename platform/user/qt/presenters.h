@@ -32,6 +32,7 @@ class WidgetPresenter : public WindowPresenter {
   [[nodiscard]] virtual QWidget* clientWidget() const = 0;
   // The widget that shows the whole window.
   [[nodiscard]] virtual QWidget* outerWidget() const { return clientWidget(); }
+  void descriptionChanged() override;
 
  protected:
   // A presenter lives no longer than its window.
