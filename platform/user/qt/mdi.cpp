@@ -8,6 +8,7 @@
 #include <QProxyStyle>
 #include <QStyleOptionTitleBar>
 #include <cstring>
+#include <optional>
 
 #include "platform/user/headless.h"
 #include "platform/user/qt/keyboard.h"
@@ -99,36 +100,46 @@ class MenuBarButtonsStyle : public QProxyStyle {
 
   void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                           QPainter* painter, const QWidget* widget) const override {
-    QProxyStyle::drawComplexControl(control, shown(control, option), painter, widget);
+    const Shown buttons(control, option, window_);
+    QProxyStyle::drawComplexControl(control, buttons.option(), painter, widget);
   }
   SubControl hitTestComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                    const QPoint& position, const QWidget* widget) const override {
-    return QProxyStyle::hitTestComplexControl(control, shown(control, option), position, widget);
+    const Shown buttons(control, option, window_);
+    return QProxyStyle::hitTestComplexControl(control, buttons.option(), position, widget);
   }
   QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
                        const QWidget* widget) const override {
-    return QProxyStyle::subControlRect(control, shown(control, option), part, widget);
+    const Shown buttons(control, option, window_);
+    return QProxyStyle::subControlRect(control, buttons.option(), part, widget);
   }
   QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                          const QWidget* widget) const override {
-    const auto* buttons = qstyleoption_cast<const QStyleOptionComplex*>(option);
-    if (type == CT_MdiControls && buttons)
-      return QProxyStyle::sizeFromContents(type, shown(CC_MdiControls, buttons), size, widget);
-    return QProxyStyle::sizeFromContents(type, option, size, widget);
+    const auto* complex = qstyleoption_cast<const QStyleOptionComplex*>(option);
+    if (type != CT_MdiControls || !complex)
+      return QProxyStyle::sizeFromContents(type, option, size, widget);
+    const Shown buttons(CC_MdiControls, complex, window_);
+    return QProxyStyle::sizeFromContents(type, buttons.option(), size, widget);
   }
 
  private:
-  // The buttons as the child has them: `option` itself unless Close must go.
-  const QStyleOptionComplex* shown(ComplexControl control,
-                                   const QStyleOptionComplex* option) const {
-    if (control != CC_MdiControls || !option || !Find(window_) || !closeGreyed(window_))
-      return option;
-    without_ = *option;
-    without_.subControls &= ~SC_MdiCloseButton;
-    return &without_;
-  }
+  // The buttons as the child has them: those asked for, less Close while it is greyed.
+  class Shown {
+   public:
+    Shown(ComplexControl control, const QStyleOptionComplex* asked, HWND window) : asked_(asked) {
+      if (control != CC_MdiControls || !asked || !Find(window) || !closeGreyed(window)) return;
+      without_ = *asked;
+      without_->subControls &= ~SC_MdiCloseButton;
+    }
+    [[nodiscard]] const QStyleOptionComplex* option() const {
+      return without_ ? &*without_ : asked_;
+    }
+
+   private:
+    const QStyleOptionComplex* asked_;
+    std::optional<QStyleOptionComplex> without_;
+  };
   HWND window_;
-  mutable QStyleOptionComplex without_;
 };
 
 // The buttons of `sub` in its frame's menu bar, while it is maximised there.
