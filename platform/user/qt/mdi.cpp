@@ -220,9 +220,13 @@ MdiChildPresenter::MdiChildPresenter(HWND handle, QMdiArea* area)
   sub_->installEventFilter(new WindowKeys(sub_, handle));
   menuBarButtonsStyle_ = new MenuBarButtonsStyle(handle, sub_);
   // Qt moves a child's buttons into the menu bar as it is maximised or,
-  // maximised, activated; then it tells the state.
-  QObject::connect(sub_, &QMdiSubWindow::windowStateChanged, sub_,
-                   [this] { showMenuBarButtons(); });
+  // maximised, activated; then it tells the state. The subwindow may outlive
+  // this presenter a little (Discard), so the window is asked for it anew.
+  QObject::connect(sub_, &QMdiSubWindow::windowStateChanged, sub_, [handle] {
+    Window* window = Find(handle);
+    if (auto* shown = window ? dynamic_cast<MdiChildPresenter*>(window->presenter.get()) : nullptr)
+      shown->showMenuBarButtons();
+  });
   systemMenuChanged();
   visibilityChanged();
 }
