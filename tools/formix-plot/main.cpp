@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/startup/version.h"
 #include "tools/common/message_text.h"
 #include "tools/common/whole_file.h"
 #include "tools/formix-plot/chart_sheet.h"
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
     std::fputs(plotUsage(), stdout);
     return std::fflush(stdout) == 0 ? 0 : failWith("cannot write the help text");
   }
+  if (o.version) return startup::writeVersion("formix-plot") ? 0 : 2;
   if (!ChartSheet::knowsFormatOf(o.out))
     return failWith("--out: '" + o.out + "' is neither .png nor .svg");
   WholeFile::learnPermissionMask();

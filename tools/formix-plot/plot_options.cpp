@@ -58,6 +58,7 @@ struct Parser {
     const std::string word = argv[at];
     PlotOptions& o = result.options;
     if (word == "--help") return o.help = true;
+    if (word == "--version") return o.version = true;
     std::string* target = word == "--out"       ? &o.out
                           : word == "--summary" ? &o.summary
                           : word == "--x"       ? &o.x
@@ -88,7 +89,7 @@ struct Parser {
     for (int at = 1; at < argc; ++at)
       if (!option(at)) return result;
     const PlotOptions& o = result.options;
-    if (o.help) return result;
+    if (o.help || o.version) return result;
     if (o.input.empty())
       fail("no input: name a series CSV or a results.jsonl (see --help)");
     else if (o.out.empty())
@@ -133,6 +134,7 @@ const char* plotUsage() {
          "  --dpi N       the resolution the file names for print, 30 to 2400 (PNG's pHYs,\n"
          "                SVG's size in millimetres); the pixels stay as --size gives them\n"
          "  --help        show this text\n"
+         "  --version     show the version\n"
          "\n"
          "Exit code 0, or 2 with one line on the standard error stream.\n";
 }

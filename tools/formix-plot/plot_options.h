@@ -13,6 +13,7 @@ struct PlotOptions {
   bool logX = false;       // a sweep's parameter on a logarithmic axis
   std::optional<int> dpi;  // the resolution the file names, for print
   bool help = false;
+  bool version = false;
 };
 
 struct ParsedPlotOptions {

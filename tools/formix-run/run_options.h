@@ -17,6 +17,7 @@ struct RunOptions {
   VideoOptions video;
   bool force = false;  // take a plan beyond the bounds that guard against slips
   bool help = false;
+  bool version = false;
   // Unset values keep the model's own defaults.
   std::optional<std::int16_t> ants, good, bad;
   std::optional<double> delay, badSmell, goodSmell, maxTurn, walkWidth, turnChance, search;

@@ -4,7 +4,8 @@
 # folder (under EMULATOR, such as qemu-aarch64, when given) and give byte for
 # byte what the normal build's in folder REFERENCE give: traces, the JSON
 # summary (its build version and wall time aside), and frames. The sweep is
-# checked where it can start its runs, without an emulator.
+# checked where it can start its runs, without an emulator. Says what differs,
+# or in one line at the end what was the same.
 set -euo pipefail
 reference=$(cd "$1" && pwd)
 static=$(cd "$2" && pwd)
@@ -43,7 +44,6 @@ same() {
   static "$@"
   normal "$@"
   cmp -s "$work/static.out" "$work/normal.out" || fail "$what differs: $*"
-  echo "same $what: $*"
 }
 # The summary without the two fields that tell the build and the machine.
 # Rows of a sweep in the order of their runs.
@@ -59,7 +59,6 @@ normal formix-run "${thousand[@]}" --events 20000 --summary json
 grep -q '"trace_hash":"[0-9a-f]\{16\}"' "$work/static.out" || fail "no trace hash in the summary"
 [ "$(machineFree "$work/static.out")" = "$(machineFree "$work/normal.out")" ] ||
   fail "the JSON summary differs: $(cat "$work/static.out") against $(cat "$work/normal.out")"
-echo "same JSON summary: ${thousand[*]} --events 20000"
 
 for run in "--events 300" "${thousand[*]} --events 900 --every 3"; do
   read -r -a words <<<"$run"
@@ -68,8 +67,8 @@ for run in "--events 300" "${thousand[*]} --events 900 --every 3"; do
   normal formix-run "${words[@]}" --frames "$work/frames-normal"
   [ -n "$(ls "$work/frames-static")" ] || fail "no frames: $run"
   diff -r "$work/frames-static" "$work/frames-normal" >/dev/null || fail "the frames differ: $run"
-  echo "same frames, $(ls "$work/frames-static" | wc -l) of them: $run"
 done
+checked="traces, the JSON summary and frames"
 
 # A sweep finds the formix-run beside it, as on a node the two copied together.
 if [ ${#emulator[@]} -eq 0 ]; then
@@ -78,5 +77,6 @@ if [ ${#emulator[@]} -eq 0 ]; then
   normal formix-sweep "${sweep[@]}" --out "$work/sweep-normal" 2>/dev/null
   [ "$(machineFree "$work/sweep-static/results.jsonl")" = \
     "$(machineFree "$work/sweep-normal/results.jsonl")" ] || fail "the sweep's results differ"
-  echo "same sweep results: ${sweep[*]}"
+  checked="traces, the JSON summary, frames and a sweep's results"
 fi
+echo "static_tools_test: ${static#"$PWD"/} gives the $checked of ${reference#"$PWD"/}${emulator:+ (under ${emulator[0]##*/})}"
