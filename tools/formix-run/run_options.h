@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "tools/formix-run/plane_view.h"
 #include "tools/formix-run/video_options.h"
 
 struct RunOptions {
@@ -14,6 +15,10 @@ struct RunOptions {
   std::uint64_t every = 1;      // ticks between two frames
   // Client size of the colony window; unset: its area at the initial placement.
   std::optional<int> width, height;
+  // The part of the plane the pictures show, which sets the size; unset: the
+  // window's from its top left corner.
+  std::optional<PlaneView> view;
+  bool colourByState = false;  // each ant drawn in the colour of its state
   VideoOptions video;
   bool force = false;  // take a plan beyond the bounds that guard against slips
   bool help = false;

@@ -11,6 +11,7 @@
 #include "tools/formix-run/child_program.h"
 #include "tools/formix-run/exact_number.h"
 #include "tools/formix-run/patience.h"
+#include "tools/formix-run/stop_signals.h"
 #include "tools/formix-run/video_check.h"
 
 namespace {
@@ -35,12 +36,15 @@ std::size_t framesWaiting(std::size_t frameBytes) {
 
 }  // namespace
 
-VideoWriter::VideoWriter(const VideoOptions& options, std::uint64_t events, bool force)
+VideoWriter::VideoWriter(const VideoOptions& options, std::uint64_t events, bool force,
+                         bool coloursByState)
     : options_(options),
       events_(events),
       force_(force),
       schedule_(scheduleFor(options)),
-      file_(options.file) {}
+      file_(options.file) {
+  if (options.overlay) overlay_.emplace(coloursByState);
+}
 
 VideoWriter::~VideoWriter() {
   ffmpeg_.abort();  // first, so that a send the feed is blocked in fails
@@ -60,8 +64,19 @@ std::string VideoWriter::tooManyFrames(std::uint64_t frames, const std::string& 
          "(--speed) or fewer events make fewer, and --force takes them all";
 }
 
+gdi::Size VideoWriter::zoomed(gdi::Size pictures) const {
+  const int k = options_.zoomFactor();
+  return {pictures.width * k, pictures.height * k};
+}
+
 bool VideoWriter::takesSize(gdi::Size pictures, std::string& error) {
-  if (std::min(pictures.width, pictures.height) >= format_->leastSide) return true;
+  const gdi::Size video = zoomed(pictures);
+  if (std::max(video.width, video.height) > mostSide)
+    return fail("--zoom " + std::to_string(options_.zoomFactor()) + " makes the video " +
+                    std::to_string(video.width) + "x" + std::to_string(video.height) +
+                    ", more than " + std::to_string(mostSide) + " pixels a side",
+                error);
+  if (std::min(video.width, video.height) >= format_->leastSide) return true;
   return fail(std::string(format_->codec) + " cannot keep a picture of " +
                   std::to_string(pictures.width) + "x" + std::to_string(pictures.height) +
                   " pixels whole: make it " + std::to_string(format_->leastSide) +
@@ -102,8 +117,11 @@ bool VideoWriter::pictureDue(const DispatchedEvent& event, double nextTime) {
   return due_ > 0 && !failed_;
 }
 
-bool VideoWriter::startEncoder(int width, int height, std::string& error) {
-  if (!takesSize({width, height}, error)) return false;
+bool VideoWriter::startEncoder(gdi::Size pictures, std::string& error) {
+  if (!takesSize(pictures, error)) return false;
+  pictures_ = pictures;
+  const gdi::Size video = zoomed(pictures);
+  const int width = video.width, height = video.height;
   const std::string size = std::to_string(width) + "x" + std::to_string(height);
   const std::string pixelFormat = format_->input == VideoInput::pal8 ? "pal8" : "bgr0";
   const std::string rate = std::to_string(options_.framesPerSecond());
@@ -122,8 +140,6 @@ bool VideoWriter::startEncoder(int width, int height, std::string& error) {
     arguments.push_back(std::move(word));
   // "file:" keeps any name, even one with a colon or a leading dash, a plain file.
   arguments.insert(arguments.end(), {"-f", std::string(format_->muxer), "file:" + file_.path()});
-  width_ = width;
-  height_ = height;
   std::string why;
   if (!ffmpeg_.start(arguments, why)) return fail(why, error);
   const auto pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
@@ -141,11 +157,9 @@ std::string VideoWriter::encoderFailure(const std::string& why) const {
   return "cannot encode '" + options_.file + "': " + why;
 }
 
-bool VideoWriter::sendFrames(const unsigned char* bytes, std::size_t size, std::string& error) {
-  if (!force_ && pushed_ + due_ > mostFrames && !schedule_.onTicks())
-    return fail(tooManyFrames(pushed_ + due_, "by simulated second " + shortestText(dueTime_)),
-                error);
-  if (!feed_->push(bytes, size, due_)) {
+bool VideoWriter::sendFrames(const unsigned char* bytes, std::size_t size, std::uint64_t copies,
+                             std::string& error) {
+  if (!feed_->push(bytes, size, copies)) {
     // It stopped reading: it has failed, and says why when it ends.
     static_cast<void>(feed_->close());
     if (ffmpeg_.gaveUp()) return givenUp(error);
@@ -153,29 +167,66 @@ bool VideoWriter::sendFrames(const unsigned char* bytes, std::size_t size, std::
     if (ffmpeg_.finish(why)) why = "ffmpeg ended before the last frame";
     return fail(encoderFailure(why), error);
   }
-  pushed_ += due_;
+  pushed_ += copies;
   return true;
 }
 
-bool VideoWriter::takePicture(const gdi::Image& picture, std::string& error) {
-  if (!ffmpeg_.running() && !startEncoder(picture.width(), picture.height(), error)) return false;
-  if (picture.width() != width_ || picture.height() != height_)
-    return fail("the colony window changed its size during the run", error);
+const gdi::Image& VideoWriter::videoPicture(const gdi::Image& picture) {
+  const int k = options_.zoomFactor();
+  if (k == 1 && !overlay_) return picture;
+  const gdi::Size size = zoomed(picture.size());
+  if (shown_.size() != size) shown_ = gdi::Image(size, gdi::whitePixel);
+  if (picture.isUniform() && !overlay_) {
+    shown_.fill(picture.uniformColour());
+    return shown_;
+  }
+  // Nearest neighbour: each pixel k times along its row, each row k times.
+  for (int y = 0; y < picture.height(); ++y) {
+    const gdi::Pixel* in = picture.row(y);
+    gdi::Pixel* out = shown_.row(y * k);
+    for (int x = 0; x < picture.width(); ++x) std::fill_n(out + x * k, k, in[x]);
+    for (int copy = 1; copy < k; ++copy) std::copy_n(out, size.width, shown_.row(y * k + copy));
+  }
+  return shown_;
+}
+
+bool VideoWriter::sendPicture(const gdi::Image& picture, std::uint64_t copies, std::string& error) {
   if (format_->input == VideoInput::pal8) {
     if (!palette_.fill(picture, frame_))
       return fail("the picture has more than 256 colours, more than a GIF holds: use .mkv", error);
-    return sendFrames(frame_.data(), frame_.size(), error);
+    return sendFrames(frame_.data(), frame_.size(), copies, error);
   }
   // Rows without gaps, each pixel's bytes blue, green, red, opaque: "bgr0".
   if (const gdi::Pixel* pixels = picture.data())
     return sendFrames(reinterpret_cast<const unsigned char*>(pixels),
-                      picture.pixelCount() * sizeof(gdi::Pixel), error);
+                      picture.pixelCount() * sizeof(gdi::Pixel), copies, error);
   // A picture of one colour keeps only one row: repeat it.
   frame_.resize(picture.pixelCount() * sizeof(gdi::Pixel));
   for (int y = 0; y < picture.height(); ++y)
     std::memcpy(frame_.data() + picture.bytesPerLine() * static_cast<std::size_t>(y),
                 picture.row(y), picture.bytesPerLine());
-  return sendFrames(frame_.data(), frame_.size(), error);
+  return sendFrames(frame_.data(), frame_.size(), copies, error);
+}
+
+bool VideoWriter::takePicture(const gdi::Image& picture, std::string& error) {
+  if (!ffmpeg_.running() && !startEncoder(picture.size(), error)) return false;
+  if (picture.size() != pictures_)
+    return fail("the colony window changed its size during the run", error);
+  if (!force_ && pushed_ + due_ > mostFrames && !schedule_.onTicks())
+    return fail(tooManyFrames(pushed_ + due_, "by simulated second " + shortestText(dueTime_)),
+                error);
+  const gdi::Image& shown = videoPicture(picture);
+  if (!overlay_) return sendPicture(shown, due_, error);
+  // Each frame tells its own time: on simulated time the frame's, on ticks the event's.
+  const OverlayFacts facts = overlayFactsAt(dueTime_);
+  const std::uint64_t first = schedule_.planned() - due_;
+  for (std::uint64_t k = 0; k < due_ && !stopSignalled(); ++k) {
+    OverlayFacts now = facts;
+    if (!schedule_.onTicks()) now.time = schedule_.timeOf(first + k);
+    overlay_->draw(shown_, now);
+    if (!sendPicture(shown_, 1, error)) return false;
+  }
+  return true;
 }
 
 bool VideoWriter::givenUp(std::string& error) {

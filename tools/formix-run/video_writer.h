@@ -18,6 +18,7 @@
 #include "tools/formix-run/video_format.h"
 #include "tools/formix-run/video_frame_schedule.h"
 #include "tools/formix-run/video_options.h"
+#include "tools/formix-run/video_overlay.h"
 #include "tools/formix-run/video_temporary.h"
 
 class VideoWriter : public PictureTaker {
@@ -26,8 +27,13 @@ class VideoWriter : public PictureTaker {
   // nearly always a slip (--speed 0.0001), and would encode for days.
   static constexpr std::uint64_t mostFrames = 10'000'000;
 
-  // `events`: the run's limit, which bounds a plan of frames on ticks.
-  VideoWriter(const VideoOptions& options, std::uint64_t events, bool force);
+  // The longest side of a video, the zoom's included.
+  static constexpr int mostSide = 4096;
+
+  // `events`: the run's limit, which bounds a plan of frames on ticks;
+  // `coloursByState`: the ants show their states, which the overlay's legend names.
+  VideoWriter(const VideoOptions& options, std::uint64_t events, bool force,
+              bool coloursByState = false);
   ~VideoWriter() override;  // a video not finished is given up
   VideoWriter(const VideoWriter&) = delete;
   VideoWriter& operator=(const VideoWriter&) = delete;
@@ -47,13 +53,19 @@ class VideoWriter : public PictureTaker {
   [[nodiscard]] double encodingSeconds() const { return ffmpeg_.cpuSeconds(); }
 
  private:
-  [[nodiscard]] bool startEncoder(int width, int height, std::string& error);
-  [[nodiscard]] bool sendFrames(const unsigned char* bytes, std::size_t size, std::string& error);
+  [[nodiscard]] bool startEncoder(gdi::Size size, std::string& error);
+  // The picture as the video shows it: zoomed, with room for the overlay.
+  [[nodiscard]] const gdi::Image& videoPicture(const gdi::Image& picture);
+  [[nodiscard]] bool sendPicture(const gdi::Image& picture, std::uint64_t copies,
+                                 std::string& error);
+  [[nodiscard]] bool sendFrames(const unsigned char* bytes, std::size_t size, std::uint64_t copies,
+                                std::string& error);
   [[nodiscard]] bool finishVideo(std::string& error);
   // The encoder showed no work after a stop signal: it is killed, the video given up.
   [[nodiscard]] bool givenUp(std::string& error);
   [[nodiscard]] std::string encoderFailure(const std::string& why) const;
   [[nodiscard]] bool takesSize(gdi::Size pictures, std::string& error);
+  [[nodiscard]] gdi::Size zoomed(gdi::Size pictures) const;
   [[nodiscard]] std::string tooManyFrames(std::uint64_t frames, const std::string& when) const;
   // Says why with the option's name and marks the video failed: always false.
   [[nodiscard]] bool fail(const std::string& why, std::string& error);
@@ -63,10 +75,12 @@ class VideoWriter : public PictureTaker {
   bool force_;
   const VideoFormat* format_ = nullptr;
   VideoFrameSchedule schedule_;
-  std::uint64_t due_ = 0;       // copies of the next picture wanted
-  std::uint64_t pushed_ = 0;    // frames handed to the feed
-  double dueTime_ = 0;          // the simulated time of the event they follow
-  int width_ = 0, height_ = 0;  // of the pictures, once the encoder runs
+  std::uint64_t due_ = 0;     // copies of the next picture wanted
+  std::uint64_t pushed_ = 0;  // frames handed to the feed
+  double dueTime_ = 0;        // the simulated time of the event they follow
+  gdi::Size pictures_;        // as the run takes them, once the encoder runs
+  gdi::Image shown_;          // a picture zoomed, or with the overlay over it
+  std::optional<VideoOverlay> overlay_;
   std::vector<unsigned char> frame_;
   PaletteFrame palette_;
   VideoTemporary file_;              // the video beside its name until it is whole

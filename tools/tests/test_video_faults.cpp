@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -147,7 +148,8 @@ TEST_F(VideoFaultTest, GifRatesAbove50AreRefusedAndOthersKeepTheirPace) {
 
 // FFV1 slices a picture into a grid that small sides cannot hold: the slices
 // follow the size, and the video decodes to the frames; a side of one pixel,
-// which FFV1 cannot keep, is refused in one line. GIF keeps every size.
+// which FFV1 cannot keep, is refused in one line. GIF keeps every size. The
+// pictures show the edge of the hole's rings, where black meets greys and white.
 TEST_F(VideoFaultTest, SmallPicturesAreKeptWholeOrRefused) {
   for (const char* size : {"1x7", "100x1"}) {
     const fs::path video = directory / "thin.mkv";
@@ -166,11 +168,13 @@ TEST_F(VideoFaultTest, SmallPicturesAreKeptWholeOrRefused) {
     const bool gif = text.find(".gif") != std::string::npos;
     const fs::path video = directory / (gif ? "small.gif" : "small.mkv"),
                    frames = directory / "frames";
-    const ProgramRun made =
-        runDriver({"--events", "40", "--size", text.substr(0, text.find('.')), "--video-every", "4",
-                   "--every", "4", "--frames", frames.string(), "--video", video.string()});
-    ASSERT_EQ(made.exitCode, 0) << made.errors;
     const int width = std::stoi(text), height = std::stoi(text.substr(text.find('x') + 1));
+    const std::string view =
+        "0.03875,-0.00125," + std::to_string(width / 800.0) + "," + std::to_string(height / 800.0);
+    const ProgramRun made =
+        runDriver({"--events", "40", "--view", view, "--video-every", "4", "--every", "4",
+                   "--frames", frames.string(), "--video", video.string()});
+    ASSERT_EQ(made.exitCode, 0) << made.errors;
     const std::vector<QImage> decoded = decodedFrames(video, width, height);
     ASSERT_EQ(decoded.size(), 10u);
     for (std::size_t i = 0; i < decoded.size(); ++i)
