@@ -12,10 +12,6 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 8> summaryMeasures{"good_home", "good_left",   "bad_away",
-                                                          "bad_left",  "time",        "clear_time",
-                                                          "events",    "wall_seconds"};
-
 template <typename Name, std::size_t N>
 bool among(const std::array<Name, N>& names, const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
@@ -71,10 +67,10 @@ void keepShared(nlohmann::json& shared, const nlohmann::json& parameters, bool f
 
 bool isSweepParameter(const std::string& name) { return among(runParameterNames, name); }
 bool isSweepMeasure(const std::string& name) {
-  return among(summaryMeasures, name) || among(antStateNames, name);
+  return among(summaryMeasureNames, name) || among(antStateNames, name);
 }
 std::string sweepParameters() { return listed(runParameterNames); }
-std::string sweepMeasures() { return listed(summaryMeasures) + ", " + listed(antStateNames); }
+std::string sweepMeasures() { return listed(summaryMeasureNames) + ", " + listed(antStateNames); }
 
 bool readSweep(const std::string& path, const std::string& x, const std::string& y,
                const std::string& by, SweepChartData& data, std::string& error) {

@@ -199,21 +199,37 @@ TEST_F(SweepTest, TaskRowsOfSingleRunsMergeOnceHoweverOftenMerged) {
   EXPECT_NE(other.errors.find("another design's results"), std::string::npos) << other.errors;
 }
 
-TEST_F(SweepTest, ASlurmBatchScriptRunsEachTaskOnItsIndex) {
-  const std::string design = csv("it's.csv", "ants\n2\n3\n4\n");
-  const ProgramRun wrote =
-      sweep({design, "--events", "50", "--jobs", "2", "--slurm", "--out", at("job")});
+TEST_F(SweepTest, ASlurmBatchScriptRunsEachTaskOnItsBlockOfRuns) {
+  const std::string design = csv("it's.csv", "ants\n2\n3\n4\n5\n6\n");
+  const ProgramRun wrote = sweep({design, "--events", "50", "--jobs", "2", "--slurm",
+                                  "--runs-per-task", "2", "--out", at("job")});
   ASSERT_EQ(wrote.exitCode, 0) << wrote.errors;
+  EXPECT_NE(wrote.errors.find("an array of 3 tasks of 2 runs"), std::string::npos) << wrote.errors;
   const std::string script = fileText(at("job/sweep.sbatch"));
   EXPECT_NE(script.find("#SBATCH --array=0-2%2\n"), std::string::npos) << script;
   EXPECT_NE(script.find("#SBATCH --output=" + at("job") + "/slurm/%A_%a.out\n"), std::string::npos);
-  // The task's command, run as the job array would run task 1.
+  EXPECT_NE(script.find("'" + at("it'\\''s.csv") + "' '--events' '50'"), std::string::npos)
+      << script;
+  // The task's command, run as the job array would run task 1: runs 2 and 3.
   const ProgramRun task =
       test_support::runProgram("/bin/sh", {at("job/sweep.sbatch")}, {"SLURM_ARRAY_TASK_ID=1"});
   EXPECT_EQ(task.exitCode, 0) << task.output << task.errors;
-  EXPECT_EQ(ordered_json::parse(fileText(at("job/tasks/1.json")))["options"]["ants"], 3);
-  EXPECT_NE(script.find("'" + at("it'\\''s.csv") + "' '--events' '50'"), std::string::npos)
-      << script;
+  EXPECT_EQ(ordered_json::parse(fileText(at("job/tasks/2.json")))["options"]["ants"], 4);
+  EXPECT_EQ(ordered_json::parse(fileText(at("job/tasks/3.json")))["options"]["ants"], 5);
+  EXPECT_FALSE(fs::exists(at("job/tasks/1.json")));
+  // The last task's block is cut at the design's end; none lies beyond it.
+  const Words block = {design, "--events", "50", "--runs-per-task", "2", "--out", at("job")};
+  EXPECT_EQ(sweep(concat({block, {"--task", "2"}})).exitCode, 0);
+  EXPECT_TRUE(fs::exists(at("job/tasks/4.json")));
+  const ProgramRun beyond = sweep(concat({block, {"--task", "3"}}));
+  EXPECT_EQ(beyond.exitCode, 2);
+  EXPECT_EQ(beyond.errors, "formix-sweep: --task 3: 5 runs in blocks of 2 make tasks 0 to 2\n");
+
+  // Written again, the array holds only the blocks with runs still to make.
+  ASSERT_EQ(sweep({design, "--events", "50", "--slurm", "--runs-per-task", "2", "--out", at("job")})
+                .exitCode,
+            0);
+  EXPECT_NE(fileText(at("job/sweep.sbatch")).find("#SBATCH --array=0%100\n"), std::string::npos);
 }
 
 TEST_F(SweepTest, BadDesignsAreOneLineAndExitCodeTwoBeforeAnythingRuns) {

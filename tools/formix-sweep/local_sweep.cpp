@@ -1,0 +1,105 @@
+#include "tools/formix-sweep/local_sweep.h"
+
+#include <algorithm>
+#include <set>
+#include <thread>
+
+#include "tools/common/progress_bar.h"
+#include "tools/formix-run/stop_signals.h"
+#include "tools/formix-sweep/folder_design.h"
+#include "tools/formix-sweep/folder_lock.h"
+#include "tools/formix-sweep/result_row.h"
+#include "tools/formix-sweep/results_file.h"
+#include "tools/formix-sweep/run_pool.h"
+
+namespace {
+
+// The folder's rows, one per run of `design`: doubled ones written once, failed
+// ones left out with --retry-failed (so that they run again). False with the
+// reason when a row is another design's.
+bool keptRows(const SweepFolder& folder, const SweepDesign& design, bool retryFailed,
+              std::vector<Row>& rows, std::string& error) {
+  if (!readRows(folder.results(), true, rows, error)) return false;
+  for (const Row& row : rows) {
+    const auto index = row["index"].get<std::uint64_t>();
+    if (index >= design.size() || design.run(index).id != row["id"]) {
+      error = folder.results() + ": run " + std::to_string(index) +
+              " there is not this design's (another design's results?)";
+      return false;
+    }
+  }
+  std::uint64_t doubled = 0;
+  if (!uniqueRows(rows, doubled, folder.results(), error)) return false;
+  const auto failed = static_cast<std::uint64_t>(
+      std::count_if(rows.begin(), rows.end(), [](const Row& row) { return !succeeded(row); }));
+  if (retryFailed && failed > 0)
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [](const Row& row) { return !succeeded(row); }),
+               rows.end());
+  if (doubled > 0 || (retryFailed && failed > 0)) {
+    if (!rewriteRows(folder.results(), rows, error)) return false;
+    if (doubled > 0)
+      note(folder.results() + " held " + counted(doubled, "doubled row") +
+           " (runs there twice): each is kept once");
+    if (retryFailed && failed > 0) note(counted(failed, "failed run") + " to make again");
+  }
+  return true;
+}
+
+}  // namespace
+
+int runLocally(const SweepCall& call, const Design& plan) {
+  const SweepOptions& options = call.options;
+  const SweepFolder folder{options.out};
+  std::string error;
+  FolderLock lock;
+  std::optional<SweepDesign> design;
+  std::vector<Row> rows;
+  if (!makeDirectory(folder.path, error) || !lock.take(folder.path, call.commandLine, error) ||
+      !designForFolder(folder, plan, true, design, error) ||
+      (options.seriesEvery && !makeDirectory(folder.seriesFolder(), error)) ||
+      !keptRows(folder, *design, options.retryFailed, rows, error))
+    return failWith(error);
+  std::set<std::uint64_t> done;
+  std::uint64_t failed = 0;
+  for (const Row& row : rows) {
+    done.insert(row["index"].get<std::uint64_t>());
+    failed += !succeeded(row);
+  }
+  const std::uint64_t runs = design->size();
+  if (!done.empty())
+    note(std::to_string(done.size()) + " of " + counted(runs, "run") + " are in " +
+         folder.results() + " already: skipped");
+  RowAppender results;
+  if (!results.open(folder.results(), error)) return failWith(error);
+
+  catchStopSignals();
+  const unsigned jobs =
+      options.jobs ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
+  RunPool pool(call.formixRun, jobs, options.timeout);
+  ProgressBar bar(stderr, runs, "runs");
+  std::uint64_t finished = done.size();
+  bar.update(finished, failed);
+  for (std::uint64_t next = 0; (next < runs || !pool.empty()) && !stopSignalled();) {
+    for (; next < runs && !pool.full(); ++next) {
+      if (done.count(next)) continue;
+      const DesignRun run = design->run(next);
+      if (!pool.start(next, formixRunWords(run, folder.series(next), options.seriesEvery), error))
+        return failWith(error);
+    }
+    for (const FinishedRun& run : pool.wait(200)) {
+      // A run ended by the stop is no result: it runs again on resuming.
+      if (stopSignalled()) break;
+      const Row row = resultRow(design->run(run.index), run, options.timeout);
+      if (!results.append(row, error)) return failWith(error);
+      ++finished;
+      failed += !succeeded(row);
+    }
+    bar.update(finished, failed);
+  }
+  bar.finish();
+  if (stopSignalled())
+    endStopped(std::to_string(finished) + " of " + counted(runs, "run") +
+               " are done; the same command resumes: " + call.commandLine);
+  note(counted(runs, "run") + ", " + std::to_string(failed) + " failed: " + folder.results());
+  return failed == 0 ? allSucceeded : someFailed;
+}
