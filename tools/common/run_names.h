@@ -12,16 +12,15 @@ inline constexpr std::array<const char*, 12> runParameterNames = {
     "max-turn", "walk-width", "turn-chance", "search", "events",    "until"};
 
 // The parameters that take whole numbers.
-inline constexpr std::array<const char*, 4> countParameterNames = {"ants", "good", "bad",
-                                                                   "events"};
+inline constexpr std::array<const char*, 4> countParameterNames = {"ants", "good", "bad", "events"};
 
 // A parameter without a value: formix-run --until-clear.
 inline constexpr const char* untilClearName = "until-clear";
 
 // The measures of a run's summary that are numbers, besides the ants in each state.
 inline constexpr std::array<const char*, 8> summaryMeasureNames = {
-    "good_home", "good_left", "bad_away", "bad_left", "time", "clear_time", "events",
-    "wall_seconds"};
+    "good_home", "good_left",  "bad_away", "bad_left",
+    "time",      "clear_time", "events",   "wall_seconds"};
 
 inline constexpr std::array<const char*, 5> antStateNames = {
     "foraging", "reporting_good_food", "carrying_good_food", "carrying_bad_food",

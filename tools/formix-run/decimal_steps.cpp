@@ -10,7 +10,8 @@ __extension__ typedef unsigned __int128 Wide;  // NOLINT: a compiler extension, 
 DecimalSteps::DecimalSteps(double step) {
   // The shortest text in scientific form, "d.ddde-x": at most 17 digits.
   char text[32];
-  const char* end = std::to_chars(text, text + sizeof text, step, std::chars_format::scientific).ptr;
+  const char* end =
+      std::to_chars(text, text + sizeof text, step, std::chars_format::scientific).ptr;
   std::string mantissa;
   const char* at = text;
   for (; at < end && *at != 'e'; ++at)

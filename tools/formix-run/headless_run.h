@@ -18,7 +18,7 @@ struct RunSummary {
   std::size_t badLeft = 0;
   std::string timeLine;  // the control window's item 105 before the run is stopped
   std::uint64_t frames = 0;
-  std::string error;  // why the run ended early; empty when it did not
+  std::string error;                           // why the run ended early; empty when it did not
   RunEndReason ended = RunEndReason::running;  // running: stopped by a signal or a failure
 };
 

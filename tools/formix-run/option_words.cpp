@@ -1,7 +1,7 @@
 #include "tools/formix-run/option_words.h"
 
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <system_error>
 

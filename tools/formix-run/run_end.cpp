@@ -20,16 +20,11 @@ bool eventWaiting() {
 
 const char* runEndName(RunEndReason reason) {
   switch (reason) {
-    case RunEndReason::events:
-      return "events";
-    case RunEndReason::until:
-      return "until";
-    case RunEndReason::cleared:
-      return "cleared";
-    case RunEndReason::idle:
-      return "idle";
-    case RunEndReason::running:
-      break;
+    case RunEndReason::events: return "events";
+    case RunEndReason::until: return "until";
+    case RunEndReason::cleared: return "cleared";
+    case RunEndReason::idle: return "idle";
+    case RunEndReason::running: break;
   }
   return "running";
 }

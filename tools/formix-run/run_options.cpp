@@ -42,8 +42,8 @@ struct Parser {
     if (!valueOf(option, value)) return false;
     const auto parsed = countIn(value, low, high);
     if (!parsed)
-      return fail(option + ": " + quotedWord(value) + " is not a count from " + std::to_string(low) +
-                  " to " + std::to_string(high));
+      return fail(option + ": " + quotedWord(value) + " is not a count from " +
+                  std::to_string(low) + " to " + std::to_string(high));
     target = static_cast<T>(*parsed);
     return true;
   }

@@ -10,7 +10,8 @@
 // The event limit of a run that stops by simulated time or by clearing, unless --events is given.
 inline constexpr std::uint64_t unlimitedEvents = UINT64_MAX;
 
-// Seeds stay below 2^53, so that every JSON reader, also one that holds numbers as doubles, keeps them exact.
+// Seeds stay below 2^53, so that every JSON reader, also one that holds numbers as doubles, keeps
+// them exact.
 inline constexpr std::uint64_t maxSeed = (std::uint64_t{1} << 53) - 1;
 
 struct RunOptions {

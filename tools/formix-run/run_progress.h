@@ -1,6 +1,6 @@
 // A progress bar for a run that takes a while: the events dispatched of those
-// asked for (or the simulated seconds of --until), the frames taken, the time elapsed and an estimate of the time
-// left, redrawn in place on the standard error stream. It shows only on a
+// asked for (or the simulated seconds of --until), the frames taken, the time elapsed and an
+// estimate of the time left, redrawn in place on the standard error stream. It shows only on a
 // terminal, and only once the run has gone on for a second, so a short run
 // or one whose standard error is a pipe or a file sees nothing of it.
 #pragma once

@@ -45,9 +45,8 @@ bool SeriesWriter::runEnded(std::string& error) {
   if (!file_) return true;
   counts_ = countColony(*TheAntColony);
   // Nothing happens between the last event and a later --until: the colony is known up to it.
-  const double reached = until_ && nextEventTime() > *until_
-                             ? *until_
-                             : TheAntColony->eventQueue->currentTime;
+  const double reached =
+      until_ && nextEventTime() > *until_ ? *until_ : TheAntColony->eventQueue->currentTime;
   const bool written = writeRowsUpTo(reached, true, error);
   if (std::fclose(std::exchange(file_, nullptr)) != 0 && written) return failed(error);
   return written;

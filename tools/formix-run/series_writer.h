@@ -1,8 +1,8 @@
 // --series FILE --series-every T: the colony's counts every T seconds of
 // simulated time as CSV, a header and then one row per sample time k * T
-// (k = 0, 1, ..., T taken as the decimal it is written as) up to the time the run reached. A row shows the colony after
-// every event due at or before its time. Each row is written when it is known,
-// so a run cut short keeps the rows it wrote.
+// (k = 0, 1, ..., T taken as the decimal it is written as) up to the time the run reached. A row
+// shows the colony after every event due at or before its time. Each row is written when it is
+// known, so a run cut short keeps the rows it wrote.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <set>
@@ -42,10 +43,15 @@ bool multiply(std::uint64_t& total, std::uint64_t factor, std::string& error) {
   return true;
 }
 
-// The value of unit coordinate u in a range: low + u (high - low), or for
-// whole numbers each of low..high over an equal share of [0, 1].
+// The value of unit coordinate u in a range: low + u (high - low) to twelve
+// digits (so 0.16 stays 0.16), or for whole numbers each of low..high over an
+// equal share of [0, 1].
 std::string valueIn(const SampleRange& range, double u) {
-  if (!range.whole) return shortestText(range.low + u * (range.high - range.low));
+  if (!range.whole) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.12g", range.low + u * (range.high - range.low));
+    return text;
+  }
   const double value = std::floor(range.low + u * (range.high - range.low + 1));
   return std::to_string(static_cast<long long>(std::min(value, range.high)));
 }
@@ -56,12 +62,9 @@ std::uint64_t sampleSeed(const std::optional<std::uint64_t>& seed) { return seed
 
 const char* sampleMethodName(SampleMethod method) {
   switch (method) {
-    case SampleMethod::lhs:
-      return "lhs";
-    case SampleMethod::sobol:
-      return "sobol";
-    case SampleMethod::morris:
-      return "morris";
+    case SampleMethod::lhs: return "lhs";
+    case SampleMethod::sobol: return "sobol";
+    case SampleMethod::morris: return "morris";
   }
   return "lhs";
 }
@@ -309,16 +312,15 @@ std::optional<Design> Design::fromSample(const SampleSpec& sample, const DesignD
                                                                          : 1;
   if (sample.count == 0 || sample.count > maxSamplePoints / perCount) {
     error = "--sample " + std::string(sampleMethodName(sample.method)) + ": " +
-            std::to_string(sample.count) + " makes more than " +
-            std::to_string(maxSamplePoints) + " points";
+            std::to_string(sample.count) + " makes more than " + std::to_string(maxSamplePoints) +
+            " points";
     return std::nullopt;
   }
   const auto count = static_cast<std::size_t>(sample.count);
-  design.unitPoints_ =
-      sample.method == SampleMethod::sobol ? saltelliPoints(count, k)
-      : sample.method == SampleMethod::morris
-          ? morrisTrajectories(count, k, sampleSeed(defaults.seed))
-          : latinHypercube(count, k, sampleSeed(defaults.seed));
+  design.unitPoints_ = sample.method == SampleMethod::sobol ? saltelliPoints(count, k)
+                       : sample.method == SampleMethod::morris
+                           ? morrisTrajectories(count, k, sampleSeed(defaults.seed))
+                           : latinHypercube(count, k, sampleSeed(defaults.seed));
   for (const UnitPoint& point : design.unitPoints_) {
     Combination row;
     row.replicates = defaults.replicates.value_or(1);

@@ -6,8 +6,8 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 bool isTextList(const Json& value) {
-  return value.is_array() && std::all_of(value.begin(), value.end(),
-                                         [](const Json& item) { return item.is_string(); });
+  return value.is_array() &&
+         std::all_of(value.begin(), value.end(), [](const Json& item) { return item.is_string(); });
 }
 
 std::optional<SampleMethod> methodNamed(const std::string& name) {
@@ -84,7 +84,8 @@ std::optional<Design> Design::fromDescription(const Json& text, std::string& err
           !isTextList(axis.value("values", Json())))
         return std::nullopt;
       std::string list;
-      for (const Json& value : axis["values"]) list += (list.empty() ? "" : ",") + value.get<std::string>();
+      for (const Json& value : axis["values"])
+        list += (list.empty() ? "" : ",") + value.get<std::string>();
       vary.emplace_back(axis["name"].get<std::string>(), list);
     }
     error.clear();
@@ -124,9 +125,9 @@ std::optional<Design> Design::fromDescription(const Json& text, std::string& err
         row["values"].size() != design.columns_.size() ||
         !row.value("replicates", Json()).is_number_unsigned())
       return std::nullopt;
-    if (!design.addRow({row["values"].get<std::vector<std::string>>(),
-                        row["replicates"].get<std::uint64_t>()},
-                       failure))
+    if (!design.addRow(
+            {row["values"].get<std::vector<std::string>>(), row["replicates"].get<std::uint64_t>()},
+            failure))
       return std::nullopt;
   }
   if (design.size_ == 0) return std::nullopt;

@@ -1,5 +1,6 @@
 #include "tools/formix-sweep/folder_design.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "tools/formix-run/whole_file.h"
@@ -30,21 +31,25 @@ bool readFolderDesign(const SweepFolder& folder, std::optional<SweepDesign>& des
 }
 
 bool designForFolder(const SweepFolder& folder, const Design& design, bool keep,
-                     std::optional<SweepDesign>& result, std::string& error) {
+                     std::optional<SweepDesign>& result, std::string& error,
+                     std::uint64_t* folderRuns) {
   std::optional<SweepDesign> stored;
   if (!readFolderDesign(folder, stored, error)) return false;
   if (stored) {
     result = stored->upTo(design);
+    if (folderRuns) *folderRuns = std::max(stored->size(), result ? result->size() : 0);
     if (result) return true;
     std::string why;
     if (!stored->grow(design, why)) {
-      error = folder.path + " holds another design's results, which this one does not grow: " +
-              why + " (a grown design keeps every run and adds replicates, values or rows)";
+      error = folder.path +
+              " holds another design's results, which this one does not grow: " + why +
+              " (a grown design keeps every run and adds replicates, values or rows)";
       return false;
     }
     result = std::move(stored);
   } else {
     result.emplace(design);
   }
+  if (folderRuns) *folderRuns = result->size();
   return !keep || writeFolderDesign(folder, *result, error);
 }

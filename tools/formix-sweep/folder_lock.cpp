@@ -46,7 +46,8 @@ bool FolderLock::take(const std::string& path, const std::string& command, std::
     ::close(fd);
     return false;
   }
-  const std::string holder = std::to_string(::getpid()) + " on " + hostName() + ": " + command + "\n";
+  const std::string holder =
+      std::to_string(::getpid()) + " on " + hostName() + ": " + command + "\n";
   // The holder's name is for messages only: the lock holds even if it cannot be written.
   if (::ftruncate(fd, 0) == 0) {
     [[maybe_unused]] const ssize_t written = ::pwrite(fd, holder.data(), holder.size(), 0);

@@ -14,33 +14,36 @@
 
 namespace {
 
-// The folder's rows, one per run of `design`: doubled ones written once, failed
-// ones left out with --retry-failed (so that they run again). False with the
-// reason when a row is another design's.
-bool keptRows(const SweepFolder& folder, const SweepDesign& design, bool retryFailed,
-              std::vector<Row>& rows, std::string& error) {
-  if (!readRows(folder.results(), true, rows, error)) return false;
-  for (const Row& row : rows) {
+// The folder's rows of the runs of `design`: doubled ones written once, failed
+// ones left out with --retry-failed (so that they run again). Rows of runs
+// that a later design of the folder added (up to `folderRuns`) stay in the
+// file. False with the reason when a row is another design's.
+bool keptRows(const SweepFolder& folder, const SweepDesign& design, std::uint64_t folderRuns,
+              bool retryFailed, std::vector<Row>& rows, std::string& error) {
+  std::vector<Row> all;
+  if (!readRows(folder.results(), true, all, error)) return false;
+  for (const Row& row : all) {
     const auto index = row["index"].get<std::uint64_t>();
-    if (index >= design.size() || design.run(index).id != row["id"]) {
+    if (index < design.size() ? design.run(index).id != row["id"] : index >= folderRuns) {
       error = folder.results() + ": run " + std::to_string(index) +
               " there is not this design's (another design's results?)";
       return false;
     }
   }
   std::uint64_t doubled = 0;
-  if (!uniqueRows(rows, doubled, folder.results(), error)) return false;
-  const auto failed = static_cast<std::uint64_t>(
-      std::count_if(rows.begin(), rows.end(), [](const Row& row) { return !succeeded(row); }));
-  if (retryFailed && failed > 0)
-    rows.erase(std::remove_if(rows.begin(), rows.end(), [](const Row& row) { return !succeeded(row); }),
-               rows.end());
-  if (doubled > 0 || (retryFailed && failed > 0)) {
-    if (!rewriteRows(folder.results(), rows, error)) return false;
+  if (!uniqueRows(all, doubled, folder.results(), error)) return false;
+  const auto retried = [&](const Row& row) { return retryFailed && !succeeded(row); };
+  const auto failed = static_cast<std::uint64_t>(std::count_if(all.begin(), all.end(), retried));
+  if (failed > 0) all.erase(std::remove_if(all.begin(), all.end(), retried), all.end());
+  rows.clear();
+  for (const Row& row : all)
+    if (row["index"].get<std::uint64_t>() < design.size()) rows.push_back(row);
+  if (doubled > 0 || failed > 0) {
+    if (!rewriteRows(folder.results(), all, error)) return false;
     if (doubled > 0)
       note(folder.results() + " held " + counted(doubled, "doubled row") +
            " (runs there twice): each is kept once");
-    if (retryFailed && failed > 0) note(counted(failed, "failed run") + " to make again");
+    if (failed > 0) note(counted(failed, "failed run") + " to make again");
   }
   return true;
 }
@@ -50,14 +53,16 @@ bool keptRows(const SweepFolder& folder, const SweepDesign& design, bool retryFa
 int runLocally(const SweepCall& call, const Design& plan) {
   const SweepOptions& options = call.options;
   const SweepFolder folder{options.out};
+  catchStopSignals();
   std::string error;
   FolderLock lock;
   std::optional<SweepDesign> design;
+  std::uint64_t folderRuns = 0;
   std::vector<Row> rows;
   if (!makeDirectory(folder.path, error) || !lock.take(folder.path, call.commandLine, error) ||
-      !designForFolder(folder, plan, true, design, error) ||
+      !designForFolder(folder, plan, true, design, error, &folderRuns) ||
       (options.seriesEvery && !makeDirectory(folder.seriesFolder(), error)) ||
-      !keptRows(folder, *design, options.retryFailed, rows, error))
+      !keptRows(folder, *design, folderRuns, options.retryFailed, rows, error))
     return failWith(error);
   std::set<std::uint64_t> done;
   std::uint64_t failed = 0;
@@ -72,7 +77,6 @@ int runLocally(const SweepCall& call, const Design& plan) {
   RowAppender results;
   if (!results.open(folder.results(), error)) return failWith(error);
 
-  catchStopSignals();
   const unsigned jobs =
       options.jobs ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
   RunPool pool(call.formixRun, jobs, options.timeout);

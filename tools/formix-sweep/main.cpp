@@ -30,7 +30,7 @@ fs::path ownDirectory() {
 
 std::string commandLineOf(int argc, char** argv) {
   std::string line = "formix-sweep";
-  for (int i = 1; i < argc; ++i) line += " " + shellQuoted(argv[i]);
+  for (int i = 1; i < argc; ++i) line += " " + shellWord(argv[i]);
   return line;
 }
 
@@ -84,8 +84,8 @@ int main(int argc, char** argv) {
   const SweepCall call{options, (ownDirectory() / "formix-run").string(),
                        (ownDirectory() / "formix-sweep").string(), commandLineOf(argc, argv)};
 
-  const bool reads = options.table || options.merge || options.seriesTable ||
-                     !options.sensitivity.empty();
+  const bool reads =
+      options.table || options.merge || options.seriesTable || !options.sensitivity.empty();
   if (reads) {
     if (options.path.empty() || !fs::is_directory(options.path))
       return failWith("give the sweep's directory first (formix-sweep DIR ...)");

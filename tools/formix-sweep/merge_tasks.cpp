@@ -18,7 +18,8 @@ int mergeTasks(const SweepFolder& folder, std::vector<Row>& rows) {
       !uniqueRows(rows, doubled, folder.results(), error))
     return failWith(error);
   std::map<std::uint64_t, std::size_t> known;  // index: place in rows
-  for (std::size_t i = 0; i < rows.size(); ++i) known.emplace(rows[i]["index"].get<std::uint64_t>(), i);
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    known.emplace(rows[i]["index"].get<std::uint64_t>(), i);
   std::map<std::uint64_t, Row> tasks;
   std::error_code missing;
   for (const auto& entry : fs::directory_iterator(folder.tasks(), missing)) {

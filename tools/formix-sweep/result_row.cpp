@@ -26,7 +26,8 @@ std::vector<std::string> formixRunWords(const DesignRun& run, const std::string&
   std::vector<std::string> words = run.arguments();
   words.insert(words.end(), {"--summary", "json"});
   if (seriesEvery)
-    words.insert(words.end(), {"--series", seriesPath, "--series-every", shortestText(*seriesEvery)});
+    words.insert(words.end(),
+                 {"--series", seriesPath, "--series-every", shortestText(*seriesEvery)});
   return words;
 }
 

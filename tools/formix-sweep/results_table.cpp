@@ -98,9 +98,9 @@ std::string resultsTable(const std::vector<Row>& rows, const TableLayout& layout
   const std::string spread = std::string("_") + spreadKindName(layout.spread);
   std::vector<std::vector<std::string>> cells;
   std::vector<std::string> header = keys;
-  for (const std::string& name : std::vector<std::string>{"runs", "failed", "good_home_mean",
-                                                          "good_home" + spread, "cleared",
-                                                          "clear_time_mean", "clear_time" + spread})
+  for (const std::string& name :
+       std::vector<std::string>{"runs", "failed", "good_home_mean", "good_home" + spread, "cleared",
+                                "clear_time_mean", "clear_time" + spread})
     header.push_back(name);
   cells.push_back(header);
   for (const Group& group : groups) {

@@ -12,10 +12,10 @@
 #include "tools/formix-sweep/results_file.h"
 
 struct TableLayout {
-  bool csv = false;                      // CSV with numbers that read back exactly, or aligned text
-  SpreadKind spread = SpreadKind::sd;    // the spread beside each mean
-  std::vector<std::string> varied;       // parameters the design varies: columns even if the
-                                         // rows at hand show one value
+  bool csv = false;                    // CSV with numbers that read back exactly, or aligned text
+  SpreadKind spread = SpreadKind::sd;  // the spread beside each mean
+  std::vector<std::string> varied;     // parameters the design varies: columns even if the
+                                       // rows at hand show one value
 };
 
 [[nodiscard]] std::string resultsTable(const std::vector<Row>& rows, const TableLayout& layout);

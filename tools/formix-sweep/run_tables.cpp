@@ -27,11 +27,11 @@ std::vector<std::string> parameterColumns(const std::vector<Row>& rows) {
   names.emplace_back(untilClearName);
   std::vector<std::string> columns;
   for (const std::string& name : names)
-    for (const Row& row : rows)
-      if (!field(field(row, "options"), name).is_null()) {
-        columns.push_back(name);
-        break;
-      }
+    if (std::any_of(rows.begin(), rows.end(), [&](const Row& row) {
+          const Row& options = field(row, "options");
+          return options.is_object() && options.contains(name);
+        }))
+      columns.push_back(name);
   return columns;
 }
 

@@ -1,5 +1,6 @@
 #include "tools/formix-sweep/sample_points.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <numeric>
@@ -35,6 +36,12 @@ std::vector<UnitPoint> latinHypercube(std::size_t n, std::size_t k, std::uint64_
 std::vector<UnitPoint> saltelliPoints(std::size_t n, std::size_t k) {
   assert(2 * k <= SobolSequence::maxDimensions);
   SobolSequence sequence(2 * k);
+  // The first points have every coordinate alike (all 0, all 1/2), so that
+  // A and B would be the same: the rows begin at the power of two 2^m not
+  // below n, where n = 2^m rows are a block as balanced as the first.
+  std::size_t skip = 2;
+  while (skip < n) skip *= 2;
+  for (std::size_t i = 0; i < skip; ++i) (void)sequence.next();
   std::vector<UnitPoint> points;
   points.reserve(n * (k + 2));
   for (std::size_t j = 0; j < n; ++j) {

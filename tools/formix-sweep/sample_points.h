@@ -14,9 +14,10 @@ using UnitPoint = std::vector<double>;
 [[nodiscard]] std::vector<UnitPoint> latinHypercube(std::size_t n, std::size_t k,
                                                     std::uint64_t seed);
 
-// For each of n base rows j, with A_j and B_j the two halves of the j-th point
-// of the 2k-dimensional Sobol' sequence: A_j, B_j, then A_j with coordinate i
-// taken from B_j for i = 1..k. n (k + 2) points; k at most 16.
+// For each of n base rows j, with A_j and B_j the two halves of point 2^m + j
+// of the 2k-dimensional Sobol' sequence (2^m the least power of two not below
+// n, at least 2): A_j, B_j, then A_j with coordinate i taken from B_j for
+// i = 1..k. n (k + 2) points; k at most 16.
 [[nodiscard]] std::vector<UnitPoint> saltelliPoints(std::size_t n, std::size_t k);
 
 inline constexpr std::size_t morrisLevels = 4;

@@ -16,7 +16,8 @@ void jansen(const std::vector<std::vector<double>>& rows, const std::vector<std:
   for (const std::size_t j : take) sum += rows[j][0] + rows[j][1];
   const double mean = sum / (2 * n);
   for (const std::size_t j : take)
-    squares += (rows[j][0] - mean) * (rows[j][0] - mean) + (rows[j][1] - mean) * (rows[j][1] - mean);
+    squares +=
+        (rows[j][0] - mean) * (rows[j][0] - mean) + (rows[j][1] - mean) * (rows[j][1] - mean);
   const double variance = squares / (2 * n - 1);
   first.assign(k, std::numeric_limits<double>::quiet_NaN());
   total.assign(k, std::numeric_limits<double>::quiet_NaN());
@@ -36,8 +37,9 @@ void jansen(const std::vector<std::vector<double>>& rows, const std::vector<std:
 
 // The percentile interval of `samples` (sorted in place), NaNs left out.
 void interval(std::vector<double>& samples, Estimate& estimate) {
-  samples.erase(std::remove_if(samples.begin(), samples.end(), [](double v) { return std::isnan(v); }),
-                samples.end());
+  samples.erase(
+      std::remove_if(samples.begin(), samples.end(), [](double v) { return std::isnan(v); }),
+      samples.end());
   if (samples.empty()) {
     estimate.low = estimate.high = std::numeric_limits<double>::quiet_NaN();
     return;
@@ -47,7 +49,8 @@ void interval(std::vector<double>& samples, Estimate& estimate) {
     const double place = q * static_cast<double>(samples.size() - 1);
     const auto below = static_cast<std::size_t>(std::floor(place));
     const std::size_t above = std::min(below + 1, samples.size() - 1);
-    return samples[below] + (place - static_cast<double>(below)) * (samples[above] - samples[below]);
+    return samples[below] +
+           (place - static_cast<double>(below)) * (samples[above] - samples[below]);
   };
   estimate.low = at(0.025);
   estimate.high = at(0.975);

@@ -27,9 +27,9 @@ struct SobolIndices {
                                         std::size_t resamples, std::uint64_t seed);
 
 struct MorrisEffects {
-  std::vector<double> mean;          // mu: the mean elementary effect, by input
-  std::vector<Estimate> meanSize;    // mu*: the mean of their sizes
-  std::vector<double> deviation;     // sigma: their sample standard deviation
+  std::vector<double> mean;        // mu: the mean elementary effect, by input
+  std::vector<Estimate> meanSize;  // mu*: the mean of their sizes
+  std::vector<double> deviation;   // sigma: their sample standard deviation
 };
 
 // `points` and `values` hold one vector per trajectory: its k + 1 unit points

@@ -15,9 +15,11 @@ namespace {
 constexpr std::size_t resamples = 1000;
 
 std::optional<double> measureOf(const Row& summary, const std::string& name) {
-  const bool state = std::find(antStateNames.begin(), antStateNames.end(), name) != antStateNames.end();
+  const bool state =
+      std::find(antStateNames.begin(), antStateNames.end(), name) != antStateNames.end();
   const Row& holder = state ? summary.value("ants_by_state", Row()) : summary;
-  if (!holder.is_object() || !holder.contains(name) || !holder[name].is_number()) return std::nullopt;
+  if (!holder.is_object() || !holder.contains(name) || !holder[name].is_number())
+    return std::nullopt;
   return holder[name].get<double>();
 }
 
@@ -48,8 +50,7 @@ std::vector<std::vector<std::string>> SensitivityReport::cells(bool csv) const {
 }
 
 bool sensitivityReport(const SweepDesign& design, const std::vector<Row>& rows,
-                       const std::string& measure, SensitivityReport& report,
-                       std::string& error) {
+                       const std::string& measure, SensitivityReport& report, std::string& error) {
   const std::optional<SampleSpec>& sample = design.latest().sample();
   if (!sample || sample->method == SampleMethod::lhs) {
     error = "--sensitivity: the folder's design is no sobol or morris sample";
@@ -94,7 +95,7 @@ bool sensitivityReport(const SweepDesign& design, const std::vector<Row>& rows,
   report = {};
   if (sobol) {
     const SobolIndices indices = sobolIndices(values, resamples, seed);
-    report.header = {"parameter", "first", "first_low", "first_high",
+    report.header = {"parameter", "first",     "first_low", "first_high",
                      "total",     "total_low", "total_high"};
     for (std::size_t i = 0; i < k; ++i) {
       const Estimate &s = indices.first[i], &t = indices.total[i];

@@ -23,8 +23,7 @@ struct SensitivityReport {
 // False with the reason when the design is no such sample or no base row
 // or trajectory has every value.
 bool sensitivityReport(const SweepDesign& design, const std::vector<Row>& rows,
-                       const std::string& measure, SensitivityReport& report,
-                       std::string& error);
+                       const std::string& measure, SensitivityReport& report, std::string& error);
 
 // Whether a run's summary has a number of that name (or a state of the ants).
 [[nodiscard]] bool isSummaryMeasure(const std::string& name);

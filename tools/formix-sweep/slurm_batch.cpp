@@ -1,6 +1,7 @@
 #include "tools/formix-sweep/slurm_batch.h"
 
 #include <algorithm>
+#include <string_view>
 
 bool plainPath(const std::string& path) {
   return !path.empty() && std::all_of(path.begin(), path.end(), [](char c) {
@@ -13,6 +14,14 @@ std::string shellQuoted(const std::string& text) {
   std::string quoted = "'";
   for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return quoted + "'";
+}
+
+std::string shellWord(const std::string& text) {
+  const bool plain = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::string_view("/._-+=,:@%").find(c) != std::string_view::npos;
+  });
+  return plain ? text : shellQuoted(text);
 }
 
 std::string arraySpec(const std::vector<std::uint64_t>& tasks) {
@@ -39,9 +48,8 @@ std::string batchScript(const BatchJob& job) {
               "/tasks/INDEX.json.\n";
   else
     script += "# Array task T makes runs T*" + k + " to T*" + k + "+" +
-              std::to_string(job.runsPerTask - 1) + " of the sweep's " +
-              std::to_string(job.runs) + "; each run's row goes to " + job.directory +
-              "/tasks/INDEX.json.\n";
+              std::to_string(job.runsPerTask - 1) + " of the sweep's " + std::to_string(job.runs) +
+              "; each run's row goes to " + job.directory + "/tasks/INDEX.json.\n";
   script += "# Gather them with: formix-sweep " + job.directory + " --merge\n";
   script += "exec " + shellQuoted(job.sweepProgram);
   for (const std::string& word : job.taskWords) script += " " + shellQuoted(word);

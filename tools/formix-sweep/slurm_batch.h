@@ -28,3 +28,5 @@ struct BatchJob {
 
 // 'text' for a POSIX shell.
 [[nodiscard]] std::string shellQuoted(const std::string& text);
+// The text as it is when a shell takes it so, else quoted.
+[[nodiscard]] std::string shellWord(const std::string& text);

@@ -41,8 +41,7 @@ double estimatedSeconds(const DesignRun& run) {
   return startSeconds + events * secondsPerEvent;
 }
 
-std::uint64_t runsPerTaskFor(std::uint64_t runs, std::uint64_t maxArraySize,
-                             double secondsPerRun) {
+std::uint64_t runsPerTaskFor(std::uint64_t runs, std::uint64_t maxArraySize, double secondsPerRun) {
   const std::uint64_t fitting = (runs + maxArraySize - 1) / maxArraySize;
   const auto worth = static_cast<std::uint64_t>(std::ceil(taskSeconds / secondsPerRun));
   return std::clamp<std::uint64_t>(std::max(fitting, worth), 1, std::max<std::uint64_t>(runs, 1));

@@ -47,7 +47,8 @@ std::uint64_t clusterMaxArraySize() {
 double secondsPerRun(const SweepDesign& design) {
   const std::uint64_t runs = design.size(), looks = std::min<std::uint64_t>(runs, 100);
   double seconds = 0;
-  for (std::uint64_t i = 0; i < looks; ++i) seconds += estimatedSeconds(design.run(i * runs / looks));
+  for (std::uint64_t i = 0; i < looks; ++i)
+    seconds += estimatedSeconds(design.run(i * runs / looks));
   return seconds / static_cast<double>(looks);
 }
 
@@ -186,7 +187,8 @@ int runOnSlurm(const SweepCall& call, const Design& plan, const std::string& des
   if (!file) return failWith(script + ": cannot write the batch script");
   const std::string text = batchScript(job);
   const bool written = std::fputs(text.c_str(), file) != EOF;
-  if (std::fclose(file) != 0 || !written) return failWith(script + ": cannot write the batch script");
+  if (std::fclose(file) != 0 || !written)
+    return failWith(script + ": cannot write the batch script");
   if (!options.submit) {
     const std::string each =
         job.runsPerTask == 1 ? "" : " of " + std::to_string(job.runsPerTask) + " runs";

@@ -38,7 +38,7 @@ class SweepDesign {
  private:
   struct Generation {
     Design design;
-    std::uint64_t first = 0;            // the index of its first new run
+    std::uint64_t first = 0;           // the index of its first new run
     std::vector<std::uint64_t> added;  // the runs it adds, by their place in its own order
   };
 

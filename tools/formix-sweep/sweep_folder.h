@@ -27,7 +27,8 @@ bool makeDirectory(const std::string& path, std::string& error);
 
 // "3 of 5000 runs are missing: 17, 256, 4001"; empty when none of 0..runs-1
 // is. `present` holds the indexes there, in ascending order.
-[[nodiscard]] std::string missingRuns(std::uint64_t runs, const std::vector<std::uint64_t>& present);
+[[nodiscard]] std::string missingRuns(std::uint64_t runs,
+                                      const std::vector<std::uint64_t>& present);
 
 // "1 run", "2 runs"; "1 trajectory", "2 trajectories".
 [[nodiscard]] std::string counted(std::uint64_t count, const std::string& one);

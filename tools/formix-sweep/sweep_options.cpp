@@ -41,8 +41,8 @@ struct Parser {
     if (!valueOf(option, value)) return false;
     const auto parsed = countIn(value, low, high);
     if (!parsed)
-      return fail(option + ": " + quotedWord(value) + " is not a count from " + std::to_string(low) +
-                  " to " + std::to_string(high));
+      return fail(option + ": " + quotedWord(value) + " is not a count from " +
+                  std::to_string(low) + " to " + std::to_string(high));
     target = static_cast<std::uint64_t>(*parsed);
     return true;
   }
@@ -69,8 +69,8 @@ struct Parser {
   bool sample(const std::string& option) {
     std::string method;
     if (!valueOf(option, method)) return false;
-    SampleSpec& spec = result.options.sample ? *result.options.sample
-                                             : result.options.sample.emplace();
+    SampleSpec& spec =
+        result.options.sample ? *result.options.sample : result.options.sample.emplace();
     if (method == "lhs")
       spec.method = SampleMethod::lhs;
     else if (method == "sobol")
@@ -110,15 +110,14 @@ struct Parser {
     if (isCountParameter(range.name) && !range.whole)
       return bad("ranges over whole numbers: write " + range.name + "=LOW:HIGH:int");
     const auto low = realIn(value.substr(equals + 1, colon - equals - 1)), top = realIn(high);
-    if (!low || !top || !(*low < *top))
-      return bad("needs two numbers, the low one first");
+    if (!low || !top || !(*low < *top)) return bad("needs two numbers, the low one first");
     if (range.whole && (*low != static_cast<double>(static_cast<long long>(*low)) ||
                         *top != static_cast<double>(static_cast<long long>(*top))))
       return bad("has an :int range of other than whole numbers");
     range.low = *low;
     range.high = *top;
-    SampleSpec& spec = result.options.sample ? *result.options.sample
-                                             : result.options.sample.emplace();
+    SampleSpec& spec =
+        result.options.sample ? *result.options.sample : result.options.sample.emplace();
     spec.ranges.push_back(range);
     keep(option, value);
     return true;
@@ -183,7 +182,8 @@ struct Parser {
       if (!valueOf(name, value)) return false;
       o.timeout = realIn(value);
       if (!o.timeout || *o.timeout <= 0)
-        return fail(name + ": " + quotedWord(value) + " is not a number of seconds above 0, at most 1e6");
+        return fail(name + ": " + quotedWord(value) +
+                    " is not a number of seconds above 0, at most 1e6");
       return true;
     }
     if (name == "--series-every") {
@@ -231,7 +231,8 @@ std::string conflictIn(const SweepOptions& o) {
   if (o.task && !o.runsPerTask) return "--task: give --runs-per-task K";
   if (o.runsPerTask && !o.task && !o.slurm) return "--runs-per-task: only with --slurm or --task";
   if (o.retryFailed && (reads || o.list)) return "--retry-failed: only where runs are made";
-  if (o.sample && o.sample->ranges.empty()) return "--sample: give the ranges, --range NAME=LOW:HIGH[:int]";
+  if (o.sample && o.sample->ranges.empty())
+    return "--sample: give the ranges, --range NAME=LOW:HIGH[:int]";
   if (o.sample && o.sample->count == 0) return "--range: give --sample lhs|sobol|morris N";
   if (o.sample && (!o.vary.empty() || !o.path.empty()))
     return "a design is a CSV file, --vary lists or a --sample, one of them";

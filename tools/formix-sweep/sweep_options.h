@@ -20,9 +20,9 @@ struct SweepOptions {
 
   bool list = false;
   std::optional<std::uint64_t> runIndex;
-  std::optional<std::uint64_t> task;          // an array task's block of runs
-  std::optional<std::uint64_t> runsPerTask;   // runs in each task's block
-  unsigned jobs = 0;  // 0: one per core
+  std::optional<std::uint64_t> task;         // an array task's block of runs
+  std::optional<std::uint64_t> runsPerTask;  // runs in each task's block
+  unsigned jobs = 0;                         // 0: one per core
   std::string out;
   std::optional<double> timeout;
   std::optional<double> seriesEvery;
