@@ -164,6 +164,13 @@ bool readSweep(const std::string& path, const SweepQuery& query, SweepChartData&
   std::vector<std::string> others;
   std::vector<std::string> names(runParameterNames.begin(), runParameterNames.end());
   names.emplace_back(untilClearName);
+  // Values in order, numbers by their size: the rows come in the order their runs ended.
+  for (auto& [name, values] : seen)
+    std::sort(values.begin(), values.end(), [](const std::string& a, const std::string& b) {
+      const nlohmann::json first = nlohmann::json::parse(a), second = nlohmann::json::parse(b);
+      return first.is_number() && second.is_number() ? first.get<double>() < second.get<double>()
+                                                     : a < b;
+    });
   for (const std::string& name : names)
     if (const auto values = seen.find(name);
         values != seen.end() && values->second.size() > 1 && name != x && name != by) {

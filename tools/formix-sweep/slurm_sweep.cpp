@@ -1,8 +1,10 @@
 #include "tools/formix-sweep/slurm_sweep.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <set>
+#include <thread>
 
 #include "tools/common/progress_bar.h"
 #include "tools/formix-run/exact_number.h"
@@ -78,43 +80,40 @@ std::uint64_t taskFiles(const SweepFolder& folder) {
   return count;
 }
 
-int submit(const SweepCall& call, const SweepFolder& folder, const std::string& script,
-           const BatchJob& job, std::uint64_t doneBefore) {
-  const bool wait = call.options.wait;
-  std::vector<std::string> words = {"--parsable"};
-  if (wait) words.emplace_back("--wait");
-  words.push_back(script);
-  RunPool sbatch("sbatch", 1, std::nullopt);
-  std::string error;
-  if (!sbatch.start(0, words, error)) return failWith(error);
-  // sbatch says the job id at once, and with --wait returns when the job has ended.
+// Whether Slurm still knows job `id` as pending or running: false once it has
+// ended (squeue lists it no more, or no more knows it); unset when squeue fails.
+std::optional<bool> jobGoesOn(const std::string& id, std::string& error) {
+  FinishedRun queue;
+  if (!runToEnd("squeue", {"--noheader", "--jobs", id, "--format", "%i"}, queue, error))
+    return std::nullopt;
+  if (queue.exitCode == 0) return queue.out.find_first_not_of(" \n") != std::string::npos;
+  if (queue.err.find("Invalid job id") != std::string::npos) return false;
+  error = firstLine(queue.err);
+  return std::nullopt;
+}
+
+// Waits for job `id` to end, showing the runs done. sbatch --wait asks the
+// controller seldom (a job of seconds is seen ended only after tens of them):
+// squeue is asked from a quarter of a second apart up to every two seconds.
+int waitForJob(const SweepFolder& folder, const std::string& id, std::uint64_t runs,
+               std::uint64_t doneBefore) {
   const std::uint64_t filesBefore = taskFiles(folder);
-  ProgressBar bar(stderr, job.runs, "runs");
+  ProgressBar bar(stderr, runs, "runs");
   const auto update = [&] { bar.update(doneBefore + taskFiles(folder) - filesBefore); };
-  catchStopSignals();
-  std::vector<FinishedRun> finished;
-  while (finished.empty()) {
-    finished = sbatch.wait(500);
-    if (!wait) continue;
+  const std::string goesOn = "the job goes on; when it has ended, formix-sweep " + folder.path +
+                             " --merge gathers its rows (scancel " + id + " stops it)";
+  auto pause = std::chrono::milliseconds(250);
+  int failures = 0;
+  for (;;) {
+    std::string error;
+    const std::optional<bool> running = jobGoesOn(id, error);
+    if (stopSignalled()) endStopped(goesOn);
+    if (running == false) break;
+    if (!running && ++failures >= 30)
+      return failWith("cannot ask Slurm of job " + id + " (" + error + "); " + goesOn);
     update();
-    if (stopSignalled())
-      endStopped("the job goes on; when it has ended, formix-sweep " + folder.path +
-                 " --merge gathers its rows (scancel stops it)");
-  }
-  const FinishedRun& result = finished.front();
-  const std::string id = result.out.substr(0, result.out.find_first_of(";\n"));
-  if (id.empty()) {
-    // sbatch names itself in its messages.
-    const std::string said = firstLine(result.err);
-    return failWith(said.rfind("sbatch:", 0) == 0 ? said : "sbatch: " + said);
-  }
-  const std::string tasks = counted(job.tasks.size(), "task");
-  if (!wait) {
-    std::printf("%s\n", id.c_str());
-    std::fflush(stdout);
-    note("submitted job " + id + " of " + tasks + "; when it has ended: formix-sweep " +
-         folder.path + " --merge");
-    return allSucceeded;
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 3 / 2, std::chrono::milliseconds(2000));
   }
   update();
   bar.finish();
@@ -122,6 +121,26 @@ int submit(const SweepCall& call, const SweepFolder& folder, const std::string& 
   std::vector<Row> rows;
   if (const int merged = mergeTasks(folder, rows); merged != allSucceeded) return merged;
   return reportMissing(folder, rows);
+}
+
+int submit(const SweepCall& call, const SweepFolder& folder, const std::string& script,
+           const BatchJob& job, std::uint64_t doneBefore) {
+  catchStopSignals();
+  FinishedRun result;
+  std::string error;
+  if (!runToEnd("sbatch", {"--parsable", script}, result, error)) return failWith(error);
+  const std::string id = result.out.substr(0, result.out.find_first_of(";\n"));
+  if (result.exitCode != 0 || id.empty()) {
+    // sbatch names itself in its messages.
+    const std::string said = firstLine(result.err);
+    return failWith(said.rfind("sbatch:", 0) == 0 ? said : "sbatch: " + said);
+  }
+  if (call.options.wait) return waitForJob(folder, id, job.runs, doneBefore);
+  std::printf("%s\n", id.c_str());
+  std::fflush(stdout);
+  note("submitted job " + id + " of " + counted(job.tasks.size(), "task") +
+       "; when it has ended: formix-sweep " + folder.path + " --merge");
+  return allSucceeded;
 }
 
 }  // namespace

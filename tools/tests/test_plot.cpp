@@ -266,8 +266,8 @@ TEST_F(PlotTest, RunsOfOtherColoniesArePooledOnlyWhenAsked) {
   std::string error;
   EXPECT_FALSE(readSweep(results, asked("ants", "good_home"), data, error));
   EXPECT_EQ(error,
-            "the runs vary good-smell (0.12, 0.06) besides ants: draw a line per value with --by "
-            "good-smell, keep one value with --where good-smell=0.12, or pool them with --pool");
+            "the runs vary good-smell (0.06, 0.12) besides ants: draw a line per value with --by "
+            "good-smell, keep one value with --where good-smell=0.06, or pool them with --pool");
 
   ASSERT_TRUE(
       readSweep(results, asked("ants", "good_home", "", {{"good-smell", "0.060"}}), data, error))
@@ -282,7 +282,7 @@ TEST_F(PlotTest, RunsOfOtherColoniesArePooledOnlyWhenAsked) {
   EXPECT_EQ(data.lines[0].points[0].runs, 6u);
   ASSERT_EQ(data.pooled.size(), 1u);
   EXPECT_EQ(data.pooled[0],
-            (std::pair<std::string, std::vector<std::string>>{"good-smell", {"0.12", "0.06"}}));
+            (std::pair<std::string, std::vector<std::string>>{"good-smell", {"0.06", "0.12"}}));
 
   // The error bars as asked: the standard error, or t(0.975, n - 1) of them for the 95 % interval.
   SweepQuery interval = asked("ants", "good_home", "good-smell");
