@@ -76,3 +76,9 @@ std::string optionForValue(const std::string& option, std::string_view next) {
   return option + ": missing value (" + quotedWord(next) +
          " is an option; a value that begins with -- is written as ./--...)";
 }
+
+std::string notACount(const std::string& option, std::string_view value, long long low,
+                      long long high) {
+  return option + ": " + quotedWord(value) + " is not a count from " + std::to_string(low) +
+         " to " + std::to_string(high);
+}

@@ -17,6 +17,10 @@
 // "--" and a letter: the next option, not a value.
 [[nodiscard]] bool looksLikeOption(std::string_view word);
 
+// "OPTION: 'VALUE' is not a count from LOW to HIGH".
+[[nodiscard]] std::string notACount(const std::string& option, std::string_view value,
+                                    long long low, long long high);
+
 // "OPTION: missing value ('--next' is an option; ...)", for a value that looks like an option.
 [[nodiscard]] std::string optionForValue(const std::string& option, std::string_view next);
 

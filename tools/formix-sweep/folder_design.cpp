@@ -1,6 +1,5 @@
 #include "tools/formix-sweep/folder_design.h"
 
-#include <algorithm>
 #include <fstream>
 
 #include "tools/formix-run/whole_file.h"
@@ -30,26 +29,30 @@ bool readFolderDesign(const SweepFolder& folder, std::optional<SweepDesign>& des
   return design.has_value();
 }
 
-bool designForFolder(const SweepFolder& folder, const Design& design, bool keep,
-                     std::optional<SweepDesign>& result, std::string& error,
-                     std::uint64_t* folderRuns) {
+bool designForFolder(const SweepFolder& folder, const Design& design,
+                     std::optional<FolderDesign>& result, std::string& error) {
   std::optional<SweepDesign> stored;
   if (!readFolderDesign(folder, stored, error)) return false;
-  if (stored) {
-    result = stored->upTo(design);
-    if (folderRuns) *folderRuns = std::max(stored->size(), result ? result->size() : 0);
-    if (result) return true;
-    std::string why;
-    if (!stored->grow(design, why)) {
-      error = folder.path +
-              " holds another design's results, which this one does not grow: " + why +
-              " (a grown design keeps every run and adds replicates, values or rows)";
-      return false;
-    }
-    result = std::move(stored);
-  } else {
-    result.emplace(design);
+  if (!stored) {
+    result.emplace(FolderDesign{SweepDesign(design), design.size(), true});
+    return true;
   }
-  if (folderRuns) *folderRuns = result->size();
-  return !keep || writeFolderDesign(folder, *result, error);
+  const std::uint64_t folderRuns = stored->size();
+  if (std::optional<SweepDesign> earlier = stored->upTo(design)) {
+    result.emplace(FolderDesign{std::move(*earlier), folderRuns, false});
+    return true;
+  }
+  std::string why;
+  if (!stored->grow(design, why)) {
+    error = folder.path + " holds another design's results, which this one does not grow: " + why +
+            " (a grown design keeps every run and adds replicates, values or rows)";
+    return false;
+  }
+  const std::uint64_t grownRuns = stored->size();
+  result.emplace(FolderDesign{std::move(*stored), grownRuns, true});
+  return true;
+}
+
+bool keepFolderDesign(const SweepFolder& folder, const FolderDesign& design, std::string& error) {
+  return !design.changed || writeFolderDesign(folder, design.design, error);
 }

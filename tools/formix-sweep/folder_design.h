@@ -13,13 +13,18 @@
 bool readFolderDesign(const SweepFolder& folder, std::optional<SweepDesign>& design,
                       std::string& error);
 
-// The design that a sweep of `design` into the folder runs: the folder's up
-// to `design` when it ran that design, the folder's grown by `design` when
-// that keeps every run of it, or `design` alone in a folder without one.
-// With `keep`, a new or grown design is written to the folder. `folderRuns`
-// tells the runs of the folder's whole design (more than the result's for an
-// earlier design). False with one line when the folder holds another
-// design's runs.
-bool designForFolder(const SweepFolder& folder, const Design& design, bool keep,
-                     std::optional<SweepDesign>& result, std::string& error,
-                     std::uint64_t* folderRuns = nullptr);
+// The design that a sweep of a design runs in a folder: the folder's up to
+// that design when it ran it, the folder's grown by it when it keeps every
+// run of the folder's, or the design alone in a folder without one.
+struct FolderDesign {
+  SweepDesign design;
+  std::uint64_t folderRuns = 0;  // the runs of the folder's whole design, at least design's
+  bool changed = false;          // new, or grown: the folder's file is to be written
+};
+
+// False with one line when the folder holds another design's runs.
+bool designForFolder(const SweepFolder& folder, const Design& design,
+                     std::optional<FolderDesign>& result, std::string& error);
+
+// Writes the design to the folder when it changed; false with the reason.
+bool keepFolderDesign(const SweepFolder& folder, const FolderDesign& design, std::string& error);

@@ -56,14 +56,16 @@ int runLocally(const SweepCall& call, const Design& plan) {
   catchStopSignals();
   std::string error;
   FolderLock lock;
-  std::optional<SweepDesign> design;
-  std::uint64_t folderRuns = 0;
+  std::optional<FolderDesign> kept;
   std::vector<Row> rows;
+  // The rows are checked against the design before the folder keeps it.
   if (!makeDirectory(folder.path, error) || !lock.take(folder.path, call.commandLine, error) ||
-      !designForFolder(folder, plan, true, design, error, &folderRuns) ||
-      (options.seriesEvery && !makeDirectory(folder.seriesFolder(), error)) ||
-      !keptRows(folder, *design, folderRuns, options.retryFailed, rows, error))
+      !designForFolder(folder, plan, kept, error) ||
+      !keptRows(folder, kept->design, kept->folderRuns, options.retryFailed, rows, error) ||
+      !keepFolderDesign(folder, *kept, error) ||
+      (options.seriesEvery && !makeDirectory(folder.seriesFolder(), error)))
     return failWith(error);
+  const SweepDesign* design = &kept->design;
   std::set<std::uint64_t> done;
   std::uint64_t failed = 0;
   for (const Row& row : rows) {

@@ -36,21 +36,21 @@ std::string commandLineOf(int argc, char** argv) {
 
 // The runs as the folder of --out numbers them, when it has the design.
 int listRuns(const Design& plan, const SweepOptions& options) {
-  std::optional<SweepDesign> design;
+  std::optional<FolderDesign> kept;
   std::string error;
   if (!options.out.empty() && fs::is_directory(options.out) &&
-      !designForFolder(SweepFolder{options.out}, plan, false, design, error))
+      !designForFolder(SweepFolder{options.out}, plan, kept, error))
     return failWith(error);
-  if (!design) design.emplace(plan);
-  for (std::uint64_t i = 0; i < design->size(); ++i) {
-    const DesignRun run = design->run(i);
+  const SweepDesign design = kept ? kept->design : SweepDesign(plan);
+  for (std::uint64_t i = 0; i < design.size(); ++i) {
+    const DesignRun run = design.run(i);
     std::string line = std::to_string(i) + " " + run.id;
     for (const std::string& word : run.arguments()) line += " " + word;
     std::printf("%s\n", line.c_str());
   }
   std::fflush(stdout);
   if (std::ferror(stdout)) return failWith("cannot write the list");
-  note(counted(design->size(), "run") +
+  note(counted(design.size(), "run") +
        (options.out.empty() ? "" : "; --list makes none of them (without it, --out DIR does)"));
   return allSucceeded;
 }

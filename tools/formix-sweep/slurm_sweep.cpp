@@ -153,14 +153,16 @@ int runOnSlurm(const SweepCall& call, const Design& plan, const std::string& des
                     ": a Slurm job needs a directory name of letters, digits and ./_-+");
   std::string error;
   FolderLock lock;
-  std::optional<SweepDesign> design;
+  std::optional<FolderDesign> kept;
   std::set<std::uint64_t> done;
   if (!makeDirectory(folder.tasks(), error) || !makeDirectory(folder.path + "/slurm", error) ||
       (options.seriesEvery && !makeDirectory(folder.seriesFolder(), error)) ||
       !lock.take(folder.path, call.commandLine, error) ||
-      !designForFolder(folder, plan, true, design, error) ||
-      !doneRuns(folder, *design, options.retryFailed, done, error))
+      !designForFolder(folder, plan, kept, error) ||
+      !doneRuns(folder, kept->design, options.retryFailed, done, error) ||
+      !keepFolderDesign(folder, *kept, error))
     return failWith(error);
+  const SweepDesign* design = &kept->design;
 
   BatchJob job;
   job.runs = design->size();

@@ -40,9 +40,7 @@ struct Parser {
     std::string value;
     if (!valueOf(option, value)) return false;
     const auto parsed = countIn(value, low, high);
-    if (!parsed)
-      return fail(option + ": " + quotedWord(value) + " is not a count from " +
-                  std::to_string(low) + " to " + std::to_string(high));
+    if (!parsed) return fail(notACount(option, value, low, high));
     target = static_cast<std::uint64_t>(*parsed);
     return true;
   }

@@ -53,15 +53,16 @@ int runTaskRuns(const SweepCall& call, const Design& plan) {
   const SweepOptions& options = call.options;
   const SweepFolder folder{options.out};
   std::string error;
-  std::optional<SweepDesign> design;
+  std::optional<FolderDesign> kept;
   if (!options.out.empty()) {
     if (!makeDirectory(folder.tasks(), error) ||
         (options.seriesEvery && !makeDirectory(folder.seriesFolder(), error)) ||
-        !designForFolder(folder, plan, true, design, error))
+        !designForFolder(folder, plan, kept, error) || !keepFolderDesign(folder, *kept, error))
       return failWith(error);
   } else {
-    design.emplace(plan);
+    kept.emplace(FolderDesign{SweepDesign(plan), plan.size(), false});
   }
+  const SweepDesign* design = &kept->design;
   const std::uint64_t runs = design->size();
   std::uint64_t first = 0, last = 0;  // the runs first to last - 1
   if (options.runIndex) {
