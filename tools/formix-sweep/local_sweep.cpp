@@ -65,14 +65,14 @@ int runLocally(const SweepCall& call, const Design& plan) {
       !keepFolderDesign(folder, *kept, error) ||
       (options.seriesEvery && !makeDirectory(folder.seriesFolder(), error)))
     return failWith(error);
-  const SweepDesign* design = &kept->design;
+  const SweepDesign& design = kept->design;
   std::set<std::uint64_t> done;
   std::uint64_t failed = 0;
   for (const Row& row : rows) {
     done.insert(row["index"].get<std::uint64_t>());
     failed += !succeeded(row);
   }
-  const std::uint64_t runs = design->size();
+  const std::uint64_t runs = design.size();
   if (!done.empty())
     note(std::to_string(done.size()) + " of " + counted(runs, "run") + " are in " +
          folder.results() + " already: skipped");
@@ -88,14 +88,14 @@ int runLocally(const SweepCall& call, const Design& plan) {
   for (std::uint64_t next = 0; (next < runs || !pool.empty()) && !stopSignalled();) {
     for (; next < runs && !pool.full(); ++next) {
       if (done.count(next)) continue;
-      const DesignRun run = design->run(next);
+      const DesignRun run = design.run(next);
       if (!pool.start(next, formixRunWords(run, folder.series(next), options.seriesEvery), error))
         return failWith(error);
     }
     for (const FinishedRun& run : pool.wait(200)) {
       // A run ended by the stop is no result: it runs again on resuming.
       if (stopSignalled()) break;
-      const Row row = resultRow(design->run(run.index), run, options.timeout);
+      const Row row = resultRow(design.run(run.index), run, options.timeout);
       if (!results.append(row, error)) return failWith(error);
       ++finished;
       failed += !succeeded(row);

@@ -162,14 +162,14 @@ int runOnSlurm(const SweepCall& call, const Design& plan, const std::string& des
       !doneRuns(folder, kept->design, options.retryFailed, done, error) ||
       !keepFolderDesign(folder, *kept, error))
     return failWith(error);
-  const SweepDesign* design = &kept->design;
+  const SweepDesign& design = kept->design;
 
   BatchJob job;
-  job.runs = design->size();
+  job.runs = design.size();
   const std::uint64_t maxArraySize = clusterMaxArraySize();
   job.runsPerTask = options.runsPerTask
                         ? *options.runsPerTask
-                        : runsPerTaskFor(job.runs, maxArraySize, secondsPerRun(*design));
+                        : runsPerTaskFor(job.runs, maxArraySize, secondsPerRun(design));
   const std::uint64_t tasks = (job.runs + job.runsPerTask - 1) / job.runsPerTask;
   if (tasks > maxArraySize)
     return failWith("--runs-per-task " + std::to_string(job.runsPerTask) + ": " +

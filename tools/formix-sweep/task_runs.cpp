@@ -62,8 +62,8 @@ int runTaskRuns(const SweepCall& call, const Design& plan) {
   } else {
     kept.emplace(FolderDesign{SweepDesign(plan), plan.size(), false});
   }
-  const SweepDesign* design = &kept->design;
-  const std::uint64_t runs = design->size();
+  const SweepDesign& design = kept->design;
+  const std::uint64_t runs = design.size();
   std::uint64_t first = 0, last = 0;  // the runs first to last - 1
   if (options.runIndex) {
     if (*options.runIndex >= runs)
@@ -88,7 +88,7 @@ int runTaskRuns(const SweepCall& call, const Design& plan) {
   std::uint64_t skipped = 0;
   std::string where;
   for (std::uint64_t index = first; index < last && !stopSignalled(); ++index) {
-    const DesignRun run = design->run(index);
+    const DesignRun run = design.run(index);
     if (!options.out.empty()) {
       if (const std::optional<Row> row = done.rowOf(run, where)) {
         ++skipped;
