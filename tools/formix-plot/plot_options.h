@@ -19,6 +19,7 @@ struct PlotOptions {
   bool spreadGiven = false;
   int width = 1200, height = 800;
   bool help = false;
+  bool version = false;
 };
 
 struct ParsedPlotOptions {

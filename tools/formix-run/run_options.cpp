@@ -166,6 +166,7 @@ struct Parser {
   bool option(const std::string& name) {
     RunOptions& o = result.options;
     if (name == "--help") return o.help = true;
+    if (name == "--version") return o.version = true;
     if (name == "--trace") return o.trace = true;
     if (name == "--events") {
       eventsGiven = true;
@@ -218,8 +219,8 @@ std::string runUsage() {
   return "Usage: formix-run [options]\n"
          "Runs the ant colony on headless windows, one event per tick as the run timer would.\n"
          "\n"
-         "  --events N        events to dispatch (default 1000, no limit with --until or\n"
-         "                    --until-clear); stops early when none is pending\n"
+         "  --events N        events to dispatch (default 1000, and no limit with --until\n"
+         "                    or --until-clear); stops early when none is pending\n"
          "  --ants N          number of ants " +
          count(numberOfAnts) +
          "\n"
@@ -275,6 +276,7 @@ std::string runUsage() {
          "                    ants in each state\n"
          "  --series-every T  simulated seconds between two rows, 0.001 to 1e6 (default 1)\n"
          "  --help            show this text\n"
+         "  --version         show the version\n"
          "\n"
          "Counts are whole numbers in decimal with an optional sign: N from -32768 to 32767\n"
          "(negative counts lay out nothing), --events from 0 and --every from 1 up to 2^63-1.\n"

@@ -1,9 +1,13 @@
 // formix-sweep: many runs of formix-run, on all cores or as a Slurm job array.
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
+#include "platform/startup/version.h"
 #include "tools/formix-sweep/design.h"
 #include "tools/formix-sweep/folder_design.h"
 #include "tools/formix-sweep/folder_reports.h"
@@ -26,6 +30,30 @@ fs::path ownDirectory() {
   std::error_code failed;
   const fs::path self = fs::read_symlink("/proc/self/exe", failed);
   return failed ? fs::path(".") : self.parent_path();
+}
+
+bool isProgram(const fs::path& path) {
+  std::error_code failed;
+  return fs::is_regular_file(path, failed) && ::access(path.c_str(), X_OK) == 0;
+}
+
+// The formix-run beside this program, where a build or an installation puts
+// it, else the first one on PATH; empty when there is none.
+std::string findFormixRun() {
+  if (const fs::path beside = ownDirectory() / "formix-run"; isProgram(beside))
+    return beside.string();
+  const char* path = std::getenv("PATH");
+  std::string_view folders = path ? path : "";
+  while (!folders.empty()) {
+    const std::size_t colon = folders.find(':');
+    const std::string_view folder = folders.substr(0, colon);
+    // An empty entry is the current folder, as for the shell.
+    if (const fs::path candidate = fs::path(folder.empty() ? "." : folder) / "formix-run";
+        isProgram(candidate))
+      return candidate.string();
+    folders = colon == std::string_view::npos ? "" : folders.substr(colon + 1);
+  }
+  return {};
 }
 
 std::string commandLineOf(int argc, char** argv) {
@@ -80,9 +108,10 @@ int main(int argc, char** argv) {
     std::fputs(sweepUsage(), stdout);
     return std::fflush(stdout) == 0 ? allSucceeded : failWith("cannot write the help text");
   }
+  if (options.version) return startup::writeVersion("formix-sweep") ? allSucceeded : badUsage;
   if (const std::string problem = conflictIn(options); !problem.empty()) return failWith(problem);
-  const SweepCall call{options, (ownDirectory() / "formix-run").string(),
-                       (ownDirectory() / "formix-sweep").string(), commandLineOf(argc, argv)};
+  SweepCall call{options, "", (ownDirectory() / "formix-sweep").string(),
+                 commandLineOf(argc, argv)};
 
   const bool reads =
       options.table || options.merge || options.seriesTable || !options.sensitivity.empty();
@@ -102,7 +131,12 @@ int main(int argc, char** argv) {
     return failWith("the design has " + std::to_string(design->size()) +
                     " runs; more than 1000000 need --force");
   if (options.list) return listRuns(*design, options);
-  if (options.runIndex || options.task) return runTaskRuns(call, *design);
+  // A cluster job's tasks look for formix-run on their own nodes.
   if (options.slurm) return runOnSlurm(call, *design, options.path);
+  call.formixRun = findFormixRun();
+  if (call.formixRun.empty())
+    return failWith("formix-run is neither beside formix-sweep (in " + ownDirectory().string() +
+                    ") nor on PATH");
+  if (options.runIndex || options.task) return runTaskRuns(call, *design);
   return runLocally(call, *design);
 }

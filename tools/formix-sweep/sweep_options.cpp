@@ -124,6 +124,7 @@ struct Parser {
   bool option(const std::string& name) {
     SweepOptions& o = result.options;
     if (name == "--help") return o.help = true;
+    if (name == "--version") return o.version = true;
     if (name == "--list") return o.list = true;
     if (name == "--force") return o.force = true;
     if (name == "--retry-failed") return o.retryFailed = true;
@@ -268,7 +269,7 @@ const char* sweepUsage() {
          "  --sample morris R      R trajectories of k + 1 points for Morris' elementary effects\n"
          "  --range NAME=LO:HI[:int]  a range to sample, of whole numbers with :int\n"
          "  --NAME V               a fixed value for every run (--ants 10, --events 20000,\n"
-         "                         --until 300: simulated seconds)\n"
+         "                         and in simulated seconds --until 300)\n"
          "  --until-clear          every run ends once no food is left outside the hole\n"
          "  --replicates R         runs of each combination (default 1; a column wins)\n"
          "  --seed S               base seed (0 to 2^53-1): run I gets its own seed derived\n"
@@ -315,6 +316,7 @@ const char* sweepUsage() {
          "                         intervals, printed and written to\n"
          "                         DIR/sensitivity-MEASURE.csv\n"
          "  --help                 show this text\n"
+         "  --version              show the version\n"
          "\n"
          "Exit code: 0 when every run succeeded, 1 when some failed or are missing, 2 for a\n"
          "bad command line or design (nothing runs then).\n";
