@@ -2,8 +2,6 @@
 // The object behind a window handle, and the hooks a presentation (the Qt
 // Widgets layer) attaches to it. Programs only use the handles.
 
-#include <QRegion>
-#include <QSize>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,7 +16,7 @@ namespace user {
 class WindowPresenter {
  public:
   virtual ~WindowPresenter() = default;
-  virtual void surfaceChanged(const QRect&) {}
+  virtual void surfaceChanged(const gdi::Rect&) {}
   virtual void textChanged() {}
   virtual void placementChanged() {}
   virtual void visibilityChanged() {}
@@ -63,9 +61,9 @@ class Window {
   int id = 0;  // control id of a child window
   HWND parent = nullptr;
   std::vector<HWND> children;
-  QRect placement;       // whole window, in the parent's client coordinates
+  gdi::Rect placement;   // whole window, in the parent's client coordinates
   gdi::Surface surface;  // the client area
-  QRegion update;        // area waiting for WM_PAINT
+  gdi::Area update;      // area waiting for WM_PAINT
   bool erase = false;    // the update area needs WM_ERASEBKGND first
   bool painted = false;  // BeginPaint ran during the current WM_PAINT
   HBRUSH background = nullptr;
@@ -82,7 +80,7 @@ class Window {
 
   [[nodiscard]] bool visible() const { return (style & WS_VISIBLE) != 0; }
   [[nodiscard]] bool enabled() const { return (style & WS_DISABLED) == 0; }
-  [[nodiscard]] QSize clientSize() const { return surface.image.size(); }
+  [[nodiscard]] gdi::Size clientSize() const { return surface.image.size(); }
   // Controls and the MDI client show widgets of their own and need no surface.
   [[nodiscard]] bool hasSurface() const { return control == Control::none; }
 };

@@ -171,7 +171,7 @@ void ControlPresenter::edited(const QString& text) {
 }
 
 void ControlPresenter::placementChanged() {
-  if (widget_) widget_->setGeometry(window().placement);
+  if (widget_) widget_->setGeometry(toQRect(window().placement));
 }
 
 void ControlPresenter::visibilityChanged() {
@@ -192,7 +192,7 @@ ChildPresenter::~ChildPresenter() { Discard(surface_); }
 
 QWidget* ChildPresenter::clientWidget() const { return surface_; }
 
-void ChildPresenter::surfaceChanged(const QRect& area) {
+void ChildPresenter::surfaceChanged(const gdi::Rect& area) {
   if (surface_) surface_->surfaceChanged(area);
 }
 
@@ -204,7 +204,7 @@ void ChildPresenter::placementChanged() {
   GetClientRect(window_, &client);
   const int border = (w.placement.width() - client.right) / 2;
   const int top = w.placement.height() - client.bottom - border;
-  surface_->setGeometry(w.placement.x() + border, w.placement.y() + top, client.right,
+  surface_->setGeometry(w.placement.left + border, w.placement.top + top, client.right,
                         client.bottom);
 }
 

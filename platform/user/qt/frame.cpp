@@ -36,7 +36,7 @@ class ClientSizeWatcher : public QObject {
   ClientSizeWatcher(QWidget* widget, HWND window) : QObject(widget), window_(window) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Resize)
-      ClientResized(window_, static_cast<QWidget*>(watched)->size());
+      ClientResized(window_, fromQSize(static_cast<QWidget*>(watched)->size()));
     return false;
   }
 
@@ -83,11 +83,11 @@ class FramePlacement : public QObject {
       decoration_ = decoration;
       const Window* window = Find(window_);
       if (window && normal) {
-        placeOuter(*frame, nullptr, window->placement);
+        placeOuter(*frame, nullptr, toQRect(window->placement));
         return false;
       }
     }
-    WindowPlaced(window_, frame->frameGeometry());
+    WindowPlaced(window_, fromQRect(frame->frameGeometry()));
     return false;
   }
 
@@ -128,18 +128,18 @@ FramePresenter::FramePresenter(HWND handle) : WidgetPresenter(handle) {
   surface_ = new SurfaceWidget(handle, frame_);
   frame_->setCentralWidget(surface_);
   frame_->setWindowTitle(Text(w.text));
-  if (const QImage* icon = IconPicture(w.icon)) {
-    frame_->setWindowIcon(QPixmap::fromImage(*icon));
+  if (const gdi::Image* icon = IconPicture(w.icon)) {
+    frame_->setWindowIcon(QPixmap::fromImage(imageOver(*icon)));
     QApplication::setWindowIcon(frame_->windowIcon());  // the MDI children's too
   }
   devicePixels_ = new DevicePixelPlacement(
       frame_,
       [handle] {
         const Window* placed = Find(handle);
-        return placed ? placed->placement : QRect();
+        return placed ? toQRect(placed->placement) : QRect();
       },
-      [handle](const QRect& outer) { WindowPlaced(handle, outer); });
-  placeOuter(*frame_, devicePixels_, w.placement);
+      [handle](const QRect& outer) { WindowPlaced(handle, fromQRect(outer)); });
+  placeOuter(*frame_, devicePixels_, toQRect(w.placement));
   const POINT min = MinTrackSize(handle);
   if (min.x > 0 || min.y > 0) frame_->setMinimumSize(min.x, min.y);
   rebuildMenu();
@@ -151,7 +151,7 @@ FramePresenter::~FramePresenter() { Discard(frame_); }
 
 QWidget* FramePresenter::clientWidget() const { return frame_ ? frame_->centralWidget() : nullptr; }
 
-void FramePresenter::surfaceChanged(const QRect& area) {
+void FramePresenter::surfaceChanged(const gdi::Rect& area) {
   if (surface_) surface_->surfaceChanged(area);
 }
 
@@ -166,8 +166,8 @@ QRect FramePresenter::outer() const {
 }
 
 void FramePresenter::placementChanged() {
-  if (frame_ && outer() != window().placement)
-    placeOuter(*frame_, devicePixels_, window().placement);
+  const QRect placement = toQRect(window().placement);
+  if (frame_ && outer() != placement) placeOuter(*frame_, devicePixels_, placement);
 }
 
 void FramePresenter::visibilityChanged() {

@@ -213,7 +213,7 @@ MdiChildPresenter::MdiChildPresenter(HWND handle, QMdiArea* area)
   sub_->setWidget(surface_);
   area_->addSubWindow(sub_);
   sub_->setWindowTitle(Text(w.text));
-  sub_->setGeometry(w.placement);
+  sub_->setGeometry(toQRect(w.placement));
   const POINT min = MinTrackSize(handle);
   if (min.x > 0 || min.y > 0) sub_->setMinimumSize(min.x, min.y);
   WatchPlacement(sub_, handle);
@@ -238,7 +238,7 @@ MdiChildPresenter::~MdiChildPresenter() {
 
 QWidget* MdiChildPresenter::clientWidget() const { return surface_; }
 
-void MdiChildPresenter::surfaceChanged(const QRect& area) {
+void MdiChildPresenter::surfaceChanged(const gdi::Rect& area) {
   if (surface_) surface_->surfaceChanged(area);
 }
 
@@ -248,7 +248,8 @@ void MdiChildPresenter::textChanged() {
 
 void MdiChildPresenter::placementChanged() {
   QMdiSubWindow* sub = sub_;
-  if (sub && sub->geometry() != window().placement) sub->setGeometry(window().placement);
+  const QRect placement = toQRect(window().placement);
+  if (sub && sub->geometry() != placement) sub->setGeometry(placement);
 }
 
 void MdiChildPresenter::visibilityChanged() {

@@ -35,7 +35,7 @@ class PlacementWatcher : public QObject {
   PlacementWatcher(QWidget* widget, HWND window) : QObject(widget), window_(window) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
-      WindowPlaced(window_, static_cast<QWidget*>(watched)->geometry());
+      WindowPlaced(window_, fromQRect(static_cast<QWidget*>(watched)->geometry()));
     return false;
   }
 

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/crt/fatal.h"
+#include "platform/user/qt/conversions.h"
 #include "platform/user/qt/refreshpacer.h"
 #include "platform/user/window.h"
 
@@ -58,7 +59,7 @@ class FramePresenter final : public WidgetPresenter {
   explicit FramePresenter(HWND window);
   ~FramePresenter() override;
   [[nodiscard]] QWidget* clientWidget() const override;
-  void surfaceChanged(const QRect& area) override;
+  void surfaceChanged(const gdi::Rect& area) override;
   void textChanged() override;
   void placementChanged() override;
   void visibilityChanged() override;
@@ -93,7 +94,7 @@ class MdiChildPresenter final : public WidgetPresenter {
   MdiChildPresenter(HWND window, QMdiArea* area);
   ~MdiChildPresenter() override;
   [[nodiscard]] QWidget* clientWidget() const override;
-  void surfaceChanged(const QRect& area) override;
+  void surfaceChanged(const gdi::Rect& area) override;
   void textChanged() override;
   void placementChanged() override;
   void visibilityChanged() override;
@@ -115,7 +116,7 @@ class ChildPresenter final : public WidgetPresenter {
   ChildPresenter(HWND window, QWidget* parent);
   ~ChildPresenter() override;
   [[nodiscard]] QWidget* clientWidget() const override;
-  void surfaceChanged(const QRect& area) override;
+  void surfaceChanged(const gdi::Rect& area) override;
   void placementChanged() override;
   void visibilityChanged() override;
 
@@ -147,7 +148,7 @@ class DialogPresenter final : public WidgetPresenter {
   DialogPresenter(HWND window, QWidget* owner);
   ~DialogPresenter() override;
   [[nodiscard]] QWidget* clientWidget() const override;
-  void surfaceChanged(const QRect& area) override;
+  void surfaceChanged(const gdi::Rect& area) override;
   void textChanged() override;
   void dialogEnded(int result) override;
   [[nodiscard]] QWidget* outerWidget() const override { return dialog_; }

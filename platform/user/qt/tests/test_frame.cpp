@@ -38,7 +38,8 @@ TEST_F(Frame, ChildrenAreSubwindowsWithCaptionPlacementAndMinimumSize) {
   EXPECT_EQ(subs[2]->minimumSize(), QSize(500, 500));
   EXPECT_EQ(area->activeSubWindow(), subs[2]);  // made last, in front
   // Qt's client area is what the window draws on.
-  EXPECT_EQ(subs[2]->widget()->size(), user::ClientSurface(app.frame->colony->HWindow).size());
+  EXPECT_EQ(subs[2]->widget()->size(),
+            user::qt::toQSize(user::ClientSurface(app.frame->colony->HWindow).size()));
 }
 
 // The platform places a window by its outer rectangle: the decoration around
@@ -49,14 +50,14 @@ TEST_F(Frame, TheFramesPlacementIsItsOuterRectangle) {
   EXPECT_TRUE(main->frameGeometry().contains(main->geometry()));
   RECT r;
   GetWindowRect(app.frame->HWindow, &r);
-  EXPECT_EQ(gdi::toQRect(r), QRect(0, 0, 800, 600));
+  EXPECT_EQ(user::qt::toQRect(gdi::toRect(r)), QRect(0, 0, 800, 600));
   MoveWindow(app.frame->HWindow, 10, 20, 700, 500, TRUE);
   settle();
   EXPECT_EQ(main->frameGeometry(), QRect(10, 20, 700, 500));
   main->resize(main->width() + 30, main->height());  // as the user drags it
   settle();
   GetWindowRect(app.frame->HWindow, &r);
-  EXPECT_EQ(gdi::toQRect(r), QRect(10, 20, 730, 500));
+  EXPECT_EQ(user::qt::toQRect(gdi::toRect(r)), QRect(10, 20, 730, 500));
 }
 
 // A subwindow's title bar as its style lays it out.
@@ -189,7 +190,7 @@ TEST_F(Frame, MenuCommandsReachTheFrameAndTheWindowMenuArranges) {
   // The window's placement follows where Qt put it.
   RECT r;
   GetWindowRect(app.frame->control->HWindow, &r);
-  EXPECT_EQ(gdi::toQRect(r), subs[0]->geometry());
+  EXPECT_EQ(user::qt::toQRect(gdi::toRect(r)), subs[0]->geometry());
   action(popup("&Fenster"), "&1 Steuerung")->trigger();
   settle();
   EXPECT_EQ(mdiArea()->activeSubWindow(), subs[0]);
