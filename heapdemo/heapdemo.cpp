@@ -3,10 +3,10 @@
 
 #include "heapdemo/blocktext.h"
 #include "heapdemo/heapdbg.h"
+#include "heapdemo/program_start.h"
 #include "heapdemo/usage.h"
 #include "platform/dos/dosassert.h"
 #include "platform/dos/usage.h"
-#include "platform/startup/standard_streams.h"
 
 // clang-format off
 void Test() {
@@ -33,7 +33,7 @@ void Test() {
 // clang-format on
 
 int main(int argc, char* argv[]) {
-  startup::openClosedStandardStreams();
+  startHeapdemo(argc, argv);
   if (dos::asksForHelp(argc, argv)) return showUsage();
 
   Test();

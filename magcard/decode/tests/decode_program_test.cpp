@@ -59,6 +59,7 @@ TEST(DecodeProgram, ReportsASwipeFileInText) {
   EXPECT_EQ(run.errors, "");
   std::string bits = bitText(";672850010517123456=028121?");
   bits.replace(20 + 9 * 5, 6 * 5, std::string(30, '*'));  // characters 10 to 15
+  bits.replace(20 + 27 * 5, 5, std::string(5, '*'));      // the check character
   EXPECT_EQ(run.output, samples +
                             "ec-card-track-2-code-672.txt, swipe 1: 5-bit set, forward\n"
                             "  track:      ;67285001******3456=028121?\n"
@@ -67,7 +68,7 @@ TEST(DecodeProgram, ReportsASwipeFileInText) {
                             "\n"
                             "  sentinels:  start at bit 21, end before bit 156\n"
                             "  parity:     no errors\n"
-                            "  check:      the check character agrees\n"
+                            "  check:      the check character agrees (read '*', computed '*')\n"
                             "  layout:     EC-/S-Karte Spur 2 (BLZ falsch), card code 672\n"
                             "  bank code:  5001****\n"
                             "  account:    ******3456\n"
@@ -95,9 +96,12 @@ TEST(DecodeProgram, ReportsTheSampleRecordingsInJson) {
   const Json& alphanumeric = lines[1];
   EXPECT_EQ(alphanumeric["set"], 7);
   EXPECT_EQ(alphanumeric["direction"], "backward");
-  EXPECT_EQ(alphanumeric["track"], "%B************1234^MUSTERMANN/ERIKA^29121010000000000000?");
+  EXPECT_EQ(alphanumeric["track"], "%B************1234^****************^2912101*************?");
   EXPECT_EQ(alphanumeric["check_character"], "agrees");
-  EXPECT_EQ(alphanumeric["layout"], nullptr);
+  EXPECT_EQ(alphanumeric["layout"], Json::parse(R"j({"type": "financial track 1 (format B)",
+      "account": "************1234", "account_check_digit": "agrees", "name": "****************",
+      "expiry_month": "12", "expiry_year": "29", "service_code": "101",
+      "discretionary_data": "*************"})j"));
 }
 
 TEST(DecodeProgram, RevealShowsAccountsAndBitsWhole) {
@@ -115,6 +119,8 @@ TEST(DecodeProgram, RevealShowsAccountsAndBitsWhole) {
   EXPECT_EQ(shown[1]["track"], ";672850010517123456=028121?");
   EXPECT_EQ(shown[1]["layout"]["account"], "0517123456");
   EXPECT_EQ(shown[1]["bits"], bitText(";672850010517123456=028121?"));
+  EXPECT_EQ(shown[1]["check_read"], ":");
+  EXPECT_EQ(shown[1]["check_computed"], ":");
 }
 
 TEST(DecodeProgram, ShowsTheParityErrorAndTheFailedCheckOfAFlippedBit) {
@@ -146,8 +152,12 @@ TEST(DecodeProgram, ReadsRawSamplesFromItsStandardInput) {
 
 TEST(DecodeProgram, RefusesABadCommandLineWithExitCode2) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
-      {{}, "no input: name a file, or --pcm - for the standard input"},
+      {{}, "no input: name a file, or --pcm - or --text - for the standard input"},
       {{"--jsn", "x.wav"}, "unknown option --jsn"},
+      {{"--json=yes", "x.wav"}, "--json takes no value"},
+      {{"--rate=", "--pcm=-"}, "--rate takes a whole number of Hz from 8000 to 768000"},
+      {{"--channel", "0", "x.wav"}, "--channel takes the number of a channel, from 1"},
+      {{"--text"}, "--text needs a file, or - for the standard input"},
       {{"--pcm", "-"}, "--pcm needs --rate HZ: raw samples do not say their rate"},
       {{"--pcm"}, "--pcm needs a file, or - for the standard input"},
       {{"--pcm", "-", "--rate", "44k"}, "--rate takes a whole number of Hz from 8000 to 768000"},
@@ -180,7 +190,8 @@ TEST(DecodeProgram, SaysInOneLineWhatGivesNoSwipeAndGoesOnWithTheNextInput) {
   const std::pair<std::string, std::string> cases[] = {
       {silence, silence + ": no swipe found"},
       {empty, empty + ": no swipe found"},
-      {stereo, stereo + ": 2 channels; a read head gives one (record in mono, e.g. arecord -c 1)"},
+      {stereo, stereo + ": 2 channels; a read head gives one (record in mono, e.g. arecord -c 1, "
+                        "or choose one with --channel N)"},
       {binary, binary + " is neither a sound file (format not recognised) nor a swipe file "
                         "(line 1: character byte 7Fh is not in the 7-bit character set)"},
       {badLine, badLine + " is neither a sound file (format not recognised) nor a swipe file "
