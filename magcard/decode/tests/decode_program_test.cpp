@@ -207,6 +207,106 @@ TEST(DecodeProgram, SaysInOneLineWhatGivesNoSwipeAndGoesOnWithTheNextInput) {
   }
 }
 
+// 0 when every swipe decoded, 3 when one was found but did not, 1 (before
+// 3) when an input gave no swipe at all.
+TEST(DecodeProgram, TellsASwipeThatDidNotDecodeByItsExitCode) {
+  const std::string good = samples + "ec-card-track-2-code-672.txt";
+  const std::string noStart = samples + "no-start-sentinel.txt";
+  const std::string empty = samples + "empty-swipe.txt";
+  const std::pair<std::vector<std::string>, int> cases[] = {
+      {{good}, 0},
+      {{good, noStart}, 3},
+      {{empty, good}, 3},
+      {{noStart, "/nonexistent"}, 1},
+  };
+  for (const auto& [files, exitCode] : cases) EXPECT_EQ(decode(files).exitCode, exitCode);
+}
+
+TEST(DecodeProgram, TakesOptionValuesAfterAnEqualsSign) {
+  std::string pcm;
+  for (const auto value : toPcm16(swipeOf(";4000123412341234=2912?"))) {
+    pcm += static_cast<char>(static_cast<std::uint16_t>(value) & 0xFF);
+    pcm += static_cast<char>(static_cast<std::uint16_t>(value) >> 8);
+  }
+  const ProgramRun spaced = decode({"--rate", "48000", "--pcm", "-"}, pcm);
+  const ProgramRun attached = decode({"--rate=48000", "--pcm=-"}, pcm);
+  EXPECT_EQ(attached.exitCode, 0) << attached.errors;
+  EXPECT_EQ(attached.output, spaced.output);
+  EXPECT_NE(attached.output.find("track:      ;************1234=2912?"), std::string::npos);
+}
+
+// A head on one channel of a stereo input, the other channel silent.
+TEST(DecodeProgram, ReadsTheChannelThatChannelNames) {
+  const TemporaryFolder folder;
+  const std::string path = folder.path() + "/stereo.wav";
+  const auto swipe = swipeOf(";672850010517123456=028121?");
+  std::string error;
+  ASSERT_TRUE(writeSoundChannels(path, {std::vector<float>(swipe.size(), 0.0f), swipe}, 48000,
+                                 SoundFormat::wav16, error))
+      << error;
+  const ProgramRun second = decode({"--channel=2", path});
+  EXPECT_EQ(second.exitCode, 0) << second.errors;
+  EXPECT_NE(second.output.find("track:      ;67285001******3456=028121?"), std::string::npos);
+  const ProgramRun first = decode({"--channel", "1", path});
+  EXPECT_EQ(first.errors, "magcard-decode: " + path + ": no swipe found\n");
+  const ProgramRun third = decode({"--channel", "3", path});
+  EXPECT_EQ(third.errors, "magcard-decode: " + path + ": no channel 3, the recording has 2\n");
+}
+
+// Control bytes from the command line and from file names reach the messages
+// escaped, so every message stays one line and the terminal gets none raw.
+TEST(DecodeProgram, EscapesControlBytesInItsMessages) {
+  const TemporaryFolder folder;
+  const std::string name = folder.write("two\nlines\x1b[2J", "");
+  const ProgramRun file = decode({name});
+  EXPECT_EQ(file.errors,
+            "magcard-decode: " + folder.path() + "/two\\x0alines\\x1b[2J: no swipe found\n");
+  const ProgramRun option = decode({"--js\non", name});
+  EXPECT_EQ(option.errors,
+            "magcard-decode: unknown option --js\\x0aon (see magcard-decode --help)\n");
+}
+
+// A keyboard-wedge reader types both tracks of a bank card on one line.
+TEST(DecodeProgram, DecodesEveryTrackATypedLineHolds) {
+  const std::string typed =
+      "%B4000123412341234^MUSTERMANN/ERIKA^2912101123456789?;4000123412341234=29121014711?\n"
+      "%E?;672850010517123456=028121?\n";
+  const ProgramRun text = decode({"--text", "-"}, typed);
+  EXPECT_EQ(text.exitCode, 3) << "the reader could not read one track";
+  EXPECT_EQ(text.errors, "");
+  EXPECT_EQ(text.output,
+            "standard input, swipe 1, track 1: 7-bit set\n"
+            "  track:      %B************1234^****************^2912101*********?\n"
+            "  layout:     financial track 1 (format B)\n"
+            "  account:    ************1234, the Luhn check digit agrees\n"
+            "  name:       ****************\n"
+            "  expiry:     12/29 (month/year)\n"
+            "  service:    101\n"
+            "  data:       ********* (discretionary)\n"
+            "standard input, swipe 1, track 2: 5-bit set\n"
+            "  track:      ;************1234=2912101****?\n"
+            "  layout:     financial track 2\n"
+            "  account:    ************1234, the Luhn check digit agrees\n"
+            "  expiry:     12/29 (month/year)\n"
+            "  service:    101\n"
+            "  data:       **** (discretionary)\n"
+            "standard input, swipe 2, track 1: the reader could not read the track\n"
+            "standard input, swipe 2, track 2: 5-bit set\n"
+            "  track:      ;67285001******3456=028121?\n"
+            "  layout:     EC-/S-Karte Spur 2 (BLZ falsch), card code 672\n"
+            "  bank code:  5001****\n"
+            "  account:    ******3456\n"
+            "  expiry:     12/28 (month/year)\n");
+  const auto lines = jsonLines(decode({"--json", "--reveal", "--text", "-"}, typed).output);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0]["typed_track"], 1);
+  EXPECT_EQ(lines[0]["layout"]["name"], "MUSTERMANN/ERIKA");
+  EXPECT_EQ(lines[1]["layout"]["discretionary_data"], "4711");
+  EXPECT_EQ(lines[2]["decoded"], false);
+  EXPECT_EQ(lines[3]["layout"]["account"], "0517123456");
+  EXPECT_FALSE(lines[0].contains("bits")) << "a typed track has no bits";
+}
+
 // A recording far longer than any swipe streams through: a sparse file of
 // silence whose header announces all of it.
 TEST(DecodeProgram, ALongRecordingOfSilenceIsNoSwipe) {

@@ -2,6 +2,8 @@
 
 #include <sndfile.h>
 
+#include <string_view>
+
 namespace dos::audio::synthesis {
 
 namespace {
@@ -24,10 +26,13 @@ SF_INFO infoOf(int sampleRate, SoundFormat format, int channels) {
   return info;
 }
 
-// The library's messages end in a full stop; ours do not.
+// The library's messages end in a full stop, and one of the system begins
+// with its own prefix; ours do neither.
 std::string reasonOf(SNDFILE* file) {
   std::string message = sf_strerror(file);
   if (!message.empty() && message.back() == '.') message.pop_back();
+  constexpr std::string_view systemPrefix = "System error : ";
+  if (message.starts_with(systemPrefix)) message.erase(0, systemPrefix.size());
   return message;
 }
 
