@@ -2,7 +2,8 @@
 
 // Whether the tests and the programs they run are built with
 // AddressSanitizer, which reserves far more address space than a limit on it
-// (ulimit -v) can leave: tests of running out of memory skip that build.
+// (ulimit -v, ulimit -d) can leave: tests of running out of memory skip that
+// build.
 namespace test_support {
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +15,7 @@
 #include "platform/dos/sim/audio/synthesis/stripe_signal.h"
 #include "platform/dos/sim/stripe_encoding.h"
 #include "testing/program_run.h"
+#include "testing/sanitizers.h"
 #include "testing/temporary_folder.h"
 
 namespace {
@@ -305,6 +307,53 @@ TEST(DecodeProgram, DecodesEveryTrackATypedLineHolds) {
   EXPECT_EQ(lines[2]["decoded"], false);
   EXPECT_EQ(lines[3]["layout"]["account"], "0517123456");
   EXPECT_FALSE(lines[0].contains("bits")) << "a typed track has no bits";
+}
+
+// A named pipe that no program writes to would never end: it is refused at
+// once, and the next input is read.
+TEST(DecodeProgram, RefusesAPipeThatNoProgramWritesTo) {
+  const TemporaryFolder folder;
+  const std::string pipe = folder.path() + "/pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string kind : {"--pcm", "--text"}) {
+    const ProgramRun run =
+        decode({kind, pipe, "--rate", "48000", samples + "ec-card-track-2-code-672.txt"});
+    EXPECT_FALSE(run.hung);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.errors,
+              "magcard-decode: cannot read " + pipe + ": no program writes to the pipe\n");
+    EXPECT_NE(run.output.find(", swipe 1: 5-bit set, forward\n"), std::string::npos);
+  }
+}
+
+// A limit on file sizes under the output is a failed write, as a full disk is,
+// not the end by SIGXFSZ: what fitted stays, and one line says why the rest did not.
+TEST(DecodeProgram, AnOutputThatDoesNotFitIsOneLineAndExitCode1) {
+  const TemporaryFolder folder;
+  test_support::RunConditions smallFiles;
+  smallFiles.outputFile = folder.path() + "/swipes.jsonl";
+  smallFiles.fileSizeLimit = 1000;
+  const std::string swipes = samples + "ec-card-track-2-code-672.txt";
+  const ProgramRun run = test_support::runProgram(
+      MAGCARD_DECODE_PROGRAM, {"--json", swipes, swipes, swipes, swipes}, {}, "", smallFiles);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.errors, "magcard-decode: cannot write to the standard output: File too large\n");
+}
+
+// Running out of memory is one line and exit code 2, never an abort.
+// (AddressSanitizer cannot run under such a limit.)
+TEST(DecodeProgram, RunningOutOfMemoryIsOneLineAndExitCode2) {
+  if (test_support::addressSanitizer) GTEST_SKIP() << "no limit on memory under AddressSanitizer";
+  const TemporaryFolder folder;
+  std::string lines;
+  const std::string raw = "raw:" + std::string(3000, '1') + "\n";
+  for (int i = 0; i < 4000; ++i) lines += raw;
+  const std::string swipes = folder.write("swipes.txt", lines);
+  const ProgramRun run = test_support::runProgram(
+      "/bin/sh",
+      {"-c", R"(ulimit -d 20000 && exec "$0" --json "$1")", MAGCARD_DECODE_PROGRAM, swipes}, {});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.errors, "magcard-decode: out of memory\n");
 }
 
 // A recording far longer than any swipe streams through: a sparse file of

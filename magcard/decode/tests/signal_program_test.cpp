@@ -100,7 +100,7 @@ TEST(SignalProgram, RunningOutOfMemoryIsOneLineAndExitCode2) {
   for (int i = 0; i < 1500; ++i) raw += "10";
   const ProgramRun run = test_support::runProgram(
       "/bin/sh",
-      {"-c", R"(ulimit -v 60000 && exec "$0" --cell 10000 --out "$1" "$2")", MAGCARD_SIGNAL_PROGRAM,
+      {"-c", R"(ulimit -d 20000 && exec "$0" --cell 10000 --out "$1" "$2")", MAGCARD_SIGNAL_PROGRAM,
        folder.path() + "/big.wav", raw},
       {});
   EXPECT_EQ(run.exitCode, 2);
