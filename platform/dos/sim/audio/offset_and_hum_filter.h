@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cmath>
-
 #include "platform/dos/sim/audio/noise_floor.h"
 
 namespace dos::audio {
@@ -15,18 +13,22 @@ namespace dos::audio {
 // clocking zeros of a swipe slower than about 200 bits a second: hum counts
 // as there while the lowest RMS of 20 ms blocks (a whole period of either
 // frequency) over two seconds is more than twice that of the notched signal,
-// and stops counting below 1.5 times. A swipe lifts neither lowest RMS.
+// and stops counting below 1.5 times. A swipe lifts neither lowest RMS. That
+// comparison looks at every few samples only (some 4000 a second, plenty for
+// 50 and 60 Hz), and the notches run only while hum is heard and over the
+// first two seconds, so that they have settled when a recording that hums
+// from its start is found to, and a recording without hum costs little more
+// than its offset's removal.
 class OffsetAndHumFilter {
  public:
   explicit OffsetAndHumFilter(int sampleRate);
 
-  // Runs for every sample, so it is inline.
+  // Runs for every sample, so it is inline; the rare steps are not.
   [[nodiscard]] float filter(float sample) {
     const double level = offsetBlock_.filter(sample);
+    if (++sinceLook_ == lookEvery_) look(level);
+    if (!humHeard_ && !notchesWarming_) return static_cast<float>(level);
     const double dehummed = notch60_.filter(notch50_.filter(level));
-    squaresWithHum_ += level * level;
-    squaresWithoutHum_ += dehummed * dehummed;
-    if (++inBlock_ == withHum_.blockLength()) closeBlock();
     return static_cast<float>(humHeard_ ? dehummed : level);
   }
   [[nodiscard]] bool removesHum() const { return humHeard_; }
@@ -60,19 +62,29 @@ class OffsetAndHumFilter {
       out1 = out;
       return out;
     }
+    void clear() { in1 = in2 = out1 = out2 = 0.0; }
   };
-  [[nodiscard]] static Notch notchAt(double frequency, int sampleRate);
+  [[nodiscard]] static Notch notchAt(double frequency, double width, double sampleRate);
+
+  void look(double level);
   void closeBlock();
 
   OffsetBlock offsetBlock_;
-  Notch notch50_;
+  Notch notch50_;  // at the sample rate, while hum is heard
   Notch notch60_;
-  // The lowest RMS of 20 ms blocks, with hum and without.
-  NoiseFloor withHum_;
-  NoiseFloor withoutHum_;
+  // What hum is told by: every lookEvery_-th sample, notched at that rate.
+  int lookEvery_;
+  int sinceLook_ = 0;
+  Notch lookNotch50_;
+  Notch lookNotch60_;
+  int blockLength_;  // 20 ms of looks
   int inBlock_ = 0;
   double squaresWithHum_ = 0.0;
   double squaresWithoutHum_ = 0.0;
+  NoiseFloor withHum_;  // of those blocks
+  NoiseFloor withoutHum_;
+  int blocksToWarm_;  // of the first two seconds, while the notches settle
+  bool notchesWarming_ = true;
   bool humHeard_ = false;
 };
 
