@@ -13,6 +13,7 @@
 #include "platform/dos/resource_limits.h"
 #include "platform/dos/usage.h"
 #include "platform/startup/standard_streams.h"
+#include "platform/startup/version.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
   startup::openClosedStandardStreams();
   dos::reportResourceLimits("chipcard");
   if (dos::asksForHelp(argc, argv)) return dos::writeUsage("chipcard", usage);
+  if (startup::asksForVersion(argc, argv)) return startup::writeVersion("chipcard") ? 0 : 1;
 
   const auto options = chipcard::parseOptions(argc, argv);
   if (!options.error.empty()) {

@@ -31,7 +31,7 @@ Options parseOptions(int argc, const char* const* argv) {
         return options;
       }
       options.readsGiven = true;
-    } else if (word->text != "--help") {
+    } else {
       options.ignored.push_back(word->text);
     }
   }

@@ -10,7 +10,5 @@
 void startHeapdemo(int argc, const char* const* argv) {
   startup::openClosedStandardStreams();
   dos::reportResourceLimits("heapdemo");
-  std::vector<std::string_view> words(argv + 1, argv + argc);
-  std::erase(words, "--help");  // understood, alone; ignored beside other words
-  dos::noteIgnoredOptions("heapdemo", words, true);
+  dos::noteIgnoredOptions("heapdemo", std::vector<std::string_view>(argv + 1, argv + argc), true);
 }

@@ -14,10 +14,12 @@
 #include "platform/dos/option_words.h"
 #include "platform/dos/resource_limits.h"
 #include "platform/startup/standard_streams.h"
+#include "platform/startup/version.h"
 
 int main(int argc, char** argv) {
   startup::openClosedStandardStreams();
   dos::reportResourceLimits("magcard");
+  if (startup::asksForVersion(argc, argv)) return startup::writeVersion("magcard") ? 0 : 1;
   magcard::configure(argc, argv);
   dos::noteIgnoredOptions("magcard", std::vector<std::string_view>(argv + 1, argv + argc), false);
 

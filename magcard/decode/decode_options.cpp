@@ -69,10 +69,13 @@ DecodeOptions parseDecodeOptions(int argc, const char* const* argv) {
   while (const auto word = words.next()) {
     const std::string_view name = word->name;
     const auto value = [&] { return words.value(*word); };
-    const bool flag = name == "--help" || name == "-h" || name == "--json" || name == "--reveal";
+    const bool flag = name == "--help" || name == "-h" || name == "--version" ||
+                      name == "--json" || name == "--reveal";
     if (flag && word->attached) return fail(std::string(name) + " takes no value");
     if (name == "--help" || name == "-h") {
       options.help = true;
+    } else if (name == "--version") {
+      options.version = true;
     } else if (name == "--json") {
       options.style.json = true;
     } else if (name == "--reveal") {
@@ -100,7 +103,7 @@ DecodeOptions parseDecodeOptions(int argc, const char* const* argv) {
       options.inputs.push_back({Input::Kind::file, std::string(word->text), 0, 0});
     }
   }
-  if (options.help) return options;
+  if (options.help || options.version) return options;
   if (options.inputs.empty())
     return fail("no input: name a file, or --pcm - or --text - for the standard input");
   for (Input& input : options.inputs) {

@@ -14,6 +14,7 @@
 #include "platform/dos/stop_signals.h"
 #include "platform/dos/usage.h"
 #include "platform/startup/standard_streams.h"
+#include "platform/startup/version.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options.help) return dos::writeUsage("magcard-decode", decodeUsage);
+  if (options.version) return startup::writeVersion("magcard-decode") ? 0 : 1;
 
   dos::catchStopSignals();
   Outcome outcome = decodeInputs(options);

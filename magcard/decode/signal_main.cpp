@@ -20,6 +20,7 @@
 #include "platform/dos/usage.h"
 #include "platform/dos/whole_file.h"
 #include "platform/startup/standard_streams.h"
+#include "platform/startup/version.h"
 
 namespace {
 
@@ -131,6 +132,7 @@ int main(int argc, char** argv) {
   startup::openClosedStandardStreams();
   dos::reportResourceLimits("magcard-signal");
   if (dos::asksForHelp(argc, argv)) return dos::writeUsage("magcard-signal", usage);
+  if (startup::asksForVersion(argc, argv)) return startup::writeVersion("magcard-signal") ? 0 : 1;
   SignalOptions options;
   if (const std::string error = parse(argc, argv, options); !error.empty()) {
     std::fprintf(stderr, "magcard-signal: %s (see magcard-signal --help)\n", error.c_str());

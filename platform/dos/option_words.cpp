@@ -31,7 +31,8 @@ void noteIgnoredOptions(const char* program, const std::vector<std::string_view>
                         bool helpExists) {
   std::string words;
   for (const std::string_view word : ignored) {
-    if (!word.starts_with("--")) continue;
+    if (!word.starts_with("--") || word == "--version" || (helpExists && word == "--help"))
+      continue;
     if (!words.empty()) words += ", ";
     words += escaped(word);
   }
