@@ -8,9 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -121,13 +121,6 @@ std::size_t lineCount(const std::string& text) {
   return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
-std::string fileText(const std::string& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 std::vector<std::string> tracksIn(const std::string& jsonLines) {
   std::vector<std::string> found;
   std::istringstream stream(jsonLines);
@@ -175,7 +168,7 @@ TEST_P(LiveCapture, WritesEachSwipeAtOnceAndKeepsThemAllWhenASignalEndsIt) {
   const std::string outputFile = folder.path() + "/swipes.jsonl";
   if (c.intoFile) conditions.outputFile = outputFile;
   const auto written = [&](const std::string& output) {
-    return c.intoFile ? fileText(outputFile) : output;
+    return c.intoFile ? folder.read("swipes.jsonl") : output;
   };
   std::size_t linesBeforeLastPiece = 0;
   conditions.interruption = {c.signal, [&](const std::string& output) {

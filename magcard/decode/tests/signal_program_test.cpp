@@ -4,9 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,13 +21,6 @@ using test_support::TemporaryFolder;
 
 ProgramRun signal(const std::vector<std::string>& words, const RunConditions& conditions = {}) {
   return test_support::runProgram(MAGCARD_SIGNAL_PROGRAM, words, {}, "", conditions);
-}
-
-std::string fileText(const std::string& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
 }
 
 std::vector<std::string> namesIn(const std::string& folder) {
@@ -48,7 +40,7 @@ TEST(SignalProgram, TakesOptionValuesAfterAnEqualsSign) {
   const ProgramRun run =
       signal({"--snr=20", "--cell=11", "--out=" + attached, "%B4000^DOE/J^2912?"});
   EXPECT_EQ(run.exitCode, 0) << run.errors;
-  EXPECT_EQ(fileText(attached), fileText(spaced));
+  EXPECT_EQ(folder.read("attached.wav"), folder.read("spaced.wav"));
 }
 
 // A full disk, or a limit on file sizes, leaves the older recording as it
@@ -61,7 +53,7 @@ TEST(SignalProgram, ARecordingThatDoesNotFitLeavesTheOlderOneAsItWas) {
   const ProgramRun limited = signal({"--out", out, ";672850010517123456=028121?"}, smallFiles);
   EXPECT_EQ(limited.exitCode, 1);
   EXPECT_EQ(limited.errors, "magcard-signal: cannot write " + out + ": File too large\n");
-  EXPECT_EQ(fileText(out), "older");
+  EXPECT_EQ(folder.read("swipes.wav"), "older");
   EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"swipes.wav"});
 
   const ProgramRun full = signal({"--out", "/dev/full", ";1?"});
