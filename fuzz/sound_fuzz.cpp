@@ -56,7 +56,8 @@ void checkReports(const Swipe& swipe) {
     std::string_view lines = text.text;
     FUZZ_CHECK(lines.ends_with('\n'));
     lines.remove_suffix(1);
-    for (std::size_t end; !lines.empty(); lines.remove_prefix(end == lines.npos ? lines.size() : end + 1)) {
+    for (std::size_t end; !lines.empty();
+         lines.remove_prefix(end == lines.npos ? lines.size() : end + 1)) {
       end = lines.find('\n');
       FUZZ_CHECK(fuzz::isOneLine(lines.substr(0, end)));
     }

@@ -69,8 +69,8 @@ DecodeOptions parseDecodeOptions(int argc, const char* const* argv) {
   while (const auto word = words.next()) {
     const std::string_view name = word->name;
     const auto value = [&] { return words.value(*word); };
-    const bool flag = name == "--help" || name == "-h" || name == "--version" ||
-                      name == "--json" || name == "--reveal";
+    const bool flag = name == "--help" || name == "-h" || name == "--version" || name == "--json" ||
+                      name == "--reveal";
     if (flag && word->attached) return fail(std::string(name) + " takes no value");
     if (name == "--help" || name == "-h") {
       options.help = true;
