@@ -93,6 +93,9 @@ class FileActions {
   }
   void duplicate(int from, int to) { posix_spawn_file_actions_adddup2(&actions_, from, to); }
   void close(int fd) { posix_spawn_file_actions_addclose(&actions_, fd); }
+  void changeFolder(const std::string& path) {
+    posix_spawn_file_actions_addchdir_np(&actions_, path.c_str());
+  }
   [[nodiscard]] const posix_spawn_file_actions_t* get() const { return &actions_; }
 
  private:
@@ -232,6 +235,7 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
     actions.duplicate(output.writing(), STDOUT_FILENO);
   actions.duplicate(errors.writing(), STDERR_FILENO);
   for (const int fd : conditions.closedDescriptors) actions.close(fd);
+  if (conditions.workingFolder) actions.changeFolder(*conditions.workingFolder);
   const SpawnAttributes attributes;
 
   pid_t pid = 0;

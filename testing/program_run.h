@@ -33,6 +33,10 @@ struct RunConditions {
   // Where the standard output goes instead of the pipe the run reads, such as
   // /dev/full; ProgramRun::output then stays empty.
   std::optional<std::string> outputFile;
+  // The folder the program runs in instead of this process's, so that files
+  // its words name relative to it land there; the program's path must then
+  // be absolute or a name looked up on the PATH.
+  std::optional<std::string> workingFolder;
   // Standard descriptors (0 to 2) that are closed when the program starts.
   std::vector<int> closedDescriptors;
   // Variables of this process's environment that the program does not get.

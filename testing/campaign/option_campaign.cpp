@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <random>
 
+#include "testing/temporary_folder.h"
+
 namespace test_support {
 
 namespace {
@@ -93,8 +95,10 @@ std::string faultOf(const ProgramRun& run, const CampaignProgram& program) {
 std::vector<CampaignFinding> runCampaign(const CampaignProgram& program, int sets,
                                          std::uint32_t seed, std::chrono::milliseconds patience) {
   Generator generator(program, seed);
+  const TemporaryFolder folder;
   RunConditions conditions;
   conditions.patience = patience;
+  conditions.workingFolder = folder.path();
   std::vector<CampaignFinding> findings;
   for (int set = 0; set < sets; ++set) {
     const std::vector<std::string> words = generator.words();

@@ -42,7 +42,8 @@ struct CampaignFinding {
 };
 
 // Runs `sets` command lines drawn from `program` with the random sequence of
-// `seed`, each with `patience`; returns what broke a rule.
+// `seed`, each with `patience`, in a temporary folder of their own (where the
+// files go that their words name); returns what broke a rule.
 [[nodiscard]] std::vector<CampaignFinding> runCampaign(const CampaignProgram& program, int sets,
                                                        std::uint32_t seed,
                                                        std::chrono::milliseconds patience);

@@ -84,6 +84,11 @@ TEST(ProgramRun, StartsTheProgramInTheConditionsAsked) {
   closedOutput.closedDescriptors = {STDOUT_FILENO};
   EXPECT_EQ(shell("[ -e /proc/self/fd/1 ] || echo closed >&2", closedOutput).errors, "closed\n");
 
+  const test_support::TemporaryFolder elsewhere;
+  RunConditions inAFolder;
+  inAFolder.workingFolder = elsewhere.path();
+  EXPECT_EQ(shell("pwd", inAFolder).output, elsewhere.path() + "\n");
+
   RunConditions fullDisk;
   fullDisk.outputFile = "/dev/full";
   const ProgramRun full = shell("echo lost || echo full >&2", fullDisk);

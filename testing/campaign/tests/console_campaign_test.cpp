@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <set>
 #include <string>
 
 #include "testing/campaign/option_campaign.h"
@@ -28,8 +30,16 @@ const auto seed = static_cast<std::uint32_t>(numberFrom("CAMPAIGN_SEED", 1));
 class ConsoleCampaign : public ::testing::Test {
  protected:
   void expectNoFindings(const CampaignProgram& program) {
+    const auto before = entriesHere();
     for (const CampaignFinding& finding : runCampaign(program, sets, seed, 20s))
       ADD_FAILURE() << program.name << " " << shownWords(finding.words) << ": " << finding.fault;
+    EXPECT_EQ(entriesHere(), before) << "the runs leave nothing where the tests run";
+  }
+  static std::set<std::string> entriesHere() {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+      names.insert(entry.path().filename().string());
+    return names;
   }
   const TemporaryFolder folder;
   const std::string samples = std::string(SAMPLES_DIR);
