@@ -101,7 +101,7 @@ TEST_F(RunTest, StartAfterStopBeginsAgainAtZeroWithTheParametersInForce) {
 TEST_F(RunTest, ATickWithNothingPendingChangesNothing) {
   numberOfAnts = 0;
   run.start();
-  const QImage before = user::ClientSurface(window->HWindow).copy();
+  const gdi::Image before = user::ClientSurface(window->HWindow);
   ticks(3);
   EXPECT_EQ(user::ClientSurface(window->HWindow), before);
   EXPECT_EQ(control->timeLine(), "Zeit:");
@@ -133,7 +133,7 @@ TEST_F(RunTest, EveryTickLeavesThePictureOfAFullRepaint) {
     for (int event = 1; event <= colony.events; ++event) {
       run.tick();
       if (event % 25 != 0) continue;
-      const QImage painted = user::ClientSurface(window->HWindow).copy();
+      const gdi::Image painted = user::ClientSurface(window->HWindow);
       InvalidateRect(window->HWindow, nullptr, TRUE);
       user::RunPending();
       if (user::ClientSurface(window->HWindow) != painted) ++differing;
@@ -184,7 +184,7 @@ TEST_F(RunTest, WithDrawingOffTheViewsFollowTheModelUnpainted) {
   const std::vector<int> drawnCarried = indexOfCarried(drawn);
   ASSERT_GT(std::count_if(drawnCarried.begin(), drawnCarried.end(), [](int i) { return i >= 0; }),
             0);
-  const QImage picture = user::ClientSurface(window->HWindow).copy();
+  const gdi::Image picture = user::ClientSurface(window->HWindow);
   run.stop();
 
   window->setDrawing(false);

@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QWidget>
 
+#include "platform/gdi/geometry.h"
 #include "platform/user/qt/refreshpacer.h"
 #include "platform/user/types.h"
 
@@ -21,7 +22,7 @@ class SurfaceWidget : public QWidget {
   SurfaceWidget(HWND window, QWidget* parent);
 
   // The window drew on its surface in `area` (surface pixels).
-  void surfaceChanged(const QRect& area);
+  void surfaceChanged(const gdi::Rect& area);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
