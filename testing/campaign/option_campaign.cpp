@@ -10,11 +10,13 @@ namespace test_support {
 namespace {
 
 // Words that no program takes: mistyped options, lone dashes, values where
-// an option belongs, bytes that no terminal should see.
+// an option belongs, bytes that no terminal should see. A program may write
+// where a word names (magcard-signal --out), so none names a file outside the
+// runs' own folder but /dev/null.
 const std::vector<std::string> strangeWords = {
     "--",       "-",  "---", "--x",       "-x",           "--=",     "--json=",
     "=",        "",   " ",   "--help=1",  "\n",           "\x1b[2J", "--a\nb",
-    "\xff\xfe", "-1", "1e9", "/dev/null", "/nonexistent", ".",
+    "\xff\xfe", "-1", "1e9", "/dev/null", "missing/file", ".",
 };
 
 // Values that break most options: none, signs, sizes no number has, bytes.
