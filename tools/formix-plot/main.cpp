@@ -7,6 +7,7 @@
 
 #include "platform/startup/version.h"
 #include "tools/common/message_text.h"
+#include "tools/common/run_names.h"
 #include "tools/common/whole_file.h"
 #include "tools/formix-plot/chart_sheet.h"
 #include "tools/formix-plot/input_file.h"
@@ -48,8 +49,11 @@ bool drawInput(const PlotOptions& o, ChartSheet& sheet, std::string& error) {
   if (!isReadableFile(o.input, error)) return false;
   const Input kind = kindOf(o.input);
   if (kind == Input::series) {
-    if (!o.x.empty() || !o.y.empty() || !o.by.empty() || o.logX) {
-      error = "--x, --y, --by and --log-x chart a sweep's results; a series is drawn over time";
+    if (!o.x.empty() || !o.y.empty() || !o.by.empty() || !o.where.empty() || o.pool ||
+        o.spreadGiven || o.logX) {
+      error =
+          "--x, --y, --by, --where, --pool, --error and --log-x chart a sweep's results; a "
+          "series is drawn over time";
       return false;
     }
     SeriesTable series;
@@ -71,12 +75,17 @@ bool drawInput(const PlotOptions& o, ChartSheet& sheet, std::string& error) {
         !check("--y", o.y, isSweepMeasure(o.y), sweepMeasures()) ||
         !check("--by", o.by, o.by.empty() || isSweepParameter(o.by), sweepParameters()))
       return false;
+    for (const auto& [name, value] : o.where)
+      if (!check("--where", name, isSweepParameter(name) || name == untilClearName,
+                 sweepParameters() + ", " + untilClearName))
+        return false;
     if (!o.summary.empty()) {
       error = "--summary names a series' run; a sweep's rows carry their own";
       return false;
     }
     SweepChartData data;
-    if (!readSweep(o.input, o.x, o.y, o.by, data, error)) return false;
+    if (!readSweep(o.input, {o.x, o.y, o.by, o.where, o.pool, o.spread}, data, error)) return false;
+    data.baseSeed = sweepBaseSeed(o.input);
     return drawSweep(data, o.x, o.y, o.by, o.logX, sheet, error);
   }
   error = "'" + o.input + "' is neither a time series (a CSV whose header begins with 'time') " +

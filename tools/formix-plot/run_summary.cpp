@@ -109,6 +109,24 @@ bool findRunSummary(const std::string& seriesPath, const std::string& named,
   return true;
 }
 
+std::optional<long long> sweepBaseSeed(const std::string& resultsPath) {
+  nlohmann::json design;
+  std::string unreadable;
+  const fs::path beside = fs::path(resultsPath).parent_path() / "design.json";
+  std::error_code none;
+  if (!fs::exists(beside, none) || !readJson(beside, design, unreadable)) return std::nullopt;
+  const nlohmann::json* designs = fieldOf(design, "designs");
+  if (!designs || !designs->is_array() || designs->empty()) return std::nullopt;
+  std::optional<long long> seed;
+  for (const nlohmann::json& one : *designs) {
+    const nlohmann::json* mine = fieldOf(one, "seed");
+    if (!mine || !mine->is_number_integer() || (seed && *seed != mine->get<long long>()))
+      return std::nullopt;
+    seed = mine->get<long long>();
+  }
+  return seed;
+}
+
 std::string shortNumber(double value) {
   char text[32];
   if (value == std::trunc(value) && std::fabs(value) < 1e15)

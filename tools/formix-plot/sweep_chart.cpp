@@ -18,7 +18,7 @@
 namespace {
 
 QStringList detailsOf(const SweepChartData& data, const std::string& x, const std::string& by) {
-  QString replicates = "mean \u00b1 standard deviation of ";
+  QString replicates = QString("mean \u00b1 ") + spreadKindWords(data.spread) + " of ";
   replicates += data.fewestReplicates == data.mostReplicates
                     ? QString::number(data.mostReplicates)
                     : QString("%1 to %2").arg(data.fewestReplicates).arg(data.mostReplicates);
@@ -26,6 +26,12 @@ QStringList detailsOf(const SweepChartData& data, const std::string& x, const st
   if (data.failed > 0) replicates += QString("; %1 failed runs left out").arg(data.failed);
   if (data.withoutMeasure > 0)
     replicates += QString("; %1 runs without a value left out").arg(data.withoutMeasure);
+  for (const auto& [name, values] : data.pooled) {
+    QStringList shown;
+    for (const std::string& value : values) shown.append(QString::fromStdString(value));
+    replicates +=
+        QString("; pooled over %1 %2").arg(QString::fromStdString(name), shown.join(", "));
+  }
   QStringList fixed;
   for (const auto& [name, value] : data.fixed)
     if (name != x && name != by)
@@ -37,6 +43,8 @@ QStringList detailsOf(const SweepChartData& data, const std::string& x, const st
     fixed.append(QString("%1 of %2 runs seeded").arg(data.seeded).arg(data.runs));
   else if (data.sharedSeed)
     fixed.append(QString("seed %1").arg(*data.sharedSeed));
+  else if (data.baseSeed)
+    fixed.append(QString("each run its own seed, from base seed %1").arg(*data.baseSeed));
   else
     fixed.append("each run its own seed");
   QStringList details{replicates};
@@ -148,6 +156,14 @@ bool drawSweep(const SweepChartData& data, const std::string& x, const std::stri
       addErrorBar(chart, p, capHalfWidth, scale, pen, xAxis, yAxis);
     }
   }
+  // The legend says what the bars are.
+  auto* bars = new QLineSeries;
+  bars->setName(QString("error bars: \u00b1 ") + spreadKindWords(data.spread));
+  QPen barPen(QColor(96, 96, 96), std::max(1.0, look.lineWidth() * 0.6));
+  bars->setPen(barPen);
+  chart.addSeries(bars);
+  bars->attachAxis(xAxis);
+  bars->attachAxis(yAxis);
   xAxis->setTitleText(parameterLabel(x) + (logX ? " (logarithmic)" : ""));
   ChartLook::valueTicks(*yAxis, low, high, ChartLook::ticksFor(height - 120), true);
   yAxis->setTitleText(measureLabel(y));

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 #include "tools/common/whole_file.h"
@@ -36,14 +38,9 @@ std::size_t framesWaiting(std::size_t frameBytes) {
 
 }  // namespace
 
-VideoWriter::VideoWriter(const VideoOptions& options, std::uint64_t events, bool force,
-                         bool coloursByState)
-    : options_(options),
-      events_(events),
-      force_(force),
-      schedule_(scheduleFor(options)),
-      file_(options.file) {
-  if (options.overlay) overlay_.emplace(coloursByState);
+VideoWriter::VideoWriter(const VideoOptions& options, const Run& run)
+    : options_(options), run_(run), schedule_(scheduleFor(options)), file_(options.file) {
+  if (options.overlay) overlay_.emplace(run.coloursByState);
 }
 
 VideoWriter::~VideoWriter() {
@@ -84,6 +81,18 @@ bool VideoWriter::takesSize(gdi::Size pictures, std::string& error) {
               error);
 }
 
+std::optional<std::uint64_t> VideoWriter::plannedFrames() const {
+  if (options_.every)
+    return run_.events == std::numeric_limits<std::uint64_t>::max()
+               ? std::nullopt
+               : std::optional(run_.events / *options_.every);
+  if (!run_.until) return std::nullopt;
+  const double frames =
+      std::floor(*run_.until * options_.framesPerSecond() / options_.simulatedSecondsPerSecond()) +
+      1;
+  return frames < 1e18 ? static_cast<std::uint64_t>(frames) : std::uint64_t{1} << 60;
+}
+
 bool VideoWriter::prepare(std::string& error, std::optional<gdi::Size> pictures) {
   format_ = videoFormatFor(options_.file);
   if (!format_)
@@ -95,9 +104,10 @@ bool VideoWriter::prepare(std::string& error, std::optional<gdi::Size> pictures)
                     std::to_string(format_->mostFps) + " or less (--speed sets the pace), or .mp4",
                 error);
   if (pictures && !takesSize(*pictures, error)) return false;
-  if (options_.every && !force_ && events_ / *options_.every > mostFrames)
-    return fail(tooManyFrames(events_ / *options_.every,
-                              "with --video-every " + std::to_string(*options_.every)),
+  if (const auto frames = plannedFrames(); frames && !run_.force && *frames > mostFrames)
+    return fail(tooManyFrames(*frames, options_.every
+                                           ? "with --video-every " + std::to_string(*options_.every)
+                                           : "by --until " + shortestText(*run_.until)),
                 error);
   std::string why;
   if (!ffmpegHasEncoder(format_->encoder, format_->codec, why)) return fail(why, error);
@@ -212,7 +222,7 @@ bool VideoWriter::takePicture(const gdi::Image& picture, std::string& error) {
   if (!ffmpeg_.running() && !startEncoder(picture.size(), error)) return false;
   if (picture.size() != pictures_)
     return fail("the colony window changed its size during the run", error);
-  if (!force_ && pushed_ + due_ > mostFrames && !schedule_.onTicks())
+  if (!run_.force && pushed_ + due_ > mostFrames && !schedule_.onTicks())
     return fail(tooManyFrames(pushed_ + due_, "by simulated second " + shortestText(dueTime_)),
                 error);
   const gdi::Image& shown = videoPicture(picture);

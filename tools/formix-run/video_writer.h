@@ -30,10 +30,15 @@ class VideoWriter : public PictureTaker {
   // The longest side of a video, the zoom's included.
   static constexpr int mostSide = 4096;
 
-  // `events`: the run's limit, which bounds a plan of frames on ticks;
-  // `coloursByState`: the ants show their states, which the overlay's legend names.
-  VideoWriter(const VideoOptions& options, std::uint64_t events, bool force,
-              bool coloursByState = false);
+  // What of the run the video depends on.
+  struct Run {
+    std::uint64_t events = 0;     // its limit (unlimitedEvents: none), which bounds a plan on ticks
+    std::optional<double> until;  // the simulated time it ends by, which bounds one on time
+    bool force = false;           // take a plan beyond mostFrames
+    bool coloursByState = false;  // the ants show their states, which the overlay names
+  };
+
+  VideoWriter(const VideoOptions& options, const Run& run);
   ~VideoWriter() override;  // a video not finished is given up
   VideoWriter(const VideoWriter&) = delete;
   VideoWriter& operator=(const VideoWriter&) = delete;
@@ -67,12 +72,13 @@ class VideoWriter : public PictureTaker {
   [[nodiscard]] bool takesSize(gdi::Size pictures, std::string& error);
   [[nodiscard]] gdi::Size zoomed(gdi::Size pictures) const;
   [[nodiscard]] std::string tooManyFrames(std::uint64_t frames, const std::string& when) const;
+  // The plan's frames when they are known before the run; none otherwise.
+  [[nodiscard]] std::optional<std::uint64_t> plannedFrames() const;
   // Says why with the option's name and marks the video failed: always false.
   [[nodiscard]] bool fail(const std::string& why, std::string& error);
 
   VideoOptions options_;
-  std::uint64_t events_;
-  bool force_;
+  Run run_;
   const VideoFormat* format_ = nullptr;
   VideoFrameSchedule schedule_;
   std::uint64_t due_ = 0;     // copies of the next picture wanted

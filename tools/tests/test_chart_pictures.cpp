@@ -79,6 +79,14 @@ std::string resultRow(int index, double ants, long long seed, double goodHome) {
   return nlohmann::json{{"index", index}, {"summary", summary}, {"exit_code", 0}}.dump() + "\n";
 }
 
+// The good food brought home against the number of ants.
+SweepQuery goodHomeByAnts() {
+  SweepQuery query;
+  query.x = "ants";
+  query.y = "good_home";
+  return query;
+}
+
 QLineSeries* seriesNamed(QChart& chart, const QString& name) {
   for (QAbstractSeries* series : chart.series())
     if (series->name() == name) return static_cast<QLineSeries*>(series);
@@ -171,7 +179,7 @@ TEST_F(ChartTest, SweepChartsOnALogAxisAndWithTheirSeeds) {
   for (int i = 0; i < 8; ++i) rows += resultRow(i, std::pow(10.0, i % 4), 7, 1 + i % 4);
   SweepChartData data;
   std::string error;
-  ASSERT_TRUE(readSweep(write("log.jsonl", rows), "ants", "good_home", "", data, error)) << error;
+  ASSERT_TRUE(readSweep(write("log.jsonl", rows), goodHomeByAnts(), data, error)) << error;
   ChartSheet sheet(QSize(1200, 800));
   ASSERT_TRUE(drawSweep(data, "ants", "good_home", "", true, sheet, error)) << error;
   const std::string svg = (directory / "log.svg").string();
@@ -187,7 +195,7 @@ TEST_F(ChartTest, SweepChartsOnALogAxisAndWithTheirSeeds) {
   EXPECT_NE(fileText(svg).find("ants (logarithmic)"), std::string::npos);
 
   rows += resultRow(8, 0, 7, 1);
-  ASSERT_TRUE(readSweep(write("zero.jsonl", rows), "ants", "good_home", "", data, error));
+  ASSERT_TRUE(readSweep(write("zero.jsonl", rows), goodHomeByAnts(), data, error));
   ChartSheet refused(QSize(1200, 800));
   EXPECT_FALSE(drawSweep(data, "ants", "good_home", "", true, refused, error));
   EXPECT_EQ(error, "--log-x: 'ants' takes the value 0, which a logarithmic axis cannot show");
@@ -200,7 +208,7 @@ TEST_F(ChartTest, SweepChartsOnALogAxisAndWithTheirSeeds) {
   for (const auto& c : seeds) {
     ASSERT_TRUE(readSweep(
         write("seeds.jsonl", resultRow(0, 2, c.seeds[0], 1) + resultRow(1, 4, c.seeds[1], 2)),
-        "ants", "good_home", "", data, error));
+        goodHomeByAnts(), data, error));
     ChartSheet titled(QSize(1200, 800));
     ASSERT_TRUE(drawSweep(data, "ants", "good_home", "", false, titled, error));
     ASSERT_TRUE(titled.save(svg, error));

@@ -158,7 +158,7 @@ TEST_F(PictureTest, TheOverlayIsInTheVideoOnly) {
       for (int x = 0; x < box.width(); ++x) inBox.insert(decoded[i].pixel(x, y) & 0xffffff);
     EXPECT_TRUE(inBox.count(gdi::toPixel(goodFoodColour) & 0xffffff));
     EXPECT_TRUE(inBox.count(gdi::toPixel(badFoodColour) & 0xffffff));
-    EXPECT_TRUE(inBox.count(0));                                           // the text
+    EXPECT_TRUE(inBox.count(0));  // the text
     if (i > 0) {
       EXPECT_NE(decoded[i].copy(box), decoded[i - 1].copy(box));  // the time goes on
     }

@@ -198,6 +198,12 @@ TEST_F(VideoFaultTest, HugePlansAreRefusedAndSignalsEndThemBetweenFrames) {
                                0),
             0u)
       << ticks.errors;
+  const ProgramRun until =
+      runDriver({"--until", "1000", "--fps", "50", "--speed", "0.001", "--video", video.string()});
+  EXPECT_EQ(until.exitCode, 2);
+  EXPECT_EQ(until.errors.rfind("formix-run: --video: 50000001 frames are due by --until 1000, ", 0),
+            0u)
+      << until.errors;
   const ProgramRun timed = runDriver(
       {"--events", "30", "--fps", "50", "--speed", "0.000001", "--video", video.string()});
   EXPECT_EQ(timed.exitCode, 2);
