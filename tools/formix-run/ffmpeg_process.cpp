@@ -178,53 +178,64 @@ bool FfmpegProcess::finish(std::string& error) {
 
 void FfmpegProcess::abort() { child_.kill(); }
 
-bool ffmpegHasEncoder(std::string_view encoder, std::string_view codec, std::string& error) {
-  const int list = memoryFile("ffmpeg-encoders");
-  const int messages = list >= 0 ? memoryFile("ffmpeg-messages") : -1;
+bool askProgram(const Question& question, Answer& answer, std::string& error) {
+  const int output = memoryFile("child-output");
+  const int messages = output >= 0 ? memoryFile("child-messages") : -1;
   const int failure = errno;
   const auto closeBoth = [&] {
-    if (list >= 0) ::close(list);
+    if (output >= 0) ::close(output);
     if (messages >= 0) ::close(messages);
   };
   if (messages < 0) {
-    error = openFailure("cannot ask ffmpeg for its encoders", failure);
     closeBoth();
+    error = openFailure("cannot open the files for " + question.doing, failure);
     return false;
   }
   ChildDescriptors descriptors;
   descriptors.nothingAt(0);
-  descriptors.place(list, 1);
+  descriptors.place(output, 1);
   descriptors.place(messages, 2);
   ChildProgram child;
   int startError = 0;
-  if (!child.start(program, {"-hide_banner", "-loglevel", "error", "-encoders"}, descriptors,
-                   startError)) {
-    error = startFailure(program, startError);
+  if (!child.start(question.program, question.arguments, descriptors, startError)) {
     closeBoth();
+    error = startFailure(question.program, startError);
     return false;
   }
-  Patience patience(encodersLimit);
-  ChildExit exit;
-  if (!child.waitFor([&] { return patience.exhausted(); }, exit)) {
+  Patience patience(question.limit);
+  if (!child.waitFor([&] { return patience.exhausted(); }, answer.exit)) {
     child.kill();
     closeBoth();
-    error = patience.timedOut() ? "ffmpeg did not answer 'ffmpeg -encoders' within " +
-                                      std::to_string(encodersLimit.count()) + " s"
-                                : "stopped while asking ffmpeg for its encoders";
+    error = patience.timedOut() ? question.program + " did not " + question.done + " within " +
+                                      std::to_string(question.limit.count()) + " s"
+                                : "stopped while " + question.doing;
     return false;
   }
-  const std::string text = memoryFileText(list);
-  const std::string said = firstFfmpegMessage(memoryFileText(messages));
+  answer.output = memoryFileText(output);
+  answer.firstMessage = firstFfmpegMessage(memoryFileText(messages));
   closeBoth();
+  return true;
+}
+
+bool ffmpegHasEncoder(std::string_view encoder, std::string_view codec, std::string& error) {
+  Answer answer;
+  if (!askProgram({program,
+                   {"-hide_banner", "-loglevel", "error", "-encoders"},
+                   encodersLimit,
+                   "asking ffmpeg for its encoders",
+                   "answer 'ffmpeg -encoders'"},
+                  answer, error))
+    return false;
+  const ChildExit& exit = answer.exit;
   if (exit.code != 0) {
     error = "'ffmpeg -encoders' failed (" +
             (exit.code > 0 ? "exit code " + std::to_string(exit.code)
                            : "signal " + std::to_string(exit.signal)) +
-            ")" + (said.empty() ? "" : ": " + said);
+            ")" + (answer.firstMessage.empty() ? "" : ": " + answer.firstMessage);
     return false;
   }
   // Lines as " V....D libx264   libx264 H.264 / AVC ...": flags, name, description.
-  std::istringstream lines(text);
+  std::istringstream lines(answer.output);
   for (std::string line; std::getline(lines, line);) {
     std::istringstream words(line);
     std::string flags, name;

@@ -7,6 +7,7 @@
 // shows no sign of work for a few seconds is killed with its process group.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -61,6 +62,26 @@ class FfmpegProcess {
   std::string messages_;
   std::optional<std::uint64_t> reportedSize_;
 };
+
+// A question to one of FFmpeg's programs (ffmpeg, ffprobe), answered on its
+// standard output within a time limit.
+struct Question {
+  std::string program;
+  std::vector<std::string> arguments;
+  std::chrono::seconds limit;
+  std::string doing;  // "reading the video back", for messages
+  std::string done;   // "read the video", for the message of a time limit run out
+};
+
+struct Answer {
+  ChildExit exit;
+  std::string output;
+  std::string firstMessage;  // of its standard error stream
+};
+
+// Runs the program and waits for it as a Patience of the question's limit
+// allows; false with the reason when it cannot be started or is given up.
+[[nodiscard]] bool askProgram(const Question& question, Answer& answer, std::string& error);
 
 // Whether the ffmpeg program is on the PATH and has `encoder`, asked within a
 // time limit; false with a message that says which of the two is missing, or

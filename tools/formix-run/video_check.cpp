@@ -11,9 +11,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "tools/formix-run/child_program.h"
 #include "tools/formix-run/ffmpeg_process.h"
-#include "tools/formix-run/patience.h"
 
 namespace {
 
@@ -47,48 +45,20 @@ Probed probedFrom(const std::string& text) {
 }
 
 bool probe(const std::string& path, Probed& probed, std::string& error) {
-  const int output = memoryFile("ffprobe-output");
-  const int messages = output >= 0 ? memoryFile("ffprobe-messages") : -1;
-  const int failure = errno;
-  const auto closeBoth = [&] {
-    if (output >= 0) ::close(output);
-    if (messages >= 0) ::close(messages);
-  };
-  if (messages < 0) {
-    closeBoth();
-    error = openFailure("cannot read the video back", failure);
-    return false;
-  }
-  ChildDescriptors descriptors;
-  descriptors.nothingAt(0);
-  descriptors.place(output, 1);
-  descriptors.place(messages, 2);
-  ChildProgram child;
-  int startError = 0;
-  if (!child.start("ffprobe",
+  Answer answer;
+  if (!askProgram({"ffprobe",
                    {"-v", "error", "-count_packets", "-select_streams", "v:0", "-show_entries",
                     "stream=nb_read_packets:format=duration", "-of", "default=noprint_wrappers=1",
                     "file:" + path},
-                   descriptors, startError)) {
-    closeBoth();
-    error = startFailure("ffprobe", startError);
+                   probeLimit,
+                   "reading the video back",
+                   "read the video"},
+                  answer, error))
     return false;
-  }
-  Patience patience(probeLimit);
-  ChildExit exit;
-  if (!child.waitFor([&] { return patience.exhausted(); }, exit)) {
-    child.kill();
-    closeBoth();
-    error = patience.timedOut() ? "ffprobe did not read the video within " +
-                                      std::to_string(probeLimit.count()) + " s"
-                                : "stopped while reading the video back";
-    return false;
-  }
-  probed = probedFrom(memoryFileText(output));
-  const std::string said = firstFfmpegMessage(memoryFileText(messages));
-  closeBoth();
-  if (exit.code != 0 || !said.empty()) {
-    error = "ffprobe cannot read it" + (said.empty() ? "" : ": " + said);
+  probed = probedFrom(answer.output);
+  if (answer.exit.code != 0 || !answer.firstMessage.empty()) {
+    error =
+        "ffprobe cannot read it" + (answer.firstMessage.empty() ? "" : ": " + answer.firstMessage);
     return false;
   }
   return true;

@@ -26,6 +26,7 @@
 #include "tools/formix-plot/series_file.h"
 #include "tools/formix-plot/sweep_chart.h"
 #include "tools/formix-plot/sweep_results.h"
+#include "tools/tests/chart_application.h"
 #include "tools/tests/tool_runs.h"
 
 namespace {
@@ -33,13 +34,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace tooltest;
 
-QApplication& application() {
-  static int argc = 1;
-  static char name[] = "chart-test";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
+using charttest::application;
 
 struct ChartTest : testing::Test {
   ChartTest() { application(); }

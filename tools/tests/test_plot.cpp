@@ -21,6 +21,7 @@
 #include "tools/formix-plot/series_file.h"
 #include "tools/formix-plot/sweep_chart.h"
 #include "tools/formix-plot/sweep_results.h"
+#include "tools/tests/chart_application.h"
 #include "tools/tests/tool_runs.h"
 
 namespace {
@@ -306,13 +307,7 @@ TEST_F(PlotTest, RunsOfOtherColoniesArePooledOnlyWhenAsked) {
   EXPECT_EQ(error, "'" + results + "' holds no run with ants=3");
 }
 
-QApplication& application() {
-  static int argc = 1;
-  static char name[] = "plot-test";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
+using charttest::application;
 
 // Pixels in a picture of the chart colours `colours`, text and grid aside.
 std::size_t pixelsOf(const QImage& picture, QColor colour) {

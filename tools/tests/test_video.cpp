@@ -352,12 +352,8 @@ TEST_F(VideoTest, ARunStoppedByASignalLeavesAWholeVideo) {
   const std::string file = video.string();
   // Once frames reach the encoder's file, the run is stopped.
   RunConditions stopped;
-  stopped.interruption = {SIGINT, [&](const std::string&) {
-                            for (const auto& entry : fs::directory_iterator(directory))
-                              if (entry.is_regular_file() && entry.file_size() > 100000)
-                                return true;
-                            return false;
-                          }};
+  stopped.interruption = {SIGINT,
+                          [&](const std::string&) { return hiddenFileHolds(directory, 100000); }};
   const ProgramRun run = runDriver(
       {"--events", "100000000", "--video-every", "5", "--force", "--video", file}, stopped);
   ASSERT_TRUE(run.interrupted);

@@ -217,13 +217,8 @@ TEST_F(VideoFaultTest, HugePlansAreRefusedAndSignalsEndThemBetweenFrames) {
   // One event is due for about 900 000 frames; the signal comes once some are written.
   RunConditions stopped;
   stopped.patience = std::chrono::seconds(40);
-  stopped.interruption = {
-      SIGINT, [&](const std::string&) {
-        for (const auto& entry : fs::directory_iterator(directory))
-          if (entry.path().filename().string().front() == '.' && entry.file_size() > 20000)
-            return true;
-        return false;
-      }};
+  stopped.interruption = {SIGINT,
+                          [&](const std::string&) { return hiddenFileHolds(directory, 20000); }};
   const ProgramRun run = runDriver(
       {"--events", "4", "--fps", "50", "--speed", "0.00002", "--video", video.string()}, stopped);
   ASSERT_TRUE(run.interrupted);
@@ -240,11 +235,8 @@ TEST_F(VideoFaultTest, HugePlansAreRefusedAndSignalsEndThemBetweenFrames) {
 TEST_F(VideoFaultTest, TemporariesOfKilledRunsAreRemovedByTheNext) {
   const fs::path video = directory / "keep.mp4";
   RunConditions killed;
-  killed.interruption = {SIGKILL, [&](const std::string&) {
-                           for (const std::string& name : hiddenIn(directory))
-                             if (fs::file_size(directory / name) > 50000) return true;
-                           return false;
-                         }};
+  killed.interruption = {SIGKILL,
+                         [&](const std::string&) { return hiddenFileHolds(directory, 50000); }};
   const ProgramRun first =
       runDriver({"--events", "100000000", "--force", "--video", video.string()}, killed);
   ASSERT_TRUE(first.interrupted);
@@ -336,10 +328,8 @@ TEST_F(VideoFaultTest, StalledEncodersCannotHoldTheRun) {
   RunConditions stopped;
   stopped.patience = std::chrono::seconds(30);
   stopped.interruption = {SIGINT, [&](const std::string&) {
-                            for (const std::string& name : hiddenIn(directory))
-                              if (fs::file_size(directory / name) > 0 && fs::exists(pidFile))
-                                return ::kill(pidIn(pidFile), SIGSTOP) == 0;
-                            return false;
+                            return hiddenFileHolds(directory, 0) && fs::exists(pidFile) &&
+                                   ::kill(pidIn(pidFile), SIGSTOP) == 0;
                           }};
   const ProgramRun frozen = runWith("stoppable", stopped);
   ASSERT_TRUE(frozen.interrupted);
@@ -388,11 +378,8 @@ TEST_F(VideoFaultTest, FewDescriptorsAreSaidSo) {
 TEST_F(VideoFaultTest, AHangUpOrAClosedOutputLeavesAWholeVideoOrNone) {
   const fs::path video = directory / "hung-up.mkv";
   RunConditions hangUp;
-  hangUp.interruption = {SIGHUP, [&](const std::string&) {
-                           for (const std::string& name : hiddenIn(directory))
-                             if (fs::file_size(directory / name) > 100000) return true;
-                           return false;
-                         }};
+  hangUp.interruption = {SIGHUP,
+                         [&](const std::string&) { return hiddenFileHolds(directory, 100000); }};
   const ProgramRun run =
       runDriver({"--events", "100000000", "--force", "--video", video.string()}, hangUp);
   ASSERT_TRUE(run.interrupted);

@@ -67,4 +67,15 @@ inline std::vector<std::string> namesIn(const fs::path& where) {
   return all;
 }
 
+// Whether a hidden file in `where` (a video's temporary) holds more than
+// `bytes`: the encoder is at work. Files that go while it looks count for nothing.
+inline bool hiddenFileHolds(const fs::path& where, std::uintmax_t bytes) {
+  std::error_code failure;
+  for (const auto& entry : fs::directory_iterator(where, failure)) {
+    const std::uintmax_t size = entry.file_size(failure);
+    if (!failure && entry.path().filename().string().front() == '.' && size > bytes) return true;
+  }
+  return false;
+}
+
 }  // namespace videotest
