@@ -44,7 +44,7 @@ QStringList detailsOf(const SweepChartData& data, const std::string& x, const st
   else if (data.sharedSeed)
     fixed.append(QString("seed %1").arg(*data.sharedSeed));
   else if (data.baseSeed)
-    fixed.append(QString("each run its own seed, from base seed %1").arg(*data.baseSeed));
+    fixed.append(QString("seeds from base seed %1").arg(*data.baseSeed));
   else
     fixed.append("each run its own seed");
   QStringList details{replicates};
