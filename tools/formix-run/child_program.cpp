@@ -20,7 +20,8 @@ extern char** environ;
 namespace {
 
 // Its own process group; default signal handling and no blocked signals
-// whatever ours are.
+// whatever ours are, but for an ignored SIGXFSZ, which this program's child
+// keeps, so that a write past a limit on file sizes fails as on a full disk.
 class SpawnAttributes {
  public:
   SpawnAttributes() {
@@ -28,6 +29,7 @@ class SpawnAttributes {
     sigset_t none, all;
     sigemptyset(&none);
     sigfillset(&all);
+    sigdelset(&all, SIGXFSZ);
     posix_spawnattr_setsigmask(&attributes_, &none);
     posix_spawnattr_setsigdefault(&attributes_, &all);
     posix_spawnattr_setpgroup(&attributes_, 0);

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <sstream>
 
@@ -170,8 +171,9 @@ bool FfmpegProcess::finish(std::string& error) {
   closeAll();
   if (exit_.code == 0) return true;
   const std::string first = firstFfmpegMessage(messages_);
-  error = exit_.code > 0 ? "ffmpeg failed (exit code " + std::to_string(exit_.code) + ")"
-                         : "ffmpeg was ended by signal " + std::to_string(exit_.signal);
+  error = exit_.code > 0            ? "ffmpeg failed (exit code " + std::to_string(exit_.code) + ")"
+          : exit_.signal == SIGXFSZ ? "the video grew past the limit on file sizes (ulimit -f)"
+                                    : "ffmpeg was ended by signal " + std::to_string(exit_.signal);
   if (!first.empty()) error += ": " + first;
   return false;
 }

@@ -89,8 +89,8 @@ void VideoTemporary::removeStale(const std::string& folder, const std::string& p
       continue;
     const int fd = ::openat(at, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
-    struct stat held {
-    }, named{};
+    struct stat held {};
+    struct stat named {};
     if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
         ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
         ::fstatat(at, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(held, named))
@@ -115,8 +115,8 @@ bool VideoTemporary::make(std::string& error) {
     }
     // Another run's clean-up may take a new file before it is locked: then
     // the name no longer leads to it, and another is made.
-    struct stat made {
-    }, named{};
+    struct stat made {};
+    struct stat named {};
     const bool kept = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &made) == 0 &&
                       ::stat(pattern.data(), &named) == 0 && sameFile(made, named);
     if (!kept) {

@@ -222,7 +222,7 @@ bool VideoWriter::takePicture(const gdi::Image& picture, std::string& error) {
   if (!ffmpeg_.running() && !startEncoder(picture.size(), error)) return false;
   if (picture.size() != pictures_)
     return fail("the colony window changed its size during the run", error);
-  if (!run_.force && pushed_ + due_ > mostFrames && !schedule_.onTicks())
+  if (!run_.force && pushed_ + due_ > mostFrames)
     return fail(tooManyFrames(pushed_ + due_, "by simulated second " + shortestText(dueTime_)),
                 error);
   const gdi::Image& shown = videoPicture(picture);

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "testing/sanitizers.h"
 #include "testing/temporary_folder.h"
 #include "tools/formix-run/video_frame_schedule.h"
 #include "tools/formix-run/video_temporary.h"
@@ -353,6 +354,8 @@ TEST_F(VideoFaultTest, StalledEncodersCannotHoldTheRun) {
 // With few descriptors to spare, the run says that files could not be
 // opened, or makes the video whole; never that FFmpeg lacks its encoder.
 TEST_F(VideoFaultTest, FewDescriptorsAreSaidSo) {
+  if (test_support::addressSanitizer)
+    GTEST_SKIP() << "the sanitizers' run time needs descriptors of its own, which the limit takes";
   const fs::path video = directory / "few.mp4";
   for (int limit = 8; limit <= 12; ++limit) {
     SCOPED_TRACE(limit);
