@@ -3,7 +3,7 @@
 ExperimentParts::ExperimentParts(const RunOptions& options) : options_(options) {
   if (options.jsonSummary) summary_.emplace();
   if (!options.seriesFile.empty())
-    series_.emplace(options.seriesFile, options.seriesEvery.value_or(1.0));
+    series_.emplace(options.seriesFile, options.seriesEvery.value_or(1.0), options.force);
 }
 
 bool ExperimentParts::prepare(std::string& error) {
@@ -11,7 +11,7 @@ bool ExperimentParts::prepare(std::string& error) {
     error = "--series-every: only with --series FILE";
     return false;
   }
-  return !series_ || series_->open(error);
+  return true;
 }
 
 std::vector<RunObserver*> ExperimentParts::observers() {

@@ -246,6 +246,7 @@ struct Parser {
     if (name == "--summary") return summary(name);
     if (name == "--series") return series(name);
     if (name == "--series-every") return seriesEvery(name);
+    if (name == "--force") return o.force = true;
     return fail(escaped(name) + ": unknown option (see --help)");
   }
 
@@ -323,6 +324,7 @@ std::string runUsage() {
          "                    time,events,good_left,bad_left,good_home,bad_away and the\n"
          "                    ants in each state\n"
          "  --series-every T  simulated seconds between two rows (default 1)\n"
+         "  --force           write a series of more than 10000000 rows\n"
          "  --help            show this text\n"
          "  --version         show the version\n"
          "\n"

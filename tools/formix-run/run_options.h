@@ -26,6 +26,7 @@ struct RunOptions {
   bool jsonSummary = false;           // one JSON object in place of the end lines
   std::string seriesFile;             // empty: no time series
   std::optional<double> seriesEvery;  // simulated seconds between two rows; unset: 1
+  bool force = false;                 // a series of any length
 };
 
 struct ParsedOptions {
