@@ -61,6 +61,10 @@ BOOL GetWindowRect(HWND window, LPRECT rect);  // in the parent's client coordin
 BOOL SetWindowText(HWND window, LPCSTR text);
 int GetWindowText(HWND window, LPSTR buffer, int size);
 [[nodiscard]] int GetWindowTextLength(HWND window);
+// Of our own: what assistive technology (a screen reader) tells of a window
+// besides its text, as later versions of the platform let a program annotate
+// its windows; a presentation with such technology shows it.
+BOOL SetWindowDescription(HWND window, LPCSTR description);
 
 // Painting.
 [[nodiscard]] HDC GetDC(HWND window);

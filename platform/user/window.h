@@ -22,6 +22,8 @@ class WindowPresenter {
   virtual void visibilityChanged() {}
   virtual void enabledChanged() {}
   virtual void systemMenuChanged() {}
+  // What assistive technology tells of the window (SetWindowDescription).
+  virtual void descriptionChanged() {}
   // The menu bar of this top-level window changed (items, states, the window list).
   virtual void menuChanged() {}
   // Of an MDI client: arrange the children as WM_MDITILE, WM_MDICASCADE or
@@ -54,6 +56,7 @@ class Window {
   Control control = Control::none;
   WNDPROC procedure = nullptr;
   std::string text;
+  std::string description;  // for assistive technology
   DWORD style = 0;
   int id = 0;  // control id of a child window
   HWND parent = nullptr;

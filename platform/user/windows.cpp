@@ -188,6 +188,7 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y
       window, WM_SIZE, 0,
       static_cast<LPARAM>(MAKELONG(static_cast<WORD>(area.width), static_cast<WORD>(area.height))));
   if (user::presentation) window->presenter = user::presentation->present(window);
+  if (window->presenter && !window->description.empty()) window->presenter->descriptionChanged();
   if (Window* client = Find(parent); client && client->mdi && (style & WS_CHILD))
     user::detail::MdiChildCreated(*client, window);
   if (window->hasSurface()) InvalidateRect(window, nullptr, TRUE);
@@ -406,6 +407,14 @@ BOOL SetWindowText(HWND window, LPCSTR text) {
   return Find(window)
              ? static_cast<BOOL>(SendMessage(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)))
              : FALSE;
+}
+
+BOOL SetWindowDescription(HWND handle, LPCSTR description) {
+  Window* window = Find(handle);
+  if (!window) return FALSE;
+  window->description = description ? description : "";
+  if (window->presenter) window->presenter->descriptionChanged();
+  return TRUE;
 }
 
 int GetWindowText(HWND window, LPSTR buffer, int size) {

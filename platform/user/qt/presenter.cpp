@@ -18,6 +18,10 @@ QWidget* WidgetOf(HWND handle) {
   return presenter ? presenter->outerWidget() : nullptr;
 }
 
+void WidgetPresenter::descriptionChanged() {
+  if (QWidget* shown = outerWidget()) shown->setAccessibleDescription(Text(window().description));
+}
+
 void Discard(QWidget* widget) {
   if (!widget) return;
   widget->hide();

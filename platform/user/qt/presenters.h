@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QString>
+#include <QStyle>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@
 namespace user::qt {
 
 class SurfaceWidget;
+class DevicePixelPlacement;
 
 class WidgetPresenter : public WindowPresenter {
  public:
@@ -31,6 +33,7 @@ class WidgetPresenter : public WindowPresenter {
   [[nodiscard]] virtual QWidget* clientWidget() const = 0;
   // The widget that shows the whole window.
   [[nodiscard]] virtual QWidget* outerWidget() const { return clientWidget(); }
+  void descriptionChanged() override;
 
  protected:
   // A presenter lives no longer than its window.
@@ -67,8 +70,11 @@ class FramePresenter final : public WidgetPresenter {
 
  private:
   void rebuildMenu();
+  // Where the frame's outer rectangle lies now, in logical pixels.
+  [[nodiscard]] QRect outer() const;
   QPointer<QMainWindow> frame_;
   QPointer<SurfaceWidget> surface_;
+  QPointer<DevicePixelPlacement> devicePixels_;
   bool menuRebuildScheduled_ = false;
 };
 
@@ -97,9 +103,12 @@ class MdiChildPresenter final : public WidgetPresenter {
   [[nodiscard]] QWidget* outerWidget() const override { return sub_; }
 
  private:
+  // Maximised, the child's buttons in the frame's menu bar: Close as its system menu has it.
+  void showMenuBarButtons();
   QPointer<QMdiArea> area_;
   QPointer<QMdiSubWindow> sub_;
   QPointer<SurfaceWidget> surface_;
+  QPointer<QStyle> menuBarButtonsStyle_;
 };
 
 class ChildPresenter final : public WidgetPresenter {

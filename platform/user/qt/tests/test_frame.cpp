@@ -98,6 +98,33 @@ TEST_F(Frame, AGreyedCloseShowsGreyedInTheSystemMenuAndAsNoButton) {
   }
 }
 
+// What a maximised child puts into the menu bar's corner: its buttons.
+QImage menuBarButtonsOf(QMdiSubWindow* sub) {
+  sub->showMaximized();
+  settle();
+  QWidget* buttons = mainWidget()->menuBar()->cornerWidget(Qt::TopRightCorner);
+  return buttons ? buttons->grab().toImage() : QImage();
+}
+
+TEST_F(Frame, AMaximisedChildShowsACloseButtonInTheMenuBarOnlyWhileItsCloseIsNotGreyed) {
+  const QList<QMdiSubWindow*> subs = mdiArea()->subWindowList(QMdiArea::CreationOrder);
+  const QImage closable = menuBarButtonsOf(subs[1]);  // the parameter window
+  const QImage greyed = menuBarButtonsOf(subs[0]);
+  ASSERT_FALSE(closable.isNull());
+  ASSERT_FALSE(greyed.isNull());
+  // One button fewer, Minimise and Restore drawn as they are beside a Close.
+  EXPECT_LT(greyed.width(), closable.width());
+  EXPECT_EQ(greyed, closable.copy(QRect(QPoint(0, 0), greyed.size())));
+  EXPECT_EQ(menuBarButtonsOf(subs[2]), greyed);
+  // Its Close greyed while maximised, the parameter window's button goes too.
+  EXPECT_EQ(menuBarButtonsOf(subs[1]), closable);
+  EnableMenuItem(GetSystemMenu(app.frame->parameters->HWindow, FALSE), SC_CLOSE, MF_GRAYED);
+  settle();
+  EXPECT_EQ(mainWidget()->menuBar()->cornerWidget(Qt::TopRightCorner)->grab().toImage(), greyed);
+  subs[1]->showNormal();
+  settle();
+}
+
 TEST_F(Frame, AMinimisedChildChosenFromTheWindowListComesBack) {
   const QList<QMdiSubWindow*> subs = mdiArea()->subWindowList(QMdiArea::CreationOrder);
   subs[0]->showMinimized();
