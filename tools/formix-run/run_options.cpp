@@ -8,6 +8,7 @@
 
 #include "antmodel/dsant.h"
 #include "antmodel/dsantcol.h"
+#include "tools/common/message_line.h"
 #include "tools/formix-run/exact_number.h"
 
 namespace {
@@ -59,21 +60,7 @@ std::optional<double> realIn(std::string_view text) {
 }
 
 // A word as a message shows it: control characters escaped, so on one line.
-std::string escaped(std::string_view value) {
-  static constexpr char hex[] = "0123456789abcdef";
-  std::string text;
-  for (const char c : value) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) {
-      text += "\\x";
-      text += hex[byte >> 4];
-      text += hex[byte & 0xf];
-    } else {
-      text += c;
-    }
-  }
-  return text;
-}
+std::string escaped(std::string_view value) { return messageLine(value); }
 
 std::string quoted(std::string_view value) { return "'" + escaped(value) + "'"; }
 

@@ -1,10 +1,11 @@
 #include "tools/formix-sweep/design.h"
 
 #include <algorithm>
-#include <fstream>
+#include <sstream>
 #include <limits>
 
 #include "kernel/dsrg.h"
+#include "tools/common/regular_file.h"
 #include "tools/common/run_names.h"
 #include "tools/formix-run/run_parameters.h"
 #include "tools/formix-run/trace_hash.h"
@@ -100,11 +101,13 @@ bool Design::takeDefaults(const DesignDefaults& defaults, std::string& error) {
 
 std::optional<Design> Design::fromCsv(const std::string& path, const DesignDefaults& defaults,
                                       std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = path + ": cannot read the design";
+  std::string text;
+  const FileRead read = readRegularFile(path, text, error);
+  if (read != FileRead::read) {
+    if (read == FileRead::missing) error = path + ": cannot read the design";
     return std::nullopt;
   }
+  std::istringstream in(text);
   Design design;
   if (!design.takeDefaults(defaults, error)) return std::nullopt;
   CsvReader reader(in);

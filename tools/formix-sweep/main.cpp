@@ -10,7 +10,10 @@
 #include <thread>
 
 #include "platform/startup/version.h"
+#include "tools/common/message_line.h"
 #include "tools/common/progress_bar.h"
+#include "tools/common/uncaught_failures.h"
+#include "tools/common/write_signals.h"
 #include "tools/formix-run/exact_number.h"
 #include "tools/formix-sweep/design.h"
 #include "tools/formix-sweep/result_row.h"
@@ -28,13 +31,13 @@ constexpr std::uint64_t runsWithoutForce = 1000000;
 
 enum Exit { allSucceeded = 0, someFailed = 1, badUsage = 2 };
 
-int failWith(const std::string& message) {
-  std::fprintf(stderr, "formix-sweep: %s\n", message.c_str());
-  return badUsage;
+void note(const std::string& message) {
+  std::fprintf(stderr, "formix-sweep: %s\n", messageLine(message).c_str());
 }
 
-void note(const std::string& message) {
-  std::fprintf(stderr, "formix-sweep: %s\n", message.c_str());
+int failWith(const std::string& message) {
+  note(message);
+  return badUsage;
 }
 
 fs::path ownDirectory() {
@@ -339,16 +342,13 @@ std::string checkCombinations(const SweepOptions& o) {
   return {};
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  ::signal(SIGPIPE, SIG_IGN);  // a closed output is an error to report, not a silent death
+int sweep(int argc, char** argv) {
   const ParsedSweepOptions parsed = parseSweepOptions(argc, argv);
   if (!parsed.error.empty()) return failWith(parsed.error);
   const SweepOptions& options = parsed.options;
   if (options.help) {
     std::fputs(sweepUsage(), stdout);
-    return allSucceeded;
+    return std::fflush(stdout) == 0 ? allSucceeded : failWith("cannot write the help text");
   }
   if (options.version) return startup::writeVersion("formix-sweep") ? allSucceeded : badUsage;
   if (const std::string problem = checkCombinations(options); !problem.empty())
@@ -386,4 +386,16 @@ int main(int argc, char** argv) {
                     ") nor on PATH");
   if (options.runIndex) return runOne(*design, options, formixRun);
   return runAll(*design, options, formixRun);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ignoreWriteSignals();
+  endUncaughtFailuresInOneLine("formix-sweep");
+  try {
+    return sweep(argc, argv);
+  } catch (const std::exception& failure) {
+    return failWith(failureText(failure));
+  }
 }
