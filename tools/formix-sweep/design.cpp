@@ -1,8 +1,8 @@
 #include "tools/formix-sweep/design.h"
 
 #include <algorithm>
-#include <sstream>
 #include <limits>
+#include <sstream>
 
 #include "kernel/dsrg.h"
 #include "tools/common/regular_file.h"

@@ -75,7 +75,8 @@ bool RowAppender::open(const std::string& path, std::string& error) {
     return false;
   }
   struct stat file {};
-  error = ::fstat(fd_, &file) != 0 ? reason(path, "cannot open") : notRegularFile(path, file.st_mode);
+  error =
+      ::fstat(fd_, &file) != 0 ? reason(path, "cannot open") : notRegularFile(path, file.st_mode);
   if (!error.empty()) {
     ::close(fd_);
     fd_ = -1;
@@ -112,8 +113,8 @@ bool writeRowFile(const std::string& path, const Row& row, std::string& error) {
   }
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  const bool written = ::fchmod(fd, 0644 & ~mask) == 0 && writeAll(fd, row.dump() + "\n") &&
-                       ::fsync(fd) == 0;
+  const bool written =
+      ::fchmod(fd, 0644 & ~mask) == 0 && writeAll(fd, row.dump() + "\n") && ::fsync(fd) == 0;
   if (::close(fd) != 0 || !written || ::rename(temporary.c_str(), path.c_str()) != 0) {
     error = reason(path, "cannot write the row");
     ::unlink(temporary.c_str());
