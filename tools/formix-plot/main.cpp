@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/startup/version.h"
+#include "tools/common/write_signals.h"
 #include "tools/formix-plot/chart_sheet.h"
 #include "tools/formix-plot/plot_options.h"
 #include "tools/formix-plot/run_summary.h"
@@ -86,6 +87,7 @@ bool drawInput(const PlotOptions& o, ChartSheet& sheet, std::string& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ignoreWriteSignals();
   const ParsedPlotOptions parsed = parsePlotOptions(argc, argv);
   if (!parsed.error.empty()) return failWith(parsed.error);
   const PlotOptions& o = parsed.options;
