@@ -11,22 +11,11 @@
 #include <memory>
 #include <vector>
 
+#include "tools/common/write_all.h"
+
 namespace {
 
 std::string reason() { return std::strerror(errno); }
-
-bool writeAll(int fd, std::string_view text) {
-  for (std::size_t done = 0; done < text.size();) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 // The path a symbolic link leads to in the end; the path itself when it is none.
 std::string resolved(const std::string& path) {

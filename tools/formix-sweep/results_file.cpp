@@ -8,31 +8,12 @@
 #include <cstring>
 
 #include "tools/common/regular_file.h"
+#include "tools/common/write_all.h"
 
 namespace {
 
 std::string reason(const std::string& path, const char* what) {
   return path + ": " + what + ": " + std::strerror(errno);
-}
-
-// Writes all of `text`; `done` tells how much went out when it fails.
-bool writeAll(int fd, const std::string& text, std::size_t& done) {
-  done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-bool writeAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  return writeAll(fd, text, done);
 }
 
 }  // namespace
