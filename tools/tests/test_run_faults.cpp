@@ -158,8 +158,10 @@ TEST_F(RunFaults, ASeriesOfMoreThanTenMillionRowsIsRefusedUnlessForced) {
       0);
 
   RunConditions stopped = quick;
-  stopped.interruption = {SIGTERM,
-                          [&](const std::string&) { return fs::file_size(series) > (1u << 20); }};
+  stopped.interruption = {SIGTERM, [&](const std::string&) {
+                            std::error_code missing;  // until the run makes it
+                            return fs::file_size(series, missing) > (1u << 20) && !missing;
+                          }};
   fs::remove(series);
   const ProgramRun forced = runDriver(
       {"--events", "1000", "--series", series, "--series-every", "1e-300", "--force"}, stopped);
