@@ -104,7 +104,7 @@ TEST_F(SweepFaults, ALimitOnFileSizesIsAFailedWriteOfOneLine) {
   const std::string text = fileText(out + "/results.jsonl");
   ASSERT_FALSE(text.empty());
   EXPECT_EQ(text.back(), '\n');
-  for (const std::string& line : linesOf(text)) EXPECT_NO_THROW(nlohmann::json::parse(line));
+  for (const std::string& line : linesOf(text)) EXPECT_TRUE(nlohmann::json::accept(line)) << line;
 }
 
 // Memory that runs out is one line. (AddressSanitizer cannot run under a limit on memory.)
