@@ -1,5 +1,6 @@
 #include "tools/formix-run/series_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -17,8 +18,13 @@ constexpr std::uint64_t rowsBetweenLooks = 1024;
 
 }  // namespace
 
-SeriesWriter::SeriesWriter(std::string path, double every, bool force)
-    : path_(std::move(path)), every_(every), force_(force), file_(path_) {}
+SeriesWriter::SeriesWriter(std::string path, double every, std::optional<double> until, bool force)
+    : path_(std::move(path)),
+      every_(every),
+      times_(every),
+      until_(until),
+      force_(force),
+      file_(path_) {}
 
 bool SeriesWriter::runStarting(std::string& error) {
   std::string why;
@@ -46,13 +52,16 @@ bool SeriesWriter::eventDispatched(const DispatchedEvent& event, std::string& er
 bool SeriesWriter::runEnded(std::string& error) {
   if (!open_) return true;
   counts_ = countColony(*TheAntColony);
-  if (!writeRowsUpTo(TheAntColony->eventQueue->currentTime, true, error)) return false;
+  // Nothing happens between the last event and a later --until: the colony is known up to it.
+  const double reached =
+      until_ && nextEventTime() > *until_ ? *until_ : TheAntColony->eventQueue->currentTime;
+  if (!writeRowsUpTo(reached, true, error)) return false;
   open_ = false;
   std::string why;
   return file_.close(why) || failed(why, error);
 }
 
-bool SeriesWriter::withinBound(double time, std::string& error) {
+bool SeriesWriter::withinBound(double time, std::string& error) const {
   if (force_) return true;
   // The rows still to come, from the first sample time after the last row;
   // an estimate off by one at most, which no bound needs better.
@@ -60,13 +69,15 @@ bool SeriesWriter::withinBound(double time, std::string& error) {
   if (coming <= static_cast<double>(maxSeriesRows - std::min(sample_, maxSeriesRows))) return true;
   error = "--series-every " + shortestText(every_) + ": the series would have more than " +
           std::to_string(maxSeriesRows) + " rows (--force writes them all)";
-  stop();
   return false;
 }
 
 bool SeriesWriter::writeRowsUpTo(double time, bool inclusive, std::string& error) {
   if (!open_) return true;
-  if (!withinBound(time, error)) return false;
+  if (!withinBound(time, error)) {
+    stop();
+    return false;
+  }
   for (std::uint64_t rows = 1; inclusive ? sampleTime() <= time : sampleTime() < time;
        ++sample_, ++rows) {
     if (rows % rowsBetweenLooks == 0 && stopSignalled()) return true;

@@ -1,11 +1,12 @@
 // --series FILE --series-every T: the colony's counts every T seconds of
 // simulated time as CSV, a header and then one row per sample time k * T
-// (k = 0, 1, ...) up to the time the run reached. A row shows the colony after
-// every event due at or before its time. The file is written as row_file.h
-// tells: each row when it is known, so that a run cut short keeps the rows it
-// wrote, never a row cut short, and an older file of that name replaced only
-// when the run ends. A series of more than maxSeriesRows rows is refused,
-// before its rows beyond that are written, unless forced.
+// (k = 0, 1, ..., T taken as the decimal it is written as) up to the time the
+// run reached. A row shows the colony after every event due at or before its
+// time. The file is written as row_file.h tells: each row when it is known,
+// so that a run cut short keeps the rows it wrote, never a row cut short, and
+// an older file of that name replaced only when the run ends. A series of
+// more than maxSeriesRows rows is refused unless forced, before its rows
+// beyond that are written.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "tools/formix-run/colony_counts.h"
+#include "tools/formix-run/decimal_steps.h"
 #include "tools/formix-run/row_file.h"
 #include "tools/formix-run/run_observer.h"
 
@@ -24,26 +26,31 @@ inline constexpr std::uint64_t maxSeriesRows = 10000000;
 
 class SeriesWriter : public RunObserver {
  public:
-  // With `force`, rows beyond maxSeriesRows are written too.
-  SeriesWriter(std::string path, double every, bool force = false);
+  // With `until`, a run whose next event lies beyond it is known, and written,
+  // up to it. With `force`, rows beyond maxSeriesRows are written too.
+  SeriesWriter(std::string path, double every, std::optional<double> until = std::nullopt,
+               bool force = false);
 
   // Creates the file and writes the header; false with the reason.
   bool runStarting(std::string& error) override;
   bool eventDispatched(const DispatchedEvent& event, std::string& error) override;
   bool runEnded(std::string& error) override;
 
+  // Whether the rows up to `time` keep the series within its bound; the error tells otherwise.
+  [[nodiscard]] bool withinBound(double time, std::string& error) const;
+
  private:
-  [[nodiscard]] double sampleTime() const { return static_cast<double>(sample_) * every_; }
+  [[nodiscard]] double sampleTime() const { return times_.at(sample_); }
   // Writes the held counts for every sample time before `time` (or at it, when `inclusive`).
   bool writeRowsUpTo(double time, bool inclusive, std::string& error);
-  // Whether the rows up to `time` keep the series within its bound; the error tells otherwise.
-  bool withinBound(double time, std::string& error);
   bool failed(const std::string& why, std::string& error);
   // The series ends short of the run (see RowFile::abandon).
   void stop();
 
   std::string path_;
   double every_;
+  DecimalSteps times_;
+  std::optional<double> until_;
   bool force_;
   RowFile file_;
   bool open_ = false;         // rows go to the file

@@ -138,24 +138,26 @@ TEST_F(RunFaults, AReaderThatGoesAwayEndsTheRunInOneLine) {
   expectFramesWhole();
 }
 
-// A series interval far below the time between events would write rows
-// without end: refused, unless forced, and then a stop signal still ends it
+// A series of more than ten million rows is refused unless forced, before
+// the run when it goes on until a time; forced, a stop signal still ends it
 // between rows.
 TEST_F(RunFaults, ASeriesOfMoreThanTenMillionRowsIsRefusedUnlessForced) {
   RunConditions quick;
   quick.patience = std::chrono::seconds(20);
-  const ProgramRun refused =
-      runDriver({"--events", "1000", "--series", series, "--series-every", "1e-300"}, quick);
-  EXPECT_FALSE(refused.hung);
+  const Words tooLong = {"--until", "100000", "--series", series, "--series-every", "0.001"};
+  const ProgramRun refused = runDriver(tooLong, quick);
   EXPECT_EQ(refused.exitCode, 2);
   EXPECT_EQ(refused.errors,
-            "formix-run: --series-every 1e-300: the series would have more than 10000000 rows "
+            "formix-run: --series-every 0.001: the series would have more than 10000000 rows "
             "(--force writes them all)\n");
-  EXPECT_LT(fileText(series).size(), 1000u);
-  // Ten rows a second fit the bound, in a run of a million seconds.
-  EXPECT_EQ(
-      runDriver({"--events", "3000", "--series", series, "--series-every", "0.1"}, quick).exitCode,
-      0);
+  EXPECT_FALSE(fs::exists(series));
+  // Up to the bound, or with an event limit that ends the run before it, the series is written.
+  for (const Words& fits :
+       {Words{"--until", "1000", "--series-every", "0.001"},
+        Words{"--until", "100000", "--events", "3000", "--series-every", "0.1"}}) {
+    EXPECT_EQ(runDriver(concat({{"--series", series}, fits}), quick).exitCode, 0) << shown(fits);
+    expectWholeLines(fileText(series), seriesFields, "the series");
+  }
 
   RunConditions stopped = quick;
   stopped.interruption = {SIGTERM, [&](const std::string&) {
@@ -163,8 +165,7 @@ TEST_F(RunFaults, ASeriesOfMoreThanTenMillionRowsIsRefusedUnlessForced) {
                             return fs::file_size(series, missing) > (1u << 20) && !missing;
                           }};
   fs::remove(series);
-  const ProgramRun forced = runDriver(
-      {"--events", "1000", "--series", series, "--series-every", "1e-300", "--force"}, stopped);
+  const ProgramRun forced = runDriver(concat({tooLong, {"--force"}}), stopped);
   EXPECT_FALSE(forced.hung);
   EXPECT_EQ(forced.signal, SIGTERM);
   expectWholeLines(fileText(series), seriesFields, "the series");

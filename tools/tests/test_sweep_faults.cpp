@@ -66,6 +66,7 @@ TEST_F(SweepFaults, FilesThatAreNoRegularFilesAreRefused) {
   expectOneLine(sweep({pipe, "--list"}), pipe + " is a named pipe, not a regular file");
 
   // A task's row in the way is replaced; a pipe among the rows to merge is refused.
+  fs::remove_all(results);
   const std::string task = out + "/tasks/1.json";
   ASSERT_EQ(::mkfifo(task.c_str(), 0600), 0);
   const ProgramRun made = sweep(concat({design, {"--run-index", "1", "--out", out}}));
@@ -73,7 +74,6 @@ TEST_F(SweepFaults, FilesThatAreNoRegularFilesAreRefused) {
   EXPECT_EQ(made.exitCode, 0) << made.errors;
   EXPECT_TRUE(fs::is_regular_file(task));
   ASSERT_EQ(::mkfifo((out + "/tasks/2.json").c_str(), 0600), 0);
-  fs::remove_all(results);
   expectOneLine(sweep({out, "--merge"}), out + "/tasks/2.json is a named pipe, not a regular file");
 }
 
@@ -105,6 +105,21 @@ TEST_F(SweepFaults, ALimitOnFileSizesIsAFailedWriteOfOneLine) {
   ASSERT_FALSE(text.empty());
   EXPECT_EQ(text.back(), '\n');
   for (const std::string& line : linesOf(text)) EXPECT_TRUE(nlohmann::json::accept(line)) << line;
+}
+
+// A batch script that does not fit is one line with the reason, and leaves
+// no script, empty or half written.
+TEST_F(SweepFaults, ABatchScriptThatDoesNotFitLeavesNone) {
+  RunConditions limited;
+  limited.fileSizeLimit = 300;  // the folder's design fits, the script does not
+  const ProgramRun run = sweep(concat({design, {"--slurm", "--out", out}}), limited);
+  EXPECT_EQ(run.exitCode, 2);
+  const std::string line =
+      "formix-sweep: " + out + "/sweep.sbatch: cannot write the batch script: File too large\n";
+  EXPECT_EQ(run.errors.substr(run.errors.size() - std::min(run.errors.size(), line.size())), line)
+      << run.errors;
+  for (const auto& entry : fs::directory_iterator(out))  // nor a hidden one beside its name
+    EXPECT_EQ(entry.path().filename().string().find("sbatch"), std::string::npos) << entry.path();
 }
 
 // Memory that runs out is one line. (AddressSanitizer cannot run under a limit on memory.)

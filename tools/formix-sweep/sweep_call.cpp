@@ -1,0 +1,24 @@
+#include "tools/formix-sweep/sweep_call.h"
+
+#include <csignal>
+#include <cstdio>
+
+#include "tools/common/message_line.h"
+#include "tools/formix-run/stop_signals.h"
+
+int failWith(const std::string& message) {
+  note(message);
+  return badUsage;
+}
+
+void note(const std::string& message) {
+  std::fprintf(stderr, "formix-sweep: %s\n", messageLine(message).c_str());
+}
+
+void endStopped(const std::string& what) {
+  const int signal = stopSignal();
+  const char* name = signal == SIGINT ? "SIGINT" : signal == SIGHUP ? "SIGHUP" : "SIGTERM";
+  note(std::string("stopped by ") + name + ": " + what);
+  std::fflush(stdout);
+  endByStopSignal();
+}
