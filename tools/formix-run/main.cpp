@@ -60,7 +60,12 @@ int run(const RunOptions& options) {
   experiment.started();
   const RunSummary summary =
       runColony(options, options.trace ? stdout : nullptr, experiment.observers());
-  if (!summary.error.empty()) return failWith(summary.error);
+  if (!summary.error.empty()) {
+    failWith(summary.error);
+    // A stop that made a write fail (the terminal closed) still ends the program by its signal.
+    if (stopSignalled()) endByStopSignal();
+    return 2;
+  }
   if (stopSignalled()) endByStopSignal();
   return endWritten(experiment, summary) ? 0 : 2;
 }
