@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/startup/version.h"
-#include "tools/common/message_line.h"
+#include "tools/common/message_text.h"
 #include "tools/common/run_names.h"
 #include "tools/common/write_signals.h"
 #include "tools/formix-plot/chart_sheet.h"
@@ -27,7 +27,7 @@ void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 }
 
 int failWith(const std::string& message) {
-  std::fprintf(stderr, "formix-plot: %s\n", messageLine(message).c_str());
+  std::fprintf(stderr, "formix-plot: %s\n", messageText(message).c_str());
   return 2;
 }
 

@@ -10,7 +10,7 @@
 
 #include "platform/startup/standard_streams.h"
 #include "platform/startup/version.h"
-#include "tools/common/message_line.h"
+#include "tools/common/message_text.h"
 #include "tools/common/uncaught_failures.h"
 #include "tools/common/write_signals.h"
 #include "tools/formix-run/experiment_parts.h"
@@ -22,7 +22,7 @@
 namespace {
 
 int failWith(const std::string& message) {
-  std::fprintf(stderr, "formix-run: %s\n", messageLine(message).c_str());
+  std::fprintf(stderr, "formix-run: %s\n", messageText(message).c_str());
   return 2;
 }
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <system_error>
 
-#include "tools/common/message_line.h"
+#include "tools/common/message_text.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ std::optional<double> realIn(std::string_view text) {
   return value;
 }
 
-std::string escaped(std::string_view value) { return messageLine(value); }
+std::string escaped(std::string_view value) { return messageText(value); }
 
 std::string quotedWord(std::string_view value) { return "'" + escaped(value) + "'"; }
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "tools/common/regular_file.h"
-#include "tools/formix-run/whole_file.h"
+#include "tools/common/whole_file.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "tools/formix-run/whole_file.h"
+#include "tools/common/whole_file.h"
 #include "tools/formix-sweep/folder_design.h"
 #include "tools/formix-sweep/results_file.h"
 #include "tools/formix-sweep/results_table.h"

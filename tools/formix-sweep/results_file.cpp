@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "tools/common/regular_file.h"
+#include "tools/common/whole_file.h"
 #include "tools/common/write_all.h"
-#include "tools/formix-run/whole_file.h"
 
 namespace {
 

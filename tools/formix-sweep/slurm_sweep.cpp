@@ -7,9 +7,9 @@
 #include <thread>
 
 #include "tools/common/progress_bar.h"
+#include "tools/common/whole_file.h"
 #include "tools/formix-run/exact_number.h"
 #include "tools/formix-run/stop_signals.h"
-#include "tools/formix-run/whole_file.h"
 #include "tools/formix-sweep/folder_design.h"
 #include "tools/formix-sweep/folder_lock.h"
 #include "tools/formix-sweep/merge_tasks.h"

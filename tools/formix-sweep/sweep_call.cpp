@@ -3,7 +3,7 @@
 #include <csignal>
 #include <cstdio>
 
-#include "tools/common/message_line.h"
+#include "tools/common/message_text.h"
 #include "tools/formix-run/stop_signals.h"
 
 int failWith(const std::string& message) {
@@ -12,7 +12,7 @@ int failWith(const std::string& message) {
 }
 
 void note(const std::string& message) {
-  std::fprintf(stderr, "formix-sweep: %s\n", messageLine(message).c_str());
+  std::fprintf(stderr, "formix-sweep: %s\n", messageText(message).c_str());
 }
 
 void endStopped(const std::string& what) {
