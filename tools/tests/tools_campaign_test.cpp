@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "testing/campaign/option_campaign.h"
@@ -17,13 +16,8 @@ namespace {
 using namespace test_support;
 using namespace std::chrono_literals;
 
-int numberFrom(const char* variable, int fallback) {
-  const char* value = std::getenv(variable);
-  return value == nullptr ? fallback : std::atoi(value);
-}
-
-const int sets = numberFrom("CAMPAIGN_SETS", 40);
-const auto seed = static_cast<std::uint32_t>(numberFrom("CAMPAIGN_SEED", 1));
+const int sets = campaignSets();
+const std::uint32_t seed = campaignSeed();
 
 // What the tools are given to read: a series, its summary, a sweep's results
 // and a design, all made by the tools themselves before the campaign.
