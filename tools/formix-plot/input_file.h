@@ -1,6 +1,6 @@
-// The files formix-plot reads: regular files only. A folder, a device or a
-// named pipe (which would wait for a writer, and could not be read twice) is
-// refused in one line.
+// The files formix-plot reads: regular files only, as the other tools read
+// (regular_file.h). A folder, a device or a named pipe (which would wait for a
+// writer, and could not be read twice) is refused in one line, before it is read.
 #pragma once
 
 #include <string>

@@ -17,11 +17,7 @@ void catchStopSignals() {
   action.sa_handler = remember;
   action.sa_flags = SA_RESTART;  // a write under way goes on: the line it writes ends whole
   sigemptyset(&action.sa_mask);
-  // A hang-up (the terminal closed) ends the run as SIGTERM does; a reader of
-  // the output that has gone fails the write (EPIPE) instead of killing the
-  // program before its videos and frames are finished.
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
-  std::signal(SIGPIPE, SIG_IGN);
 }
 
 bool stopSignalled() { return arrived != 0; }

@@ -41,7 +41,8 @@ bool readFolder(const SweepFolder& folder, std::vector<Row>& rows,
 
 int printed(const std::string& text) {
   std::fputs(text.c_str(), stdout);
-  return std::fflush(stdout) == 0 ? allSucceeded : failWith("cannot write the table");
+  const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
+  return written ? allSucceeded : failWith("cannot write the table");
 }
 
 }  // namespace

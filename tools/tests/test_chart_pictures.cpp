@@ -253,12 +253,12 @@ TEST_F(ChartTest, BadInputsAreOneLineAtOnce) {
     const char* says;
   } cases[] = {
       {{series, "--summary", (directory / "folder").string(), "--out", out},
-       "folder' is a folder: "},
-      {{beside, "--out", out}, "beside.json' is a folder: formix-plot reads regular files only"},
-      {{pipe, "--out", out}, "pipe' is a named pipe: "},
-      {{series, "--summary", pipe, "--out", out}, "pipe' is a named pipe: "},
-      {{"/dev/zero", "--out", out}, "'/dev/zero' is a device: "},
-      {{(directory / "folder").string(), "--out", out}, "folder' is a folder: "},
+       "folder' is a directory, not a regular file"},
+      {{beside, "--out", out}, "beside.json' is a directory, not a regular file"},
+      {{pipe, "--out", out}, "pipe' is a named pipe, not a regular file"},
+      {{series, "--summary", pipe, "--out", out}, "pipe' is a named pipe, not a regular file"},
+      {{"/dev/zero", "--out", out}, "'/dev/zero' is a device, not a regular file"},
+      {{(directory / "folder").string(), "--out", out}, "folder' is a directory, not a regular file"},
       {{odd, "--out", out}, ":2: '\\x1b[2J' is not a number"},
       {{write("x.csv", header), "--out", out}, "x.csv:1: the series has a header and no rows"},
       {{series, "--out", (directory / "new\nline" / "c.png").string()}, "new\\x0aline/c.png': "},
