@@ -196,7 +196,6 @@ struct Parser {
     if (name == "--help") return o.help = true;
     if (name == "--version") return o.version = true;
     if (name == "--trace") return o.trace = true;
-    if (name == "--force") return o.force = true;
     if (name == "--events") {
       eventsGiven = true;
       return count(name, 0, countMax, o.events);
@@ -318,7 +317,6 @@ std::string runUsage() {
          "  --zoom K          each pixel of the picture a K x K square of the video, 1 to 64\n"
          "  --overlay         draw the simulated time, the ants out, the food left and home\n"
          "                    and a legend of the colours into the video (not into frames)\n"
-         "  --force           take a video of more than 10 000 000 frames\n"
          "  --until T         end with the last event at or before simulated second T\n"
          "  --until-clear     end once no food is left outside the hole\n"
          "  --seed S          start the random sequences from S (0 to 2^53-1); without it\n"
@@ -328,7 +326,8 @@ std::string runUsage() {
          "                    time,events,good_left,bad_left,good_home,bad_away and the\n"
          "                    ants in each state\n"
          "  --series-every T  simulated seconds between two rows, 0.001 to 1e6 (default 1)\n"
-         "  --force           write a series of more than 10000000 rows\n"
+         "  --force           write a series of more than 10000000 rows, or a video of more\n"
+         "                    than 10000000 frames\n"
          "  --help            show this text\n"
          "  --version         show the version\n"
          "\n"

@@ -27,7 +27,6 @@ struct RunOptions {
   std::optional<PlaneView> view;
   bool colourByState = false;  // each ant drawn in the colour of its state
   VideoOptions video;
-  bool force = false;  // take a plan beyond the bounds that guard against slips
   bool help = false;
   bool version = false;
   // Unset values keep the model's own defaults.
@@ -43,7 +42,8 @@ struct RunOptions {
   // outside the hole; with either and no --events, it has no event limit.
   std::optional<double> until;
   bool untilClear = false;
-  bool force = false;  // a series of any length
+  // A series or a video beyond the bounds that guard against slips (10^7 rows, 10^7 frames).
+  bool force = false;
 };
 
 struct ParsedOptions {
