@@ -31,8 +31,8 @@ constexpr std::uint64_t eventsPerRun = 300000;
 RunOptions colonyOptions(benchmark::State& state) {
   RunOptions options;
   options.events = eventsPerRun;
-  options.ants = static_cast<std::int16_t>(state.range(0));
-  options.delay = static_cast<double>(state.range(1)) / 1000.0;
+  options.parameter("ants") = static_cast<double>(state.range(0));
+  options.parameter("delay") = static_cast<double>(state.range(1)) / 1000.0;
   return options;
 }
 
@@ -111,7 +111,7 @@ BENCHMARK(frames)
 
 void setUp(benchmark::State& state) {
   RunOptions options;
-  options.good = options.bad = static_cast<std::int16_t>(state.range(0));
+  options.parameter("good") = options.parameter("bad") = static_cast<double>(state.range(0));
   applyParameters(options);
   HeadlessWindows windows(std::nullopt, std::nullopt);
   windows.colonyWindow().setDrawing(state.range(1) != 0);

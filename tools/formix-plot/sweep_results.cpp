@@ -12,15 +12,15 @@
 
 namespace {
 
-template <typename Name, std::size_t N>
-bool among(const std::array<Name, N>& names, const std::string& name) {
+template <typename Names>
+bool among(const Names& names, const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-template <typename Name, std::size_t N>
-std::string listed(const std::array<Name, N>& names) {
+template <typename Names>
+std::string listed(const Names& names) {
   std::string text;
-  for (const Name& name : names) text += (text.empty() ? "" : ", ") + std::string(name);
+  for (const auto& name : names) text += (text.empty() ? "" : ", ") + std::string(name);
   return text;
 }
 
@@ -102,11 +102,11 @@ void noteSeed(SweepChartData& data, const nlohmann::json& summary) {
 
 }  // namespace
 
-bool isSweepParameter(const std::string& name) { return among(runParameterNames, name); }
+bool isSweepParameter(const std::string& name) { return among(runParameterNames(), name); }
 bool isSweepMeasure(const std::string& name) {
   return among(summaryMeasureNames, name) || among(antStateNames, name);
 }
-std::string sweepParameters() { return listed(runParameterNames); }
+std::string sweepParameters() { return listed(runParameterNames()); }
 std::string sweepMeasures() { return listed(summaryMeasureNames) + ", " + listed(antStateNames); }
 
 bool readSweep(const std::string& path, const SweepQuery& query, SweepChartData& data,
@@ -172,7 +172,7 @@ bool readSweep(const std::string& path, const SweepQuery& query, SweepChartData&
   }
   // Parameters that vary besides x and by: runs of different colonies are not replicates.
   std::vector<std::string> others;
-  std::vector<std::string> names(runParameterNames.begin(), runParameterNames.end());
+  std::vector<std::string> names(runParameterNames().begin(), runParameterNames().end());
   names.emplace_back(untilClearName);
   // Values in order, numbers by their size: the rows come in the order their runs ended.
   for (auto& [name, values] : seen)
@@ -207,7 +207,7 @@ bool readSweep(const std::string& path, const SweepQuery& query, SweepChartData&
       data.mostReplicates = std::max(data.mostReplicates, n);
     }
   }
-  for (std::string_view name : runParameterNames)
+  for (std::string_view name : runParameterNames())
     if (const auto value = numberField(shared, name)) data.fixed.emplace_back(name, *value);
   if (data.runs == 0) {
     error = "'" + path + "' holds no run with a summary and a value of '" + y + "'";

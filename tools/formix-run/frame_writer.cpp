@@ -80,7 +80,8 @@ bool FrameWriter::takePicture(const gdi::Image& picture, std::string& error) {
   Pending frame{path, promise->get_future()};
   pool_.run([bytes = bytesOf(picture), path, promise] {
     try {
-      Written result{WholeFile(path), {}};
+      // Thousands of frames: syncing each would make the run several times slower.
+      Written result{WholeFile(path, WholeFile::Sync::left), {}};
       const Bytes png = bytes.get();
       if (!png)
         result.error = "cannot encode the picture as PNG";

@@ -26,11 +26,6 @@
 
 namespace {
 
-template <typename T>
-void setIf(const std::optional<T>& value, T& parameter) {
-  if (value) parameter = *value;
-}
-
 // The colony window's paints between two pictures, held back in one drawing
 // batch: every figure paints only inside its damage box, so painting what
 // changed once, when a picture is due, gives the picture painting every tick
@@ -105,16 +100,8 @@ double nextEventTime() {
 void applyParameters(const RunOptions& o) {
   // Seeded or not, every run starts its sequences from its own options alone.
   methodOneStart = o.seed ? methodOneStartFor(*o.seed) : 0.5;
-  setIf(o.ants, numberOfAnts);
-  setIf(o.good, numberOfGoodFood);
-  setIf(o.bad, numberOfBadFood);
-  setIf(o.delay, antStartDelay);
-  setIf(o.badSmell, badFoodSmell);
-  setIf(o.goodSmell, goodFoodSmell);
-  setIf(o.maxTurn, maxDirectionChange);
-  setIf(o.walkWidth, walkWidth);
-  setIf(o.turnChance, directionChange);
-  setIf(o.search, searchIntensity);
+  for (std::size_t i = 0; i < modelParameterCount; ++i)
+    if (o.parameters[i]) modelParameters[i].set(*o.parameters[i]);
 }
 
 RunSummary runColony(const RunOptions& options, const RunParts& parts) {

@@ -1,11 +1,12 @@
 #include "tools/formix-run/run_options.h"
 
+#include <algorithm>
+#include <cassert>
 #include <limits>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "antmodel/dsant.h"
-#include "antmodel/dsantcol.h"
 #include "tools/formix-run/exact_number.h"
 #include "tools/formix-run/option_words.h"
 
@@ -16,6 +17,33 @@ constexpr long long countMax = std::numeric_limits<long long>::max();
 constexpr long long maxFps = 240;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A bound as the messages write it: the shortest text, its exponent bare (1e6, not 1e+06).
+std::string boundText(double value) {
+  std::string text = shortestText(value);
+  const std::size_t e = text.find('e');
+  if (e == std::string::npos) return text;
+  std::size_t digits = e + 1 + (text[e + 1] == '+' || text[e + 1] == '-');
+  const std::size_t zeros = text.find_first_not_of('0', digits);
+  const std::string sign = text[e + 1] == '-' ? "-" : "";
+  return text.substr(0, e + 1) + sign + text.substr(zeros == std::string::npos ? digits : zeros);
+}
+
+// The place of "--NAME" in modelParameters, or modelParameterCount.
+std::size_t modelParameterIndex(std::string_view option) {
+  const ModelParameter* p =
+      option.substr(0, 2) == "--" ? findModelParameter(option.substr(2)) : nullptr;
+  return p ? static_cast<std::size_t>(p - modelParameters.data()) : modelParameterCount;
+}
+
+// "  --NAME VALUE" and the help from column 20 on, with the default in force.
+std::string modelParameterLine(const ModelParameter& p) {
+  std::string line = std::string("  --") + p.name + " " + p.valueName;
+  line.resize(std::max<std::size_t>(line.size() + 1, 20), ' ');
+  const std::string value =
+      p.isCount() ? std::to_string(static_cast<int>(p.current())) : shortestText(p.current());
+  return line + p.help + " (default " + value + ")\n";
+}
 
 struct Parser {
   int argc;
@@ -47,20 +75,23 @@ struct Parser {
     return true;
   }
 
-  bool count16(const std::string& option, std::optional<std::int16_t>& target) {
-    std::int16_t value = 0;
-    if (!count(option, std::numeric_limits<std::int16_t>::min(),
-               std::numeric_limits<std::int16_t>::max(), value))
-      return false;
-    target = value;
-    return true;
-  }
-
-  bool real(const std::string& option, std::optional<double>& target) {
+  // A model parameter's value, a count or a real within its bounds.
+  bool modelParameter(const std::string& option, std::size_t index) {
+    const ModelParameter& p = modelParameters[index];
     std::string value;
     if (!valueOf(option, value)) return false;
-    target = realIn(value);
-    if (!target) return fail(option + ": " + quotedWord(value) + " is not a real from -1e6 to 1e6");
+    const auto bound = [](double b) { return static_cast<long long>(b); };
+    if (p.isCount()) {
+      const auto parsed = countIn(value, bound(p.low), bound(p.high));
+      if (!parsed) return fail(notACount(option, value, bound(p.low), bound(p.high)));
+      result.options.parameters[index] = static_cast<double>(*parsed);
+      return true;
+    }
+    const auto parsed = realIn(value);
+    if (!parsed || *parsed < p.low || *parsed > p.high)
+      return fail(option + ": " + quotedWord(value) + " is not a real from " + boundText(p.low) +
+                  " to " + boundText(p.high));
+    result.options.parameters[index] = *parsed;
     return true;
   }
 
@@ -208,16 +239,8 @@ struct Parser {
       return videoOption(name);
     if (name == "--view") return view(name);
     if (name == "--colour-by-state") return o.colourByState = true;
-    if (name == "--ants") return count16(name, o.ants);
-    if (name == "--good") return count16(name, o.good);
-    if (name == "--bad") return count16(name, o.bad);
-    if (name == "--delay") return real(name, o.delay);
-    if (name == "--bad-smell") return real(name, o.badSmell);
-    if (name == "--good-smell") return real(name, o.goodSmell);
-    if (name == "--max-turn") return real(name, o.maxTurn);
-    if (name == "--walk-width") return real(name, o.walkWidth);
-    if (name == "--turn-chance") return real(name, o.turnChance);
-    if (name == "--search") return real(name, o.search);
+    if (const std::size_t index = modelParameterIndex(name); index < modelParameterCount)
+      return modelParameter(name, index);
     if (name == "--seed") return seed(name);
     if (name == "--summary") return summary(name);
     if (name == "--series") return series(name);
@@ -256,44 +279,25 @@ ParsedOptions parseRunOptions(int argc, const char* const* argv) {
   return parser.parse();
 }
 
+const std::optional<double>& RunOptions::parameter(std::string_view name) const {
+  const ModelParameter* p = findModelParameter(name);
+  assert(p);
+  return parameters[static_cast<std::size_t>(p - modelParameters.data())];
+}
+
+std::optional<double>& RunOptions::parameter(std::string_view name) {
+  return const_cast<std::optional<double>&>(std::as_const(*this).parameter(name));
+}
+
 std::string runUsage() {
-  const auto real = [](double value) { return "(default " + shortestText(value) + ")"; };
-  const auto count = [](int value) { return "(default " + std::to_string(value) + ")"; };
+  std::string modelLines;
+  for (const ModelParameter& p : modelParameters) modelLines += modelParameterLine(p);
   return "Usage: formix-run [options]\n"
          "Runs the ant colony on headless windows, one event per tick as the run timer would.\n"
          "\n"
          "  --events N        events to dispatch (default 1000, and no limit with --until\n"
-         "                    or --until-clear); stops early when none is pending\n"
-         "  --ants N          number of ants " +
-         count(numberOfAnts) +
-         "\n"
-         "  --delay S         simulated seconds between the ants' first steps " +
-         real(antStartDelay) +
-         "\n"
-         "  --good N          good food items " +
-         count(numberOfGoodFood) +
-         "\n"
-         "  --bad N           bad food items " +
-         count(numberOfBadFood) +
-         "\n"
-         "  --bad-smell R     smell radius for bad food " +
-         real(badFoodSmell) +
-         "\n"
-         "  --good-smell R    smell radius for good food " +
-         real(goodFoodSmell) +
-         "\n"
-         "  --max-turn RAD    largest course deviation of a walk " +
-         real(maxDirectionChange) +
-         "\n"
-         "  --walk-width W    homing radius and corridor half width " +
-         real(walkWidth) +
-         "\n"
-         "  --turn-chance P   chance per walk step of a course change " +
-         real(directionChange) +
-         "\n"
-         "  --search P        chance per search step of a new heading " +
-         real(searchIntensity) +
-         "\n"
+         "                    or --until-clear); stops early when none is pending\n" +
+         modelLines +
          "  --trace           print one line per dispatched event:\n"
          "                    time kind receiver x y direction state active\n"
          "  --frames DIR      write the colony window as DIR/frame-000001.png, ... (DIR is made\n"

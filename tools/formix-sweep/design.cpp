@@ -26,7 +26,7 @@ constexpr std::uint64_t maxSamplePoints = 1000000;
 
 std::string knownColumns() {
   std::string text;
-  for (const char* name : runParameterNames) text += std::string(name) + ", ";
+  for (const char* name : runParameterNames()) text += std::string(name) + ", ";
   return text + "seed, replicates";
 }
 
@@ -375,7 +375,7 @@ DesignRun Design::run(std::uint64_t natural, std::uint64_t index) const {
   run.index = index;
   run.untilClear = untilClear_;
   std::optional<std::uint64_t> explicitSeed;
-  for (const char* name : runParameterNames) {
+  for (const char* name : runParameterNames()) {
     std::string value;
     for (const auto& [fixedName, fixedValue] : fixed_)
       if (fixedName == name) value = fixedValue;
@@ -400,7 +400,7 @@ DesignRun Design::run(std::uint64_t natural, std::uint64_t index) const {
 
 std::vector<std::string> Design::variedParameters() const {
   std::vector<std::string> varied;
-  for (const char* name : runParameterNames) {
+  for (const char* name : runParameterNames()) {
     const auto column = std::find(columns_.begin(), columns_.end(), name);
     if (column == columns_.end()) continue;
     const auto i = static_cast<std::size_t>(column - columns_.begin());

@@ -8,6 +8,7 @@
 
 #include "platform/startup/version.h"
 #include "tools/common/uncaught_failures.h"
+#include "tools/common/whole_file.h"
 #include "tools/common/write_signals.h"
 #include "tools/formix-sweep/design.h"
 #include "tools/formix-sweep/folder_design.h"
@@ -145,6 +146,7 @@ int sweep(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   ignoreWriteSignals();
+  WholeFile::learnPermissionMask();
   endUncaughtFailuresInOneLine("formix-sweep");
   try {
     return sweep(argc, argv);

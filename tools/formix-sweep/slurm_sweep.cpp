@@ -207,7 +207,6 @@ int runOnSlurm(const SweepCall& call, const Design& plan, const std::string& des
   job.limit = options.jobs ? options.jobs : 100;
   const std::string script = folder.path + "/sweep.sbatch";
   // Whole or not at all: a full disk leaves no empty script, and an older one as it was.
-  WholeFile::learnPermissionMask();
   WholeFile file(script);
   if (std::string why; !file.write(batchScript(job), why) || !file.commit(why))
     return failWith(script + ": cannot write the batch script: " + why);

@@ -17,7 +17,7 @@ TEST(RunOptions, DefaultsAndEveryOption) {
   EXPECT_TRUE(none.error.empty());
   EXPECT_EQ(none.options.events, 1000u);
   EXPECT_FALSE(none.options.trace);
-  EXPECT_FALSE(none.options.ants);
+  EXPECT_FALSE(none.options.parameter("ants"));
 
   const ParsedOptions all =
       parse({"--events",      "0",       "--ants",     "-32768", "--good",       "+7",
@@ -28,16 +28,16 @@ TEST(RunOptions, DefaultsAndEveryOption) {
   ASSERT_TRUE(all.error.empty()) << all.error;
   const RunOptions& o = all.options;
   EXPECT_EQ(o.events, 0u);
-  EXPECT_EQ(*o.ants, -32768);
-  EXPECT_EQ(*o.good, 7);
-  EXPECT_EQ(*o.bad, 32767);
-  EXPECT_EQ(*o.delay, -0.5);
-  EXPECT_EQ(*o.badSmell, 0.01);
-  EXPECT_EQ(*o.goodSmell, 0.0);
-  EXPECT_EQ(*o.maxTurn, 1e6);
-  EXPECT_EQ(*o.walkWidth, 3.0);
-  EXPECT_EQ(*o.turnChance, 0.37);
-  EXPECT_EQ(*o.search, -1.0);
+  EXPECT_EQ(*o.parameter("ants"), -32768);
+  EXPECT_EQ(*o.parameter("good"), 7);
+  EXPECT_EQ(*o.parameter("bad"), 32767);
+  EXPECT_EQ(*o.parameter("delay"), -0.5);
+  EXPECT_EQ(*o.parameter("bad-smell"), 0.01);
+  EXPECT_EQ(*o.parameter("good-smell"), 0.0);
+  EXPECT_EQ(*o.parameter("max-turn"), 1e6);
+  EXPECT_EQ(*o.parameter("walk-width"), 3.0);
+  EXPECT_EQ(*o.parameter("turn-chance"), 0.37);
+  EXPECT_EQ(*o.parameter("search"), -1.0);
   EXPECT_TRUE(o.trace);
   EXPECT_EQ(o.framesDirectory, "out");
   EXPECT_EQ(o.every, 25u);
@@ -103,15 +103,15 @@ TEST(RunOptions, CountsAndRealsFollowOneRuleEach) {
   ASSERT_TRUE(signs.error.empty()) << signs.error;
   EXPECT_EQ(signs.options.events, 12u);
   EXPECT_EQ(signs.options.every, 1u);
-  EXPECT_EQ(*signs.options.ants, 0);
-  EXPECT_EQ(*signs.options.bad, 7);
+  EXPECT_EQ(*signs.options.parameter("ants"), 0);
+  EXPECT_EQ(*signs.options.parameter("bad"), 7);
   EXPECT_TRUE(parse({"--events", "-0"}).error.empty());
   const ParsedOptions reals =
       parse({"--delay", "+.5", "--search", "1e-400", "--max-turn", "-1E+2"});
   ASSERT_TRUE(reals.error.empty()) << reals.error;
-  EXPECT_EQ(*reals.options.delay, 0.5);
-  EXPECT_EQ(*reals.options.search, 0.0);  // too small to tell from zero
-  EXPECT_EQ(*reals.options.maxTurn, -100.0);
+  EXPECT_EQ(*reals.options.parameter("delay"), 0.5);
+  EXPECT_EQ(*reals.options.parameter("search"), 0.0);  // too small to tell from zero
+  EXPECT_EQ(*reals.options.parameter("max-turn"), -100.0);
   // A value that begins with a single minus is a value, also for a directory.
   EXPECT_EQ(parse({"--frames", "-x"}).options.framesDirectory, "-x");
 }
