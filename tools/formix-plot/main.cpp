@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
   if (!parsed.error.empty()) return failWith(parsed.error);
   const PlotOptions& o = parsed.options;
   if (o.help) {
-    std::fputs(plotUsage(), stdout);
+    std::fputs(plotUsage().c_str(), stdout);
     return std::fflush(stdout) == 0 && !std::ferror(stdout)
                ? 0
                : failWith("cannot write the help text");

@@ -3,6 +3,10 @@
 #include <charconv>
 #include <optional>
 #include <string_view>
+#include <vector>
+
+#include "tools/common/run_names.h"
+#include "tools/common/wrapped_text.h"
 
 namespace {
 
@@ -119,48 +123,59 @@ struct Parser {
   }
 };
 
+template <typename Names>
+std::vector<std::string> names(const Names& list) {
+  return {list.begin(), list.end()};
+}
+
+std::vector<std::string> measureNames() {
+  std::vector<std::string> all = names(summaryMeasureNames);
+  all.insert(all.end(), antStateNames.begin(), antStateNames.end());
+  return all;
+}
+
 }  // namespace
 
 ParsedPlotOptions parsePlotOptions(int argc, const char* const* argv) {
   return Parser{argc, argv, {}}.parse();
 }
 
-const char* plotUsage() {
-  return "Usage: formix-plot SERIES.csv [--summary RUN.json] --out FILE.png|FILE.svg\n"
-         "                   [--size WxH] [--dpi N]\n"
-         "       formix-plot RESULTS.jsonl --x PARAMETER --y MEASURE [--by PARAMETER]\n"
-         "                   [--where NAME=VALUE ...] [--pool] [--error sd|se|ci95]\n"
-         "                   [--log-x] --out FILE.png|FILE.svg [--size WxH] [--dpi N]\n"
-         "Draws a chart of what formix-run or formix-sweep measured, without a display.\n"
-         "\n"
-         "A series (formix-run --series) shows the good food left and brought home and the\n"
-         "ants in each state over simulated time, titled with the run's parameters and seed\n"
-         "from its summary: --summary names it (formix-run --summary json > RUN.json), else\n"
-         "SERIES.json beside the series is used, or for a sweep's DIR/series/run-N.csv the\n"
-         "row N of DIR/results.jsonl.\n"
-         "\n"
-         "A sweep's results show MEASURE against PARAMETER: the mean over the runs of each\n"
-         "value, with an error bar, one line per value of --by. Runs that differ in\n"
-         "another parameter too are refused unless --where keeps one value of it or\n"
-         "--pool draws them as one.\n"
-         "  parameters: ants good bad delay bad-smell good-smell max-turn walk-width\n"
-         "              turn-chance search events until\n"
-         "  measures:   good_home good_left bad_away bad_left time clear_time events\n"
-         "              wall_seconds foraging reporting_good_food carrying_good_food\n"
-         "              carrying_bad_food returning_empty\n"
-         "Runs that failed are left out and counted in the chart.\n"
-         "\n"
-         "  --where NAME=VALUE  only the runs with this parameter value (again for more)\n"
-         "  --pool        draw runs that differ in other parameters as replicates of one\n"
-         "  --error KIND  the error bars: sd, the standard deviation (default), se, the\n"
-         "                standard error, or ci95, the 95 % confidence interval of the mean\n"
-         "  --log-x       the parameter on a logarithmic axis, for values over decades\n"
-         "  --out FILE    the chart, PNG or SVG by its extension\n"
-         "  --size WxH    its size in pixels, from 600x400 to 8000x8000 (default 1200x800)\n"
-         "  --dpi N       the resolution the file names for print, 30 to 2400 (PNG's pHYs,\n"
-         "                SVG's size in millimetres); the pixels stay as --size gives them\n"
-         "  --help        show this text\n"
-         "  --version     show the version\n"
-         "\n"
-         "Exit code 0, or 2 with one line on the standard error stream.\n";
+const std::string& plotUsage() {
+  const std::string indent(14, ' ');
+  static const std::string usage =
+      "Usage: formix-plot SERIES.csv [--summary RUN.json] --out FILE.png|FILE.svg\n"
+      "                   [--size WxH] [--dpi N]\n"
+      "       formix-plot RESULTS.jsonl --x PARAMETER --y MEASURE [--by PARAMETER]\n"
+      "                   [--where NAME=VALUE ...] [--pool] [--error sd|se|ci95]\n"
+      "                   [--log-x] --out FILE.png|FILE.svg [--size WxH] [--dpi N]\n"
+      "Draws a chart of what formix-run or formix-sweep measured, without a display.\n"
+      "\n"
+      "A series (formix-run --series) shows the good food left and brought home and the\n"
+      "ants in each state over simulated time, titled with the run's parameters and seed\n"
+      "from its summary: --summary names it (formix-run --summary json > RUN.json), else\n"
+      "SERIES.json beside the series is used, or for a sweep's DIR/series/run-N.csv the\n"
+      "row N of DIR/results.jsonl.\n"
+      "\n"
+      "A sweep's results show MEASURE against PARAMETER: the mean over the runs of each\n"
+      "value, with an error bar, one line per value of --by. Runs that differ in\n"
+      "another parameter too are refused unless --where keeps one value of it or\n"
+      "--pool draws them as one.\n" +
+      wrappedWords("  parameters: ", names(runParameterNames()), indent) +
+      wrappedWords("  measures:   ", measureNames(), indent) +
+      "Runs that failed are left out and counted in the chart.\n"
+      "\n"
+      "  --where NAME=VALUE  only the runs with this parameter value (again for more)\n"
+      "  --pool        draw runs that differ in other parameters as replicates of one\n"
+      "  --error KIND  the error bars: sd, the standard deviation (default), se, the\n"
+      "                standard error, or ci95, the 95 % confidence interval of the mean\n"
+      "  --log-x       the parameter on a logarithmic axis, for values over decades\n"
+      "  --out FILE    the chart, PNG or SVG by its extension\n"
+      "  --size WxH    its size in pixels, from 600x400 to 8000x8000 (default 1200x800)\n"
+      "  --dpi N       the resolution the file names for print, 30 to 2400 (PNG's pHYs,\n"
+      "                SVG's size in millimetres); the pixels stay as --size gives them\n"
+      "  --help        show this text\n"
+      "  --version     show the version\n"
+      "\n"
+      "Exit code 0, or 2 with one line on the standard error stream.\n";
+  return usage;
 }

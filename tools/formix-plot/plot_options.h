@@ -32,4 +32,4 @@ struct ParsedPlotOptions {
 
 [[nodiscard]] ParsedPlotOptions parsePlotOptions(int argc, const char* const* argv);
 
-[[nodiscard]] const char* plotUsage();
+[[nodiscard]] const std::string& plotUsage();

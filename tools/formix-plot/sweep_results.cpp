@@ -37,15 +37,10 @@ struct Replicates {
   std::vector<double> values;
 
   [[nodiscard]] SweepPoint point(double x, SpreadKind spread) const {
-    const auto n = static_cast<double>(values.size());
-    double sum = 0;
-    for (double v : values) sum += v;
-    const double mean = sum / n;
-    double squares = 0;
-    for (double v : values) squares += (v - mean) * (v - mean);
+    const MeanAndDeviation figures = meanAndDeviation(values);
     const double deviation =
-        values.size() > 1 ? spreadOf(spread, std::sqrt(squares / (n - 1)), values.size()) : 0.0;
-    return {x, mean, deviation, values.size()};
+        figures.deviation ? spreadOf(spread, *figures.deviation, values.size()) : 0.0;
+    return {x, figures.mean, deviation, values.size()};
   }
 };
 

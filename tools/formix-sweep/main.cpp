@@ -104,7 +104,7 @@ int sweep(int argc, char** argv) {
   if (!parsed.error.empty()) return failWith(parsed.error);
   const SweepOptions& options = parsed.options;
   if (options.help) {
-    std::fputs(sweepUsage(), stdout);
+    std::fputs(sweepUsage().c_str(), stdout);
     // A text longer than the buffer fails while it is written: the flush alone would not tell.
     const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
     return written ? allSucceeded : failWith("cannot write the help text");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tools/common/run_names.h"
+#include "tools/common/wrapped_text.h"
 #include "tools/formix-run/option_words.h"
 #include "tools/formix-run/run_options.h"
 
@@ -211,6 +212,21 @@ struct Parser {
   }
 };
 
+// The paragraph on designs, naming every column a design may have.
+std::string designColumns() {
+  std::vector<std::string> words = wordsOf(
+      "A design is a CSV file, one run per row, its columns named like formix-run's long options");
+  std::vector<std::string> columns(runParameterNames().begin(), runParameterNames().end());
+  columns.emplace_back("seed");
+  for (std::size_t i = 0; i < columns.size(); ++i)
+    words.push_back((i == 0 ? "(" : "") + columns[i] + (i + 1 == columns.size() ? ")" : ","));
+  for (std::string& word : wordsOf("and an optional column replicates; the cross product of "
+                                   "--vary lists (the first varies slowest); or a sample of "
+                                   "ranges of values."))
+    words.push_back(std::move(word));
+  return wrappedWords("", words, "");
+}
+
 }  // namespace
 
 ParsedSweepOptions parseSweepOptions(int argc, const char* const* argv) {
@@ -249,75 +265,73 @@ std::string conflictIn(const SweepOptions& o) {
   return {};
 }
 
-const char* sweepUsage() {
-  return "Usage: formix-sweep DESIGN.csv|--vary NAME=V1,V2,...|--sample METHOD N --range ...\n"
-         "                   [design options] ACTION\n"
-         "       formix-sweep DIR --table [--per-run] [--csv] [--error sd|se|ci95]\n"
-         "       formix-sweep DIR --series-table | --sensitivity MEASURE [--csv] | --merge\n"
-         "Runs formix-run once per run of a design and gathers one JSON row per run.\n"
-         "\n"
-         "A design is a CSV file, one run per row, its columns named like formix-run's\n"
-         "long options (ants, good, bad, delay, bad-smell, good-smell, max-turn,\n"
-         "walk-width, turn-chance, search, events, until, seed) and an optional column\n"
-         "replicates; the cross product of --vary lists (the first varies slowest); or a\n"
-         "sample of ranges of values.\n"
-         "\n"
-         "Design options:\n"
-         "  --vary NAME=V1,V2,...  one axis of a grid\n"
-         "  --sample lhs N         N points of a Latin hypercube over the ranges\n"
-         "  --sample sobol N       Saltelli's N (k + 2) points for Sobol' indices of k ranges\n"
-         "  --sample morris R      R trajectories of k + 1 points for Morris' elementary effects\n"
-         "  --range NAME=LO:HI[:int]  a range to sample, of whole numbers with :int\n"
-         "  --NAME V               a fixed value for every run (--ants 10, --events 20000,\n"
-         "                         and in simulated seconds --until 300)\n"
-         "  --until-clear          every run ends once no food is left outside the hole\n"
-         "  --replicates R         runs of each combination (default 1; a column wins)\n"
-         "  --seed S               base seed (0 to 2^53-1): run I gets its own seed derived\n"
-         "                         from S and I; replicates without --seed derive from 0,\n"
-         "                         and a run without either keeps formix-run's unseeded\n"
-         "                         sequences; it also draws a sample's points\n"
-         "  --force                allow a design of more than 1000000 runs\n"
-         "\n"
-         "Actions:\n"
-         "  --list                 print index, id and formix-run options of every run (as\n"
-         "                         DIR numbers them with --out DIR); the count goes to\n"
-         "                         standard error\n"
-         "  --run-index I          make run I only; its row goes to DIR/tasks/I.json with\n"
-         "                         --out DIR, else to standard output\n"
-         "  --task T --runs-per-task K  make runs T*K to T*K+K-1, each as --run-index does\n"
-         "  --out DIR              make every run not yet in DIR/results.jsonl and append\n"
-         "                         its row there (started again, it resumes; a design with\n"
-         "                         more replicates or values grows it, running only the\n"
-         "                         new runs)\n"
-         "  --retry-failed         make the runs whose rows tell of a failure again\n"
-         "  --jobs N               runs at once (default: one per core); with --slurm, the\n"
-         "                         array tasks running at once (default 100)\n"
-         "  --timeout S            kill a run after S seconds; its row tells so\n"
-         "  --series-every T       keep each run's time series, a row every T simulated\n"
-         "                         seconds (0.001 to 1e6), as DIR/series/run-INDEX.csv\n"
-         "  --slurm                write DIR/sweep.sbatch, a Slurm job array of the runs\n"
-         "  --runs-per-task K      with --slurm: runs in each array task (default: enough\n"
-         "                         that the array fits the cluster's MaxArraySize and a\n"
-         "                         task is worth scheduling)\n"
-         "  --submit               hand it to sbatch and print the job id\n"
-         "  --wait                 with --submit: wait for the job, then merge\n"
-         "  --merge                gather DIR/tasks/*.json into DIR/results.jsonl (again\n"
-         "                         and again: rows already there are kept once) and tell\n"
-         "                         which runs are missing\n"
-         "  --table                per combination, the mean and spread of the good food\n"
-         "                         brought home and of the time the food was cleared\n"
-         "  --error sd|se|ci95     the spread: standard deviation (default), standard\n"
-         "                         error or the 95 % confidence interval's half width\n"
-         "  --per-run              with --table: one row per run, every parameter and measure\n"
-         "  --csv                  CSV in place of aligned text\n"
-         "  --series-table         every run's series as one long CSV, with its parameters\n"
-         "  --sensitivity MEASURE  of a sobol or morris sample: Sobol' indices or Morris'\n"
-         "                         elementary effects of MEASURE with bootstrap 95 %\n"
-         "                         intervals, printed and written to\n"
-         "                         DIR/sensitivity-MEASURE.csv\n"
-         "  --help                 show this text\n"
-         "  --version              show the version\n"
-         "\n"
-         "Exit code: 0 when every run succeeded, 1 when some failed or are missing, 2 for a\n"
-         "bad command line or design (nothing runs then).\n";
+const std::string& sweepUsage() {
+  static const std::string usage =
+      "Usage: formix-sweep DESIGN.csv|--vary NAME=V1,V2,...|--sample METHOD N --range ...\n"
+      "                   [design options] ACTION\n"
+      "       formix-sweep DIR --table [--per-run] [--csv] [--error sd|se|ci95]\n"
+      "       formix-sweep DIR --series-table | --sensitivity MEASURE [--csv] | --merge\n"
+      "Runs formix-run once per run of a design and gathers one JSON row per run.\n"
+      "\n" +
+      designColumns() +
+      "\n"
+      "Design options:\n"
+      "  --vary NAME=V1,V2,...  one axis of a grid\n"
+      "  --sample lhs N         N points of a Latin hypercube over the ranges\n"
+      "  --sample sobol N       Saltelli's N (k + 2) points for Sobol' indices of k ranges\n"
+      "  --sample morris R      R trajectories of k + 1 points for Morris' elementary effects\n"
+      "  --range NAME=LO:HI[:int]  a range to sample, of whole numbers with :int\n"
+      "  --NAME V               a fixed value for every run (--ants 10, --events 20000,\n"
+      "                         and in simulated seconds --until 300)\n"
+      "  --until-clear          every run ends once no food is left outside the hole\n"
+      "  --replicates R         runs of each combination (default 1; a column wins)\n"
+      "  --seed S               base seed (0 to 2^53-1): run I gets its own seed derived\n"
+      "                         from S and I; replicates without --seed derive from 0,\n"
+      "                         and a run without either keeps formix-run's unseeded\n"
+      "                         sequences; it also draws a sample's points\n"
+      "  --force                allow a design of more than 1000000 runs\n"
+      "\n"
+      "Actions:\n"
+      "  --list                 print index, id and formix-run options of every run (as\n"
+      "                         DIR numbers them with --out DIR); the count goes to\n"
+      "                         standard error\n"
+      "  --run-index I          make run I only; its row goes to DIR/tasks/I.json with\n"
+      "                         --out DIR, else to standard output\n"
+      "  --task T --runs-per-task K  make runs T*K to T*K+K-1, each as --run-index does\n"
+      "  --out DIR              make every run not yet in DIR/results.jsonl and append\n"
+      "                         its row there (started again, it resumes; a design with\n"
+      "                         more replicates or values grows it, running only the\n"
+      "                         new runs)\n"
+      "  --retry-failed         make the runs whose rows tell of a failure again\n"
+      "  --jobs N               runs at once (default: one per core); with --slurm, the\n"
+      "                         array tasks running at once (default 100)\n"
+      "  --timeout S            kill a run after S seconds; its row tells so\n"
+      "  --series-every T       keep each run's time series, a row every T simulated\n"
+      "                         seconds (0.001 to 1e6), as DIR/series/run-INDEX.csv\n"
+      "  --slurm                write DIR/sweep.sbatch, a Slurm job array of the runs\n"
+      "  --runs-per-task K      with --slurm: runs in each array task (default: enough\n"
+      "                         that the array fits the cluster's MaxArraySize and a\n"
+      "                         task is worth scheduling)\n"
+      "  --submit               hand it to sbatch and print the job id\n"
+      "  --wait                 with --submit: wait for the job, then merge\n"
+      "  --merge                gather DIR/tasks/*.json into DIR/results.jsonl (again\n"
+      "                         and again: rows already there are kept once) and tell\n"
+      "                         which runs are missing\n"
+      "  --table                per combination, the mean and spread of the good food\n"
+      "                         brought home and of the time the food was cleared\n"
+      "  --error sd|se|ci95     the spread: standard deviation (default), standard\n"
+      "                         error or the 95 % confidence interval's half width\n"
+      "  --per-run              with --table: one row per run, every parameter and measure\n"
+      "  --csv                  CSV in place of aligned text\n"
+      "  --series-table         every run's series as one long CSV, with its parameters\n"
+      "  --sensitivity MEASURE  of a sobol or morris sample: Sobol' indices or Morris'\n"
+      "                         elementary effects of MEASURE with bootstrap 95 %\n"
+      "                         intervals, printed and written to\n"
+      "                         DIR/sensitivity-MEASURE.csv\n"
+      "  --help                 show this text\n"
+      "  --version              show the version\n"
+      "\n"
+      "Exit code: 0 when every run succeeded, 1 when some failed or are missing, 2 for a\n"
+      "bad command line or design (nothing runs then).\n";
+  return usage;
 }

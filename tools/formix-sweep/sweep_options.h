@@ -53,4 +53,4 @@ struct ParsedSweepOptions {
 // A combination of options that does not go together, or empty.
 [[nodiscard]] std::string conflictIn(const SweepOptions& options);
 
-[[nodiscard]] const char* sweepUsage();
+[[nodiscard]] const std::string& sweepUsage();
