@@ -158,7 +158,7 @@ std::optional<Design> Design::fromCsv(const std::string& path, const DesignDefau
   if (!design.takeDefaults(defaults, error)) return std::nullopt;
   CsvReader reader(in);
   std::vector<std::string> header;
-  const auto where = [&] { return path + " line " + std::to_string(reader.lineNumber()) + ": "; };
+  const auto where = [&] { return path + ":" + std::to_string(reader.lineNumber()) + ": "; };
   if (!reader.next(header, error)) {
     error = error.empty() ? path + ": the design is empty" : where() + error;
     return std::nullopt;

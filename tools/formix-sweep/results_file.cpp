@@ -31,7 +31,7 @@ bool readRows(const std::string& path, bool repair, std::vector<Row>& rows, std:
     Row row = Row::parse(text.substr(at, end - at), nullptr, false);
     if (row.is_discarded() || !row.is_object() || !row.contains("index") ||
         !row["index"].is_number_unsigned() || !row.contains("id")) {
-      error = path + " line " + std::to_string(line) + ": not a result row";
+      error = path + ":" + std::to_string(line) + ": not a result row";
       return false;
     }
     rows.push_back(std::move(row));

@@ -11,6 +11,11 @@ int failWith(const std::string& message) {
   return badUsage;
 }
 
+int failAfterRuns(const std::string& message) {
+  note(message);
+  return someFailed;
+}
+
 void note(const std::string& message) {
   std::fprintf(stderr, "formix-sweep: %s\n", messageText(message).c_str());
 }

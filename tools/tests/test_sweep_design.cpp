@@ -84,14 +84,14 @@ TEST(Design, BadDesignsAreRefusedWithTheirReason) {
     const char* csv;
     const char* reason;
   } files[] = {
-      {"ants,smell\n2,3\n", "line 1: unknown column 'smell'"},
-      {"ants,ants\n2,3\n", "line 1: column 'ants' is given twice"},
-      {"ants\n40000\n", "line 2: ants: '40000' is not a count from -32768 to 32767"},
-      {"good-smell\n0.1\nabc\n", "line 3: good-smell: 'abc' is not a real"},
-      {"ants,replicates\n2,0\n", "line 2: replicates: '0' is not an integer from 1"},
-      {"ants,seed\n2,-3\n", "line 2: seed: '-3' is not a count from 0"},
-      {"ants,bad\n2\n", "line 2: 1 values for 2 columns"},
-      {"ants\n\"2\n", "line 2: a quoted field is not closed"},
+      {"ants,smell\n2,3\n", ".csv:1: unknown column 'smell'"},
+      {"ants,ants\n2,3\n", ".csv:1: column 'ants' is given twice"},
+      {"ants\n40000\n", ".csv:2: ants: '40000' is not a count from -32768 to 32767"},
+      {"good-smell\n0.1\nabc\n", ".csv:3: good-smell: 'abc' is not a real"},
+      {"ants,replicates\n2,0\n", ".csv:2: replicates: '0' is not an integer from 1"},
+      {"ants,seed\n2,-3\n", ".csv:2: seed: '-3' is not a count from 0"},
+      {"ants,bad\n2\n", ".csv:2: 1 values for 2 columns"},
+      {"ants\n\"2\n", ".csv:2: a quoted field is not closed"},
       {"ants,bad\n", "the design has no runs"},
       {"", "the design is empty"},
   };
