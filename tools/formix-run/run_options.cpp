@@ -44,8 +44,7 @@ std::optional<double> realIn(std::string_view text) {
   if (unsigned_.empty() || !(isDigit(unsigned_.front()) || unsigned_.front() == '.'))
     return std::nullopt;
   double value = 0.0;
-  const auto [end, failure] =
-      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+  const auto [end, failure] = readGeneral(text.data(), text.data() + text.size(), value);
   if (end != text.data() + text.size()) return std::nullopt;
   if (failure == std::errc::result_out_of_range) {
     const std::size_t exponent = text.find_first_of("eE");

@@ -2,7 +2,19 @@
 
 #include <algorithm>
 
+namespace {
+
+// A build without threads (the web build's) runs every task as it is handed in.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool threads = false;
+#else
+constexpr bool threads = true;
+#endif
+
+}  // namespace
+
 WorkerPool::WorkerPool(unsigned workers) {
+  if (!threads) return;
   for (unsigned i = 0; i < std::max(workers, 1u); ++i) workers_.emplace_back([this] { work(); });
 }
 
@@ -16,6 +28,10 @@ WorkerPool::~WorkerPool() {
 }
 
 void WorkerPool::run(std::function<void()> task) {
+  if (workers_.empty()) {
+    task();
+    return;
+  }
   {
     std::lock_guard lock(mutex_);
     tasks_.push_back(std::move(task));
@@ -24,6 +40,7 @@ void WorkerPool::run(std::function<void()> task) {
 }
 
 unsigned WorkerPool::spareCores() {
+  if (!threads) return 0;
   const unsigned cores = std::thread::hardware_concurrency();
   return cores > 1 ? cores - 1 : 1;
 }
