@@ -14,6 +14,7 @@
 #include "shell/fatalbox.h"
 #include "shell/web/colonyaddress.h"
 #include "tools/formix-run/headless_run.h"
+#include "views/colonywindow.h"
 #include "views/sim.h"
 
 extern "C" {
@@ -99,6 +100,14 @@ int main() {
   }
   // Lives as long as the page.
   formix = new WebFormix;
+  // At a period of 0 the colony is painted once a slice, as it then stands:
+  // the picture every tick would have left.
+  presentation.sliceBegins = [] {
+    if (TDSColonyWindow* colony = formix->colonyWindow()) colony->setDrawing(false);
+  };
+  presentation.sliceEnds = [] {
+    if (TDSColonyWindow* colony = formix->colonyWindow()) colony->setDrawing(true);
+  };
   if (formix->Run() == EM_INVALIDMAINWINDOW)
     formixPageNotice("The main window could not be created.");
   formix_page_show_address();

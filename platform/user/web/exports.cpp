@@ -119,6 +119,8 @@ EMSCRIPTEN_KEEPALIVE void formix_web_timer(HWND window, unsigned id) {
 // still armed at 0 and the program goes on: each tick still one timer message.
 // Answers how many ticks it delivered.
 EMSCRIPTEN_KEEPALIVE int formix_web_timer_slice(HWND window, unsigned id, double budgetMs) {
+  auto* presentation = user::web::WebPresentation::current();
+  if (presentation && presentation->sliceBegins) presentation->sliceBegins();
   const double end = emscripten_get_now() + budgetMs;
   int ticks = 0;
   do {
@@ -126,6 +128,7 @@ EMSCRIPTEN_KEEPALIVE int formix_web_timer_slice(HWND window, unsigned id, double
     ++ticks;
   } while (user::TimerPeriod(window, id) == 0 && !user::QuitRequested() &&
            emscripten_get_now() < end);
+  if (presentation && presentation->sliceEnds) presentation->sliceEnds();
   return ticks;
 }
 

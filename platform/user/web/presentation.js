@@ -378,7 +378,8 @@ mergeInto(LibraryManager.library, {
       w.minimized = !!minimized;
       w.maximized = !!maximized;
       if (w.kind === 7) {
-        w.overlay.style.display = visible ? '' : 'none';
+        const running = P.modal.indexOf(w) >= 0;
+        w.overlay.style.display = visible || running ? '' : 'none';
         w.node.style.display = '';
         return;
       }
@@ -896,6 +897,8 @@ mergeInto(LibraryManager.library, {
       const w = P.windows.get(handle);
       if (!w) return;
       P.closeMenu();
+      // Shown while it runs, as a modal dialog is.
+      w.overlay.style.display = '';
       w.overlay.style.zIndex = 1000 + P.modal.length;
       P.modal.push(w);
       // The program shows the arrow while a dialog answers the user.
@@ -907,6 +910,8 @@ mergeInto(LibraryManager.library, {
     endModal: function(handle) {
       const P = FormixPage;
       P.modal = P.modal.filter(function(d) { return d.handle !== handle; });
+      const w = P.windows.get(handle);
+      if (w && !w.visible) w.overlay.style.display = 'none';
       document.body.style.cursor = P.cursorBeforeModal || '';
     },
 

@@ -8,6 +8,7 @@
 // layout. A modal dialog waits in the browser's event loop (the build's
 // asynchronous calls), so the page answers and the run timer ticks on meanwhile.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -47,6 +48,12 @@ class WebPresentation final : public Presentation {
   void forget(HWND window);
   // Brings every element up to date now.
   void flush();
+
+  // Around each slice of ticks of a timer at a period of 0: the program may
+  // hold back what only the slice's last state needs (a picture no screen
+  // would show in between).
+  std::function<void()> sliceBegins;
+  std::function<void()> sliceEnds;
 
   // Where a maximised MDI child goes back to when it is restored.
   std::map<HWND, gdi::Rect> restoredPlacement;
