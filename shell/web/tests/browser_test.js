@@ -48,6 +48,14 @@ function pictureHash(rgba) {
   return rgba.byteLength / 4 + ':' + hash.toString(16);
 }
 
+// In the page: the hash of what the colony window's canvas shows.
+function colonyPictureHash() {
+  const colony = [...document.querySelectorAll('.fx-child')]
+                     .find((w) => w.querySelector('.fx-titletext').textContent === 'Ameisenstaat');
+  const canvas = colony.querySelector('canvas');
+  return pictureHash(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data);
+}
+
 // The hash of every frame formix-run writes with `options`, in order.
 function frameHashes(program, options) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'formix-frames-'));
@@ -91,7 +99,7 @@ class FormixPage {
     await until(() => this.page.evaluate(() => document.querySelectorAll('.fx-child').length === 4 &&
                                                 document.getElementById('formix-address').textContent),
                 'the four windows');
-    await this.page.addScriptTag({content: pictureHash.toString()});
+    await this.page.addScriptTag({content: pictureHash.toString() + colonyPictureHash.toString()});
   }
 
   captions() {
@@ -137,14 +145,19 @@ class FormixPage {
   events() { return this.page.evaluate(() => window.formix.events()); }
   step(count = 1) { return this.page.evaluate((n) => window.formix.step(n), count); }
 
-  colonyHash() {
-    return this.page.evaluate(() => {
-      const colony = [...document.querySelectorAll('.fx-child')]
-                         .find((w) => w.querySelector('.fx-titletext').textContent === 'Ameisenstaat');
-      const canvas = colony.querySelector('canvas');
-      const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-      return pictureHash(data);
-    });
+  colonyHash() { return this.page.evaluate(() => colonyPictureHash()); }
+
+  // Steps the run `count` events, one at a time, and answers the colony's
+  // picture after each; in the page, so as not to cross to it for each.
+  stepAndHash(count) {
+    return this.page.evaluate((n) => {
+      const hashes = [];
+      for (let i = 0; i < n; ++i) {
+        window.formix.step(1);
+        hashes.push(colonyPictureHash());
+      }
+      return hashes;
+    }, count);
   }
 
   // The edit field named by its label, in the nth window of that caption.
@@ -427,15 +440,17 @@ test('the page', async (t) => {
     await page.bringToFront('Steuerung');
     await page.clickButton('Start');
     await page.clickButton('Pause');
-    for (let event = (await page.events()) + 1; event <= wasm.length; ++event) {
-      assert.equal(await page.step(1), event);
+    const first = (await page.events()) + 1;
+    const shown = await page.stepAndHash(wasm.length - first + 1);
+    assert.equal(await page.events(), wasm.length);
+    for (let event = first; event <= wasm.length; ++event) {
       const expected = event <= last ? native[event - 1] : wasm[event - 1];
-      assert.equal(await page.colonyHash(), expected, 'the picture after event ' + event);
+      assert.equal(shown[event - first], expected, 'the picture after event ' + event);
     }
     // At 0 ms the colony is painted once a slice: the same picture as ever.
     await page.enterPeriod('0');
-    await page.clickButton('Pause');
-    await pause(500);
+    await page.clickButton('Pause');  // resumes
+    await pause(100);
     await page.clickButton('Pause');
     const at = await page.events();
     assert.ok(at > 1000, at + ' events');

@@ -42,27 +42,33 @@ function decodePng(bytes) {
   for (let y = 0; y < height; ++y) {
     const filter = raw[y * (stride + 1)];
     const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    const row = y * stride;
+    if (filter === 0) {
+      rows.set(line, row);
+      continue;
+    }
     for (let x = 0; x < stride; ++x) {
-      const a = x >= channels ? rows[y * stride + x - channels] : 0;
-      const b = y > 0 ? rows[(y - 1) * stride + x] : 0;
-      const c = x >= channels && y > 0 ? rows[(y - 1) * stride + x - channels] : 0;
-      const predicted = [0, a, b, (a + b) >> 1, paeth(a, b, c)][filter];
-      rows[y * stride + x] = (line[x] + predicted) & 0xff;
+      const a = x >= channels ? rows[row + x - channels] : 0;
+      const b = y > 0 ? rows[row - stride + x] : 0;
+      const c = x >= channels && y > 0 ? rows[row - stride + x - channels] : 0;
+      const predicted = filter === 1 ? a : filter === 2 ? b : filter === 3 ? (a + b) >> 1 : paeth(a, b, c);
+      rows[row + x] = (line[x] + predicted) & 0xff;
     }
   }
+  // RGBA bytes, written as little-endian words: A << 24 | B << 16 | G << 8 | R.
   const rgba = new Uint8Array(width * height * 4);
-  for (let i = 0; i < width * height; ++i) {
-    let r, g, b, alpha = 255;
-    if (header.colour === 3) {
-      const index = rows[i];
-      [r, g, b] = [palette[3 * index], palette[3 * index + 1], palette[3 * index + 2]];
-    } else if (header.colour === 0) {
-      r = g = b = rows[i];
-    } else {
-      [r, g, b] = [rows[i * channels], rows[i * channels + 1], rows[i * channels + 2]];
-      if (channels === 4) alpha = rows[i * 4 + 3];
-    }
-    rgba.set([r, g, b, alpha], i * 4);
+  const out = new Uint32Array(rgba.buffer);
+  const word = (r, g, b, a) => ((a << 24) | (b << 16) | (g << 8) | r) >>> 0;
+  if (header.colour === 3) {
+    const colours = new Uint32Array(256);
+    for (let i = 0; i < palette.length / 3; ++i)
+      colours[i] = word(palette[3 * i], palette[3 * i + 1], palette[3 * i + 2], 255);
+    for (let i = 0; i < width * height; ++i) out[i] = colours[rows[i]];
+  } else if (header.colour === 0) {
+    for (let i = 0; i < width * height; ++i) out[i] = word(rows[i], rows[i], rows[i], 255);
+  } else {
+    for (let i = 0, at = 0; i < width * height; ++i, at += channels)
+      out[i] = word(rows[at], rows[at + 1], rows[at + 2], channels === 4 ? rows[at + 3] : 255);
   }
   return {width, height, rgba};
 }
