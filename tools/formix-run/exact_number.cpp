@@ -17,6 +17,9 @@ std::to_chars_result general17(char* first, char* last, double value) {
 std::to_chars_result shortest(char* first, char* last, double value) {
   return std::to_chars(first, last, value);
 }
+std::to_chars_result scientific(char* first, char* last, double value) {
+  return std::to_chars(first, last, value, std::chars_format::scientific);
+}
 std::from_chars_result general(const char* first, const char* last, double& value) {
   return std::from_chars(first, last, value, std::chars_format::general);
 }
@@ -26,6 +29,9 @@ std::to_chars_result general17(char* first, char* last, double value) {
 }
 std::to_chars_result shortest(char* first, char* last, double value) {
   return printfShortest(first, last, value);
+}
+std::to_chars_result scientific(char* first, char* last, double value) {
+  return printfShortestScientific(first, last, value);
 }
 std::from_chars_result general(const char* first, const char* last, double& value) {
   return scanGeneral(first, last, value);
@@ -43,6 +49,10 @@ char* writeDecimal(char* out, std::int64_t value) {
 std::string shortestText(double value) {
   char text[32];
   return {text, shortest(text, text + sizeof text, value).ptr};
+}
+
+std::to_chars_result writeShortestScientific(char* first, char* last, double value) {
+  return scientific(first, last, value);
 }
 
 std::from_chars_result readGeneral(const char* first, const char* last, double& value) {

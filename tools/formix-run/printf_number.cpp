@@ -96,6 +96,13 @@ std::to_chars_result printfShortest(char* first, char* last, double value) {
   return copied(first, last, fixed, fixedLength);
 }
 
+std::to_chars_result printfShortestScientific(char* first, char* last, double value) {
+  char text[longest];
+  const int length = std::isfinite(value) ? shortestPrintf(text, Notation::scientific, value)
+                                          : std::snprintf(text, sizeof text, "%g", value);
+  return copied(first, last, text, length);
+}
+
 std::to_chars_result printfGeneral17(char* first, char* last, double value) {
   char text[64];
   const int length = std::snprintf(text, sizeof text, "%.17g", value);

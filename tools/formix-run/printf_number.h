@@ -10,6 +10,9 @@
 // is shorter, fixed on a tie, as std::to_chars(first, last, value).
 std::to_chars_result printfShortest(char* first, char* last, double value);
 
+// As std::to_chars(first, last, value, std::chars_format::scientific).
+std::to_chars_result printfShortestScientific(char* first, char* last, double value);
+
 // As std::to_chars(first, last, value, std::chars_format::general, 17).
 std::to_chars_result printfGeneral17(char* first, char* last, double value);
 
