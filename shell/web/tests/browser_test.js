@@ -37,7 +37,7 @@ function onPath(names) {
 const root = typeof process.getuid === 'function' && process.getuid() === 0;
 const chromiumFlags = ['--disable-gpu', '--disable-quic', '--no-first-run',
                        '--disable-background-networking', '--disable-component-update',
-                       '--disable-sync', '--force-device-scale-factor=1',
+                       '--disable-sync',
                        ...(root ? ['--no-sandbox'] : [])];
 
 // FNV-1a over the pixels' 32-bit words, the same in the page and here.
@@ -229,7 +229,7 @@ async function launchChromium() {
   const executablePath = process.env.FORMIX_CHROMIUM || onPath(['chromium', 'chromium-browser']);
   assert.ok(executablePath, 'Chromium is on the PATH (or named by FORMIX_CHROMIUM)');
   return puppeteer.launch({executablePath, headless: true, args: chromiumFlags,
-                           defaultViewport: {width: 1000, height: 700}});
+                           defaultViewport: {width: 1000, height: 700, deviceScaleFactor: 1}});
 }
 
 async function launchFirefox() {
@@ -463,6 +463,27 @@ test('the page', async (t) => {
     const wasm = frameHashes(wasmRun, ['--ants', '5', '--delay', '0.25', '--seed', '3', '--events',
                                        String(followed.checkpoints.at(-1))]);
     assert.deepEqual(chromiumSeen.pictures, followed.checkpoints.map((c) => wasm[c - 1]));
+  });
+
+  await t.test('each pixel of the colony covers whole device pixels at any scale', async () => {
+    for (const [scale, factor] of [[1.5, 1], [2, 2], [2.5, 2]]) {
+      const scaled = new FormixPage(await browser.newPage());
+      await scaled.page.setViewport({width: 1000, height: 700, deviceScaleFactor: scale});
+      await scaled.open(base);
+      const shown = await scaled.page.evaluate(() => {
+        const colony = [...document.querySelectorAll('.fx-child')][3];
+        const canvas = colony.querySelector('canvas');
+        const client = canvas.parentNode.getBoundingClientRect();
+        return {width: canvas.width, height: canvas.height, cssWidth: parseFloat(canvas.style.width),
+                clientWidth: client.width, clientHeight: client.height};
+      });
+      // The window shows more of the plane where the scale is not whole.
+      assert.equal(shown.width, Math.floor(shown.clientWidth * scale / factor), 'at ' + scale);
+      assert.equal(shown.height, Math.floor(shown.clientHeight * scale / factor), 'at ' + scale);
+      assert.ok(Math.abs(shown.cssWidth * scale - shown.width * factor) < 1e-6, 'at ' + scale);
+      page.errors.push(...scaled.errors);
+      await scaled.page.close();
+    }
   });
 
   await t.test('no errors in the browser console', () => {
