@@ -245,7 +245,8 @@ const followed = {query: '?ants=5&delay=0.25&seed=3', checkpoints: [1, 50, 200, 
 
 async function follow(page, base) {
   await page.open(base, followed.query);
-  await page.bringToFront('Steuerung');
+  // A period long enough that no tick comes between Start and Pause.
+  await page.enterPeriod('30000');
   await page.clickButton('Start');
   await page.clickButton('Pause');
   const pictures = [];
