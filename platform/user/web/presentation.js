@@ -9,6 +9,15 @@
 mergeInto(LibraryManager.library, {
   $FormixPage__postset: 'FormixPage.start();',
   $FormixPage: {
+    // The program's numbers the page reads: kinds of element (dom.h), window
+    // styles, system commands and menu states.
+    kind: {frame: 0, mdiClient: 1, mdiChild: 2, child: 3, staticText: 4, edit: 5, button: 6,
+           dialog: 7},
+    style: {border: 0x00800000, tabStop: 0x00010000, autoHScroll: 0x0080, buttonType: 0xF,
+            defaultPushButton: 1},
+    command: {size: 0xF000, move: 0xF010, minimize: 0xF020, maximize: 0xF030, close: 0xF060,
+              restore: 0xF120},
+    menuState: {greyed: 1, disabled: 2, checked: 8},
     windows: null,  // handle -> what the page keeps of the window
     frameHandle: 0,
     topZ: 10,
@@ -106,19 +115,19 @@ mergeInto(LibraryManager.library, {
       const owner = P.windows.get(parent);
       const host = owner ? owner.client : document.getElementById('formix');
       switch (kind) {
-        case 0: P.makeFrame(w, host); break;
-        case 1:
+        case P.kind.frame: P.makeFrame(w, host); break;
+        case P.kind.mdiClient:
           w.node = P.div('fx-mdiclient', host);
           w.client = w.node;
           break;
-        case 2: P.makeChild(w, host, true); break;
-        case 3: P.makeChild(w, host, false); break;
-        case 4: w.node = P.div('fx-static', host); break;
-        case 5: P.makeEdit(w, host); break;
-        case 6: P.makeButton(w, host); break;
-        case 7: P.makeDialog(w); break;
+        case P.kind.mdiChild: P.makeChild(w, host, true); break;
+        case P.kind.child: P.makeChild(w, host, false); break;
+        case P.kind.staticText: w.node = P.div('fx-static', host); break;
+        case P.kind.edit: P.makeEdit(w, host); break;
+        case P.kind.button: P.makeButton(w, host); break;
+        case P.kind.dialog: P.makeDialog(w); break;
       }
-      if (kind === 1 && owner) owner.node.classList.add('fx-with-mdi');
+      if (kind === P.kind.mdiClient && owner) owner.node.classList.add('fx-with-mdi');
       w.node.style.display = 'none';
     },
 
@@ -150,9 +159,9 @@ mergeInto(LibraryManager.library, {
         w.systemButton = P.div('fx-sysbutton', w.title);
         w.systemButton.title = 'System menu';
         w.titleText = P.div('fx-titletext', w.title);
-        w.minimizeButton = P.titleButton(w, '\u2581', 0xF020, 'Minimise');
-        w.maximizeButton = P.titleButton(w, '\u25A1', 0xF030, 'Maximise');
-        w.closeButton = P.titleButton(w, '\u2715', 0xF060, 'Close');
+        w.minimizeButton = P.titleButton(w, '\u2581', P.command.minimize, 'Minimise');
+        w.maximizeButton = P.titleButton(w, '\u25A1', P.command.maximize, 'Maximise');
+        w.closeButton = P.titleButton(w, '\u2715', P.command.close, 'Close');
         w.systemButton.addEventListener('mousedown', function(e) {
           e.stopPropagation();
           e.preventDefault();
@@ -161,12 +170,12 @@ mergeInto(LibraryManager.library, {
         });
         w.systemButton.addEventListener('dblclick', function() {
           P.closeMenu();
-          P.systemCommand(w, 0xF060);
+          P.systemCommand(w, P.command.close);
         });
         w.title.addEventListener('mousedown', function(e) { P.beginDrag(e, w, 'move'); });
         w.title.addEventListener('dblclick', function(e) {
           if (e.target.closest('.fx-tbutton')) return;
-          P.systemCommand(w, w.maximized || w.minimized ? 0xF120 : 0xF030);
+          P.systemCommand(w, w.maximized || w.minimized ? P.command.restore : P.command.maximize);
         });
         w.node.addEventListener('mousedown', function(e) {
           P.activate(w);
@@ -190,9 +199,9 @@ mergeInto(LibraryManager.library, {
       button.addEventListener('click', function(e) {
         e.stopPropagation();
         P.activate(w);
-        const restoreInstead = (command === 0xF030 && w.maximized) ||
-                               (command === 0xF020 && w.minimized);
-        P.systemCommand(w, restoreInstead ? 0xF120 : command);
+        const restoreInstead = (command === P.command.maximize && w.maximized) ||
+                               (command === P.command.minimize && w.minimized);
+        P.systemCommand(w, restoreInstead ? P.command.restore : command);
       });
       return button;
     },
@@ -201,15 +210,15 @@ mergeInto(LibraryManager.library, {
       const P = FormixPage;
       w.node = document.createElement('input');
       w.node.type = 'text';
-      w.node.className = 'fx-edit' + ((w.style & 0x00800000) ? ' fx-bordered' : '');
+      w.node.className = 'fx-edit' + ((w.style & P.style.border) ? ' fx-bordered' : '');
       w.node.spellcheck = false;
       w.node.autocomplete = 'off';
       // Only a click gives the focus to a field without a tab stop.
-      w.node.tabIndex = (w.style & 0x00010000) ? 0 : -1;
+      w.node.tabIndex = (w.style & P.style.tabStop) ? 0 : -1;
       w.node.addEventListener('input', function() {
         let text = w.node.value;
         // Without automatic scrolling, no wider than the field.
-        if (!(w.style & 0x0080)) {
+        if (!(w.style & P.style.autoHScroll)) {
           const room = w.node.clientWidth - 4;
           while (text && P.textWidth(w.node, text) > room) text = text.slice(0, -1);
         }
@@ -225,8 +234,11 @@ mergeInto(LibraryManager.library, {
       w.node = document.createElement('button');
       w.node.type = 'button';
       w.node.className = 'fx-button';
-      w.node.tabIndex = (w.style & 0x00010000) ? 0 : -1;
-      w.node.addEventListener('mousedown', function(e) { e.stopPropagation(); P.activateOwner(w); });
+      w.node.tabIndex = (w.style & P.style.tabStop) ? 0 : -1;
+      w.node.addEventListener('mousedown', function(e) {
+        e.stopPropagation();
+        P.activateOwner(w);
+      });
       w.node.addEventListener('click', function() { P.call('formix_web_click', w.handle); });
       host.appendChild(w.node);
     },
@@ -241,7 +253,7 @@ mergeInto(LibraryManager.library, {
       w.closeButton.textContent = '\u2715';
       w.closeButton.title = 'Close';
       w.closeButton.addEventListener('click', function() {
-        P.call('formix_web_system_command', w.handle, 0xF060);
+        P.call('formix_web_system_command', w.handle, P.command.close);
       });
       w.client = P.div('fx-body', w.node);
       P.addCanvas(w, w.client);
@@ -288,19 +300,19 @@ mergeInto(LibraryManager.library, {
       if (!w) return;
       w.text = text;
       switch (w.kind) {
-        case 0:
+        case P.kind.frame:
           w.caption.textContent = text;
           document.title = text;
           break;
-        case 2:
-        case 7: w.titleText.textContent = text; break;
-        case 4: w.node.textContent = text; break;
-        case 5:
+        case P.kind.mdiChild:
+        case P.kind.dialog: w.titleText.textContent = text; break;
+        case P.kind.staticText: w.node.textContent = text; break;
+        case P.kind.edit:
           if (w.node.value !== text) w.node.value = text;
           break;
-        case 6: w.key = P.label(w.node, text); break;
+        case P.kind.button: w.key = P.label(w.node, text); break;
       }
-      if (w.kind === 4) P.nameField(w);
+      if (w.kind === P.kind.staticText) P.nameField(w);
     },
 
     // A field is named, for assistive technology, by the static text made just before it.
@@ -312,9 +324,9 @@ mergeInto(LibraryManager.library, {
     place: function(handle, x, y, width, height, clientX, clientY, clientWidth, clientHeight) {
       const P = FormixPage;
       const w = P.windows.get(handle);
-      if (!w || w.kind === 0) return;
+      if (!w || w.kind === P.kind.frame) return;
       w.place = {x: x, y: y, width: width, height: height};
-      if (w.kind === 7) {
+      if (w.kind === P.kind.dialog) {
         // A dialog opens in the middle of the page.
         x = Math.max(0, Math.round((innerWidth - width) / 2));
         y = Math.max(0, Math.round((innerHeight - height) / 3));
@@ -340,8 +352,8 @@ mergeInto(LibraryManager.library, {
         }
         P.fitSurface(w);
       }
-      if (w.kind === 1) P.layoutIcons(w);
-      if (w.kind === 2) P.layoutIcons(P.windows.get(w.node.parentNode.fxHandle));
+      if (w.kind === P.kind.mdiClient) P.layoutIcons(w);
+      if (w.kind === P.kind.mdiChild) P.layoutIcons(P.windows.get(w.node.parentNode.fxHandle));
     },
 
     // At a scale that is not whole the surface has more pixels than the
@@ -360,7 +372,7 @@ mergeInto(LibraryManager.library, {
     rescale: function() {
       const P = FormixPage;
       for (const w of P.windows.values()) {
-        if (w.kind === 0) {
+        if (w.kind === P.kind.frame) {
           P.framePlaced(w);
         } else if (w.canvas && w.clientCss) {
           P.call('formix_web_client_resized', w.handle, P.surfaceSize(w.clientCss.width),
@@ -377,14 +389,14 @@ mergeInto(LibraryManager.library, {
       w.visible = !!visible;
       w.minimized = !!minimized;
       w.maximized = !!maximized;
-      if (w.kind === 7) {
+      if (w.kind === P.kind.dialog) {
         const running = P.modal.indexOf(w) >= 0;
         w.overlay.style.display = visible || running ? '' : 'none';
         w.node.style.display = '';
         return;
       }
       w.node.style.display = visible ? '' : 'none';
-      if (w.kind === 2) {
+      if (w.kind === P.kind.mdiChild) {
         w.node.classList.toggle('fx-minimized', w.minimized);
         w.node.classList.toggle('fx-maximized', w.maximized);
         w.maximizeButton.textContent = w.maximized || w.minimized ? '\u2750' : '\u25A1';
@@ -413,9 +425,10 @@ mergeInto(LibraryManager.library, {
     },
 
     enable: function(handle, enabled) {
-      const w = FormixPage.windows.get(handle);
+      const P = FormixPage;
+      const w = P.windows.get(handle);
       if (!w) return;
-      if (w.kind === 5 || w.kind === 6) w.node.disabled = !enabled;
+      if (w.kind === P.kind.edit || w.kind === P.kind.button) w.node.disabled = !enabled;
       w.node.classList.toggle('fx-disabled', !enabled);
     },
 
@@ -441,7 +454,8 @@ mergeInto(LibraryManager.library, {
       const w = P.windows.get(handle);
       if (!w || w.kind !== 2) return;
       for (const other of P.windows.values())
-        if (other.kind === 2 && other.title) other.title.classList.toggle('fx-active', other === w);
+        if (other.kind === P.kind.mdiChild && other.title)
+          other.title.classList.toggle('fx-active', other === w);
       w.node.style.zIndex = ++P.topZ;
       P.activeChild = w;
       P.showMenuBarButtons();
@@ -488,7 +502,9 @@ mergeInto(LibraryManager.library, {
       }
       // Our pixels are 0xFFRRGGBB; the canvas's bytes R, G, B, A.
       const out = w.imageWords;
-      const swap = function(p) { return (p & 0xFF00FF00) | ((p >>> 16) & 0xFF) | ((p & 0xFF) << 16); };
+      const swap = function(p) {
+        return (p & 0xFF00FF00) | ((p >>> 16) & 0xFF) | ((p & 0xFF) << 16);
+      };
       if (!pixels) {
         const colour = swap(uniform) >>> 0;
         for (let row = y; row < y + height; ++row)
@@ -546,7 +562,8 @@ mergeInto(LibraryManager.library, {
       const key = window + ':' + id;
       const timer = {key: key, window: window, id: id, zero: period === 0, interval: 0};
       if (!timer.zero)
-        timer.interval = setInterval(function() { P.call('formix_web_timer', window, id); }, period);
+        timer.interval =
+            setInterval(function() { P.call('formix_web_timer', window, id); }, period);
       P.timers.set(key, timer);
       if (timer.zero) P.requestFrame();
     },
@@ -599,9 +616,9 @@ mergeInto(LibraryManager.library, {
         });
         return button;
       };
-      command('\u2581', 'Minimise', 0xF020);
-      command('\u2750', 'Restore', 0xF120);
-      w.barClose = command('\u2715', 'Close', 0xF060);
+      command('\u2581', 'Minimise', P.command.minimize);
+      command('\u2750', 'Restore', P.command.restore);
+      w.barClose = command('\u2715', 'Close', P.command.close);
       P.showMenuBarButtons();
     },
 
@@ -629,10 +646,14 @@ mergeInto(LibraryManager.library, {
       const items = JSON.parse(UTF8ToString(P.call('formix_web_menu', w.handle, 1)));
       // What each command can do for the window as it is now.
       const normal = !w.minimized && !w.maximized;
-      const possible = {0xF120: !normal, 0xF010: !w.maximized, 0xF000: normal,
-                        0xF020: !w.minimized, 0xF030: !w.maximized};
+      const possible = {};
+      possible[P.command.restore] = !normal;
+      possible[P.command.move] = !w.maximized;
+      possible[P.command.size] = normal;
+      possible[P.command.minimize] = !w.minimized;
+      possible[P.command.maximize] = !w.maximized;
       for (const item of items)
-        if (item.id in possible && !possible[item.id]) item.state |= 1;
+        if (item.id in possible && !possible[item.id]) item.state |= P.menuState.greyed;
       P.openMenu(items, anchor, w, true, null);
     },
 
@@ -651,10 +672,10 @@ mergeInto(LibraryManager.library, {
         }
         const row = P.div('fx-menuitem', node);
         const check = P.div('fx-check', row);
-        check.textContent = (item.state & 8) ? '\u2713' : '';
+        check.textContent = (item.state & P.menuState.checked) ? '\u2713' : '';
         const text = P.div('fx-menutext', row);
         const entry = {node: row, item: item, key: P.label(text, item.text),
-                       enabled: (item.state & 3) === 0};
+                       enabled: (item.state & (P.menuState.greyed | P.menuState.disabled)) === 0};
         if (!entry.enabled) row.classList.add('fx-greyed');
         row.addEventListener('mousedown', function(e) { e.preventDefault(); e.stopPropagation(); });
         row.addEventListener('mouseenter', function() { P.highlight(entries.indexOf(entry)); });
@@ -682,8 +703,8 @@ mergeInto(LibraryManager.library, {
       if (!menu.system) {
         // Once the menu has closed, as a menu's command comes.
         setTimeout(function() { P.call('formix_web_command', owner.handle, id); }, 0);
-      } else if (id === 0xF010 || id === 0xF000) {
-        P.beginKeyboardDrag(owner, id === 0xF010 ? 'move' : 'size');
+      } else if (id === P.command.move || id === P.command.size) {
+        P.beginKeyboardDrag(owner, id === P.command.move ? 'move' : 'size');
       } else {
         P.systemCommand(owner, id);
       }
@@ -823,10 +844,11 @@ mergeInto(LibraryManager.library, {
         return;
       }
       if (e.key === 'Enter' && target) {
-        if (target.kind === 5) {
+        if (target.kind === P.kind.edit) {
           e.preventDefault();
           P.call('formix_web_enter', target.handle);
-        } else if (target.kind === 6 && (target.style & 0xF) !== 1) {
+        } else if (target.kind === P.kind.button &&
+                   (target.style & P.style.buttonType) !== P.style.defaultPushButton) {
           e.preventDefault();  // only a default button answers Enter
         }
       }
@@ -848,7 +870,7 @@ mergeInto(LibraryManager.library, {
       } else if (e.key === 'Enter') {
         e.preventDefault();
         const focused = P.windows.get(document.activeElement.fxHandle);
-        if (focused && focused.kind === 6) P.call('formix_web_click', focused.handle);
+        if (focused && focused.kind === P.kind.button) P.call('formix_web_click', focused.handle);
         else P.call('formix_web_command', dialog.handle, 1);
       } else if (e.altKey && e.key.length === 1) {
         const button = controls.map(function(n) { return P.windows.get(n.fxHandle); })
@@ -868,12 +890,14 @@ mergeInto(LibraryManager.library, {
       if (e.key === 'Escape' || (e.key === 'Alt' && !e.repeat)) {
         P.closeMenu();
       } else if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
-        if (n) P.highlight((menu.at + (e.key === 'ArrowDown' ? 1 : n - 1) + (menu.at < 0 && e.key === 'ArrowUp' ? 1 : 0)) % n);
+        // Down from nothing highlighted is the first item, up the last.
+        const from = menu.at < 0 ? (e.key === 'ArrowDown' ? -1 : 0) : menu.at;
+        if (n) P.highlight((from + (e.key === 'ArrowDown' ? 1 : n - 1)) % n);
       } else if ((e.key === 'ArrowLeft' || e.key === 'ArrowRight') && menu.bar) {
         const frame = menu.owner;
         const at = frame.menuItems.indexOf(menu.bar);
-        const next = frame.menuItems[(at + (e.key === 'ArrowRight' ? 1 : frame.menuItems.length - 1)) %
-                                     frame.menuItems.length];
+        const count = frame.menuItems.length;
+        const next = frame.menuItems[(at + (e.key === 'ArrowRight' ? 1 : count - 1)) % count];
         P.openBarMenu(frame, next);
         P.highlight(0);
       } else if (e.key === 'Enter') {
@@ -1019,7 +1043,7 @@ mergeInto(LibraryManager.library, {
     FormixPage.create(w, parent, kind, style >>> 0, minWidth, minHeight);
     const entry = FormixPage.windows.get(w);
     entry.node.fxHandle = w;
-    if (kind === 2) entry.node.fxChild = w;
+    if (kind === FormixPage.kind.mdiChild) entry.node.fxChild = w;
   },
   formixWebDestroy__deps: ['$FormixPage'],
   formixWebDestroy: function(w) { FormixPage.destroy(w); },
