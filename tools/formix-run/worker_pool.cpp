@@ -1,10 +1,11 @@
 #include "tools/formix-run/worker_pool.h"
 
 #include <algorithm>
+#include <system_error>
 
 namespace {
 
-// A build without threads (the web build's) runs every task as it is handed in.
+// A build without threads (the web build's) cannot even try to start one.
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
 constexpr bool threads = false;
 #else
@@ -15,7 +16,12 @@ constexpr bool threads = true;
 
 WorkerPool::WorkerPool(unsigned workers) {
   if (!threads) return;
-  for (unsigned i = 0; i < std::max(workers, 1u); ++i) workers_.emplace_back([this] { work(); });
+  // Threads the system cannot start (a limit on processes or on memory) are
+  // done without; with none, the tasks run where they are handed in.
+  try {
+    for (unsigned i = 0; i < std::max(workers, 1u); ++i) workers_.emplace_back([this] { work(); });
+  } catch (const std::system_error&) {
+  }
 }
 
 WorkerPool::~WorkerPool() {
@@ -40,7 +46,6 @@ void WorkerPool::run(std::function<void()> task) {
 }
 
 unsigned WorkerPool::spareCores() {
-  if (!threads) return 0;
   const unsigned cores = std::thread::hardware_concurrency();
   return cores > 1 ? cores - 1 : 1;
 }

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <csetjmp>
+#include <new>
+#include <string>
 
 #include "platform/gdi/png/png_rows.h"
 
@@ -16,16 +18,25 @@ namespace {
 constexpr int compressionLevel = 1;
 
 void appendBytes(png_structp png, png_bytep data, png_size_t length) {
-  static_cast<std::string*>(png_get_io_ptr(png))
-      ->append(reinterpret_cast<const char*>(data), length);
+  try {
+    static_cast<std::string*>(png_get_io_ptr(png))
+        ->append(reinterpret_cast<const char*>(data), length);
+  } catch (const std::bad_alloc&) {
+    png_error(png, "out of memory");  // no exception may cross libpng's C frames
+  }
 }
 
 void flushNothing(png_structp) {}
 
+// libpng's failures end in EncodePng's answer; its own lines on the standard
+// error stream would be a second message beside the caller's.
+void quietly(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void quietWarning(png_structp, png_const_charp) {}
+
 // libpng leaves by longjmp when it fails: nothing in this frame needs its
 // destructor run, and what the jump could skip lives in the caller's.
 bool writePng(const PngRows& rows, std::string* bytes) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietly, quietWarning);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
   if (!info || setjmp(png_jmpbuf(png))) {
