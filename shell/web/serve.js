@@ -16,7 +16,14 @@ const types = {
 function serve(dir, port) {
   const root = path.resolve(dir);
   const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    let name;
+    try {
+      name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    } catch {
+      // A malformed address is the client's fault, not the end of the server.
+      response.writeHead(400, {'Content-Type': 'text/plain'}).end('bad request\n');
+      return;
+    }
     const file = path.join(root, name.endsWith('/') ? name + 'index.html' : name);
     // Nothing outside the folder.
     if (file !== root && !file.startsWith(root + path.sep)) {
@@ -47,6 +54,10 @@ if (require.main === module) {
   const [dir, port] = process.argv.slice(2);
   if (!dir) {
     console.error('usage: node serve.js DIR [PORT]');
+    process.exit(2);
+  }
+  if (port !== undefined && (!/^[0-9]+$/.test(port) || Number(port) > 65535)) {
+    console.error(`serve.js: '${port}' is not a port from 0 to 65535`);
     process.exit(2);
   }
   serve(dir, Number(port || 0)).then(({address}) => {

@@ -508,3 +508,18 @@ test('Firefox shows the colony as Chromium does', async (t) => {
   assert.equal(seen.timeLine, chromiumSeen.timeLine);
   assert.deepEqual(page.errors, []);
 });
+
+test('the server answers what it cannot serve and goes on serving', async (t) => {
+  const {server: own, address} = await serve(webDir, 0);
+  t.after(() => own.close());
+  const status = (name) => new Promise((resolve, reject) => {
+    require('http').get(address + name, (response) => {
+      response.resume();
+      resolve(response.statusCode);
+    }).on('error', reject);
+  });
+  assert.equal(await status('%E0'), 400);
+  assert.equal(await status('missing.js'), 404);
+  assert.equal(await status('%2e%2e%2fREADME.md'), 403);
+  assert.equal(await status(''), 200);
+});
