@@ -298,11 +298,12 @@ TEST_F(SweepTest, FindsFormixRunBesideItselfElseOnPath) {
     return test_support::runProgram((alone / "formix-sweep").string(), oneRun, {"PATH=" + path});
   };
 
-  const ProgramRun found = sweepAlone("/nonexistent:" + runFolder);
+  const std::string noFolder = (directory / "missing").string();  // never made
+  const ProgramRun found = sweepAlone(noFolder + ":" + runFolder);
   EXPECT_EQ(found.exitCode, 0) << found.errors;
   EXPECT_NE(found.output.find("\"exit_code\":0"), std::string::npos) << found.output;
 
-  const ProgramRun missing = sweepAlone("/nonexistent");
+  const ProgramRun missing = sweepAlone(noFolder);
   EXPECT_EQ(missing.exitCode, 2);
   EXPECT_EQ(missing.output, "");
   EXPECT_EQ(missing.errors, "formix-sweep: formix-run is neither beside formix-sweep (in " +
