@@ -155,7 +155,8 @@ TEST_F(RunFaults, ASeriesOfMoreThanTenMillionRowsIsRefusedUnlessForced) {
   for (const Words& fits :
        {Words{"--until", "1000", "--series-every", "0.001"},
         Words{"--until", "100000", "--events", "3000", "--series-every", "0.1"}}) {
-    EXPECT_EQ(runDriver(concat({{"--series", series}, fits}), quick).exitCode, 0) << shown(fits);
+    // A million rows: the whole patience, as a loaded machine may need it.
+    EXPECT_EQ(runDriver(concat({{"--series", series}, fits})).exitCode, 0) << shown(fits);
     expectWholeLines(fileText(series), seriesFields, "the series");
   }
 
