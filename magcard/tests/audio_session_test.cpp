@@ -95,11 +95,12 @@ TEST(AudioSession, FailsWithOneLineWhenTheRecordingGivesNoSwipes) {
   const TemporaryFolder folder;
   const std::string silence = recording(folder, {});
   const std::string text = folder.write("swipes.txt", ";1?\n");
+  const std::string missing = folder.path() + "/missing.wav";  // never made
   const std::pair<std::string, std::string> cases[] = {
       {"audio:" + silence, "magcard: " + silence + ": no swipe found" + hint},
       {"audio:" + text, "magcard: cannot read " + text + " as audio: Format not recognised" + hint},
-      {"audio:/nonexistent.wav",
-       "magcard: cannot open /nonexistent.wav: No such file or directory" + hint},
+      {"audio:" + missing,
+       "magcard: cannot open " + missing + ": No such file or directory" + hint},
       {"audio:", "magcard: MAGCARD_DEVICE=audio: names no file" + hint},
   };
   for (const auto& [device, message] : cases) {

@@ -189,6 +189,7 @@ TEST(DecodeProgram, SaysInOneLineWhatGivesNoSwipeAndGoesOnWithTheNextInput) {
                                                                 8));
   const std::string badLine = folder.write("swipes.txt", ";12?\nraw:0120\n");
   const std::string empty = folder.write("empty.txt", "");
+  const std::string missing = folder.path() + "/missing.wav";  // never made
   const std::pair<std::string, std::string> cases[] = {
       {silence, silence + ": no swipe found"},
       {empty, empty + ": no swipe found"},
@@ -198,7 +199,7 @@ TEST(DecodeProgram, SaysInOneLineWhatGivesNoSwipeAndGoesOnWithTheNextInput) {
                         "(line 1: character byte 7Fh is not in the 7-bit character set)"},
       {badLine, badLine + " is neither a sound file (format not recognised) nor a swipe file "
                           "(line 2: a raw: swipe takes only the digits 0 and 1)"},
-      {"/nonexistent.wav", "cannot open /nonexistent.wav: No such file or directory"},
+      {missing, "cannot open " + missing + ": No such file or directory"},
   };
   for (const auto& [file, message] : cases) {
     const ProgramRun run = decode({file, samples + "ec-card-track-2-code-672.txt"});
@@ -215,11 +216,13 @@ TEST(DecodeProgram, TellsASwipeThatDidNotDecodeByItsExitCode) {
   const std::string good = samples + "ec-card-track-2-code-672.txt";
   const std::string noStart = samples + "no-start-sentinel.txt";
   const std::string empty = samples + "empty-swipe.txt";
+  const TemporaryFolder folder;
+  const std::string missing = folder.path() + "/missing.txt";  // never made
   const std::pair<std::vector<std::string>, int> cases[] = {
       {{good}, 0},
       {{good, noStart}, 3},
       {{empty, good}, 3},
-      {{noStart, "/nonexistent"}, 1},
+      {{noStart, missing}, 1},
   };
   for (const auto& [files, exitCode] : cases) EXPECT_EQ(decode(files).exitCode, exitCode);
 }

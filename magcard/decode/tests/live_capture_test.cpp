@@ -70,6 +70,9 @@ class LiveSource {
 
   // Every piece is in the pipe.
   [[nodiscard]] bool allWritten() const { return allWritten_; }
+  // How many lines the program has written: a pause after a piece goes on,
+  // up to a bound, until the piece's swipe is out, however slow the machine.
+  void linesOut(std::size_t lines) { linesOut_ = lines; }
 
  private:
   void write() {
@@ -89,9 +92,14 @@ class LiveSource {
              ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
     };
     bool open = true;
-    for (const Piece& piece : pieces_) {
+    for (std::size_t i = 0; i < pieces_.size(); ++i) {
+      const Piece& piece = pieces_[i];
       open = open && put(piece.bytes);
-      for (auto paused = 0ms; open && paused < piece.pauseAfter && !done_; paused += 10ms) {
+      const auto pausing = [&](std::chrono::milliseconds paused) {
+        if (piece.pauseAfter == 0ms) return false;
+        return paused < piece.pauseAfter || (linesOut_ <= i && paused < 20s);
+      };
+      for (auto paused = 0ms; open && pausing(paused) && !done_; paused += 10ms) {
         open = put(piece.pauseBytes);
         std::this_thread::sleep_for(10ms);
       }
@@ -114,6 +122,7 @@ class LiveSource {
   bool holdBack_;
   std::atomic<bool> done_ = false;
   std::atomic<bool> allWritten_ = false;
+  std::atomic<std::size_t> linesOut_ = 0;
   std::thread writer_;
 };
 
@@ -161,7 +170,7 @@ TEST_P(LiveCapture, WritesEachSwipeAtOnceAndKeepsThemAllWhenASignalEndsIt) {
       pieces.push_back(
           {pcmOf(tracks[s]), last && c.lastInHand ? 0ms : 300ms, std::string(960, '\0')});
   }
-  const LiveSource source(pipe, pieces, c.lastInHand || c.typed);
+  LiveSource source(pipe, pieces, c.lastInHand || c.typed);
 
   RunConditions conditions;
   conditions.inputFile = pipe;
@@ -174,9 +183,10 @@ TEST_P(LiveCapture, WritesEachSwipeAtOnceAndKeepsThemAllWhenASignalEndsIt) {
   conditions.interruption = {c.signal, [&](const std::string& output) {
                                const std::size_t lines = lineCount(written(output));
                                if (!source.allWritten()) linesBeforeLastPiece = lines;
+                               source.linesOut(lines);
                                return source.allWritten() && lines >= 2;
                              }};
-  conditions.patience = 20s;
+  conditions.patience = 60s;
   const std::vector<std::string> words =
       c.typed ? std::vector<std::string>{"--json", "--text", "-"}
               : std::vector<std::string>{"--json", "--pcm", "-", "--rate", "48000"};

@@ -74,13 +74,14 @@ TEST(SoundFile, RefusesWhatIsNoMonoRecordingInOneLine) {
   const std::string empty = folder.write("empty.wav", "");
   const std::string silence =
       written(folder, "silence.wav", std::vector<float>(48000, 0.0f), SoundFormat::wav16);
+  const std::string missing = folder.path() + "/missing.wav";  // never made
   const std::pair<std::string, std::string> cases[] = {
       {stereo, stereo + ": 2 channels; a read head gives one (record in mono, e.g. arecord -c 1)"},
       {slow, slow + ": sample rate 4000 Hz; use 8000 to 768000 Hz"},
       {text, "cannot read " + text + " as audio: Format not recognised"},
       {empty, "cannot read " + empty + " as audio: Format not recognised"},
       {folder.path(), "cannot read " + folder.path() + ": not a regular file"},
-      {"/nonexistent.wav", "cannot open /nonexistent.wav: No such file or directory"},
+      {missing, "cannot open " + missing + ": No such file or directory"},
       {silence, silence + ": no swipe found"},
   };
   for (const auto& [path, message] : cases) {
