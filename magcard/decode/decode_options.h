@@ -13,7 +13,6 @@ struct DecodeOptions {
   std::vector<Input> inputs;  // in the order given
   bool help = false;
   bool version = false;
-  std::string error;  // a bad command line; empty when it is good
 };
 
 // magcard-decode [--json] [--reveal] [--rate HZ] [--channel N] [--pcm FILE|-]
@@ -21,8 +20,10 @@ struct DecodeOptions {
 // An option's value follows as the next word or after "=" (--rate=48000).
 // --rate applies to every --pcm input and --channel to every sound file,
 // wherever they stand; --rate is required when there is a --pcm input.
-[[nodiscard]] DecodeOptions parseDecodeOptions(int argc, const char* const* argv);
+// False for a bad command line, with the reason in `error`.
+[[nodiscard]] bool parseDecodeOptions(int argc, const char* const* argv, DecodeOptions& options,
+                                      std::string& error);
 
-extern const char* const decodeUsage;
+[[nodiscard]] const std::string& decodeUsage();
 
 }  // namespace magcard::decode

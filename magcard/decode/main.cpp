@@ -9,6 +9,7 @@
 #include "magcard/decode/decode_options.h"
 #include "magcard/decode/swipe_inputs.h"
 #include "magcard/decode/swipe_report.h"
+#include "platform/command_line/message_text.h"
 #include "platform/dos/character_text.h"
 #include "platform/dos/resource_limits.h"
 #include "platform/dos/stop_signals.h"
@@ -72,12 +73,12 @@ int main(int argc, char** argv) {
   dos::reportResourceLimits("magcard-decode");
   // A reader that has gone is a failed write, said in one line, not a silent end.
   std::signal(SIGPIPE, SIG_IGN);
-  const DecodeOptions options = parseDecodeOptions(argc, argv);
-  if (!options.error.empty()) {
-    std::fprintf(stderr, "magcard-decode: %s (see magcard-decode --help)\n", options.error.c_str());
+  DecodeOptions options;
+  if (std::string error; !parseDecodeOptions(argc, argv, options, error)) {
+    command_line::reportUsageError("magcard-decode", error);
     return 2;
   }
-  if (options.help) return dos::writeUsage("magcard-decode", decodeUsage);
+  if (options.help) return dos::writeUsage("magcard-decode", decodeUsage().c_str());
   if (options.version) return startup::writeVersion("magcard-decode") ? 0 : 1;
 
   dos::catchStopSignals();
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
   if (!outcome.outputError.empty())
     complain("cannot write to the standard output: " + outcome.outputError);
   if (dos::stopRequested()) dos::endByStopSignal();
-  if (!outcome.outputError.empty() || !outcome.everyInputGaveSwipes) return 1;
+  if (!outcome.outputError.empty()) return 2;
+  if (!outcome.everyInputGaveSwipes) return 1;
   return outcome.everySwipeDecoded ? 0 : 3;
 }

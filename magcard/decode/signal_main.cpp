@@ -1,17 +1,17 @@
 // magcard-signal: writes the audio a read head would give for swipes of known
 // tracks, to try magcard-decode and MAGCARD_DEVICE=audio: without a card.
 
-#include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "magcard/decode/swipe_inputs.h"
+#include "platform/command_line/message_text.h"
+#include "platform/command_line/option_table.h"
+#include "platform/command_line/value_parsers.h"
 #include "platform/dos/character_text.h"
-#include "platform/dos/option_words.h"
 #include "platform/dos/resource_limits.h"
 #include "platform/dos/sim/audio/sample_source.h"
 #include "platform/dos/sim/audio/synthesis/sound_file_writer.h"
@@ -24,26 +24,6 @@
 
 namespace {
 
-constexpr const char* usage =
-    "usage: magcard-signal --out FILE.wav [options] SWIPE...\n"
-    "\n"
-    "Writes a mono 16-bit WAV file with one swipe per SWIPE, each between\n"
-    "silences: the pulses a read head gives at the flux reversals, smoothed, with\n"
-    "noise, a speed that changes along the card and the amplitude falling off at\n"
-    "the stripe's ends. A SWIPE is a track text (5-bit set when all its characters\n"
-    "are in it, else the 7-bit set) or \"raw:\" and the data bits.\n"
-    "\n"
-    "  --rate HZ              sample rate (48000)\n"
-    "  --cell SAMPLES         mean length of a bit cell (32)\n"
-    "  --speed-variation V    (fastest - slowest) / mean speed along the card (0.3)\n"
-    "  --snr DB               signal to noise power over a swipe (30)\n"
-    "  --backward             the cards pass the head from their other end\n"
-    "  --seed N               of the noise (1)\n"
-    "\n"
-    "An option's value may also follow an equals sign (--snr=20). FILE.wav is\n"
-    "written whole or not at all: an older file of that name stays as it was when\n"
-    "the new one cannot be written.\n";
-
 struct SignalOptions {
   std::string out;
   std::vector<std::string> swipes;
@@ -52,63 +32,73 @@ struct SignalOptions {
 
 using Conditions = dos::audio::synthesis::SwipeConditions;
 
-struct NumberOption {
-  std::string_view name;
-  double lowest;
-  double highest;
-  bool whole;
-  void (*set)(Conditions&, double);
-};
-
-constexpr NumberOption numberOptions[] = {
-    {"--rate", dos::audio::lowestSampleRate, dos::audio::highestSampleRate, true,
-     [](Conditions& c, double v) { c.sampleRate = static_cast<int>(v); }},
-    {"--cell", 2, 10000, false, [](Conditions& c, double v) { c.samplesPerBit = v; }},
-    {"--speed-variation", 0, 1.8, false, [](Conditions& c, double v) { c.speedVariation = v; }},
-    {"--snr", -20, 200, false, [](Conditions& c, double v) { c.snrDb = v; }},
-    {"--seed", 0, 4294967295.0, true,
-     [](Conditions& c, double v) { c.seed = static_cast<std::uint32_t>(v); }},
-};
-
-// Sets the option's value from `text`; false when it is no number in range.
-bool setNumber(const NumberOption& option, std::string_view text, Conditions& conditions) {
-  double value = 0;
-  const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (fault != std::errc() || end != text.data() + text.size()) return false;
-  if (value < option.lowest || value > option.highest) return false;
-  if (option.whole && value != std::floor(value)) return false;
-  option.set(conditions, value);
-  return true;
+// A number option of magcard-signal: its message names its bounds.
+template <typename T>
+command_line::Option numberOption(std::string name, std::string valueName, std::string help,
+                                  T& target, double lowest, double highest, bool whole) {
+  char message[120];
+  std::snprintf(message, sizeof message, "%s takes a number from %.10g to %.10g", name.c_str(),
+                lowest, highest);
+  return command_line::valued(std::move(name), std::move(valueName), std::move(help),
+                              command_line::number(target, lowest, highest, whole, message));
 }
 
-// Returns an error, empty when the words are good.
-std::string parse(int argc, char** argv, SignalOptions& options) {
+command_line::OptionTable signalTable(SignalOptions& options) {
+  Conditions& c = options.conditions;
+  command_line::OptionTable table;
+  table.groups = {
+      {{},
+       {
+           numberOption("--rate", "HZ", "sample rate (48000)", c.sampleRate,
+                        dos::audio::lowestSampleRate, dos::audio::highestSampleRate, true),
+           numberOption("--cell", "SAMPLES", "mean length of a bit cell (32)", c.samplesPerBit, 2,
+                        10000, false),
+           numberOption("--speed-variation", "V",
+                        "(fastest - slowest) / mean speed along the card (0.3)", c.speedVariation,
+                        0, 1.8, false),
+           numberOption("--snr", "DB", "signal to noise power over a swipe (30)", c.snrDb, -20, 200,
+                        false),
+           command_line::flag("--backward", "the cards pass the head from their other end",
+                              c.backward),
+           numberOption("--seed", "N", "of the noise (1)", c.seed, 0, 4294967295.0, true),
+           command_line::valued("--out", "FILE.wav", {}, command_line::word(options.out)),
+       }}};
+  table.grammar.flagWithValue = [](std::string_view name) {
+    return std::string(name) + " takes no value";
+  };
+  table.grammar.isOption = [](std::string_view word) { return word.starts_with("--"); };
+  table.grammar.operand = command_line::everyWord(options.swipes);
+  table.helpColumn = 25;
+  return table;
+}
+
+std::string usage() {
+  SignalOptions options;
+  return "usage: magcard-signal --out FILE.wav [options] SWIPE...\n"
+         "\n"
+         "Writes a mono 16-bit WAV file with one swipe per SWIPE, each between\n"
+         "silences: the pulses a read head gives at the flux reversals, smoothed, with\n"
+         "noise, a speed that changes along the card and the amplitude falling off at\n"
+         "the stripe's ends. A SWIPE is a track text (5-bit set when all its characters\n"
+         "are in it, else the 7-bit set) or \"raw:\" and the data bits.\n"
+         "\n" +
+         signalTable(options).help() +
+         "\n"
+         "An option's value may also follow an equals sign (--snr=20). FILE.wav is\n"
+         "written whole or not at all: an older file of that name stays as it was when\n"
+         "the new one cannot be written.\n";
+}
+
+// False for a bad command line, with the reason in `error`.
+bool parse(int argc, char** argv, SignalOptions& options, std::string& error) {
   options.conditions.speedVariation = 0.3;
   options.conditions.snrDb = 30.0;
-  dos::OptionWords words(argc, argv);
-  while (const auto word = words.next()) {
-    const auto number = std::find_if(std::begin(numberOptions), std::end(numberOptions),
-                                     [&](const NumberOption& o) { return o.name == word->name; });
-    if (number != std::end(numberOptions)) {
-      if (!setNumber(*number, words.value(*word).value_or(""), options.conditions)) {
-        char message[120];
-        std::snprintf(message, sizeof message, "%s takes a number from %.10g to %.10g",
-                      number->name.data(), number->lowest, number->highest);
-        return message;
-      }
-    } else if (word->name == "--out") {
-      options.out = words.value(*word).value_or("");
-    } else if (word->name == "--backward" && !word->attached) {
-      options.conditions.backward = true;
-    } else if (word->text.starts_with("--")) {
-      return "unknown option " + dos::escaped(word->text);
-    } else {
-      options.swipes.emplace_back(word->text);
-    }
-  }
-  if (options.out.empty()) return "--out FILE is missing";
-  if (options.swipes.empty()) return "no swipe given";
-  return {};
+  if (!signalTable(options).parse(argc, argv, error)) return false;
+  if (options.out.empty())
+    error = "--out FILE is missing";
+  else if (options.swipes.empty())
+    error = "no swipe given";
+  return error.empty();
 }
 
 // Writes the samples whole under `path` or not at all; one line when not.
@@ -131,11 +121,11 @@ bool writeRecording(const std::string& path, const std::vector<float>& samples, 
 int main(int argc, char** argv) {
   startup::openClosedStandardStreams();
   dos::reportResourceLimits("magcard-signal");
-  if (dos::asksForHelp(argc, argv)) return dos::writeUsage("magcard-signal", usage);
+  if (dos::asksForHelp(argc, argv)) return dos::writeUsage("magcard-signal", usage().c_str());
   if (startup::asksForVersion(argc, argv)) return startup::writeVersion("magcard-signal") ? 0 : 1;
   SignalOptions options;
-  if (const std::string error = parse(argc, argv, options); !error.empty()) {
-    std::fprintf(stderr, "magcard-signal: %s (see magcard-signal --help)\n", error.c_str());
+  if (std::string error; !parse(argc, argv, options, error)) {
+    command_line::reportUsageError("magcard-signal", error);
     return 2;
   }
   std::vector<float> samples;

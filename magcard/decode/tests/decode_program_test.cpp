@@ -328,7 +328,7 @@ TEST(DecodeProgram, RefusesAPipeThatNoProgramWritesTo) {
 
 // A limit on file sizes under the output is a failed write, as a full disk is,
 // not the end by SIGXFSZ: what fitted stays, and one line says why the rest did not.
-TEST(DecodeProgram, AnOutputThatDoesNotFitIsOneLineAndExitCode1) {
+TEST(DecodeProgram, AnOutputThatDoesNotFitIsOneLineAndExitCode2) {
   const TemporaryFolder folder;
   test_support::RunConditions smallFiles;
   smallFiles.outputFile = folder.path() + "/swipes.jsonl";
@@ -336,7 +336,7 @@ TEST(DecodeProgram, AnOutputThatDoesNotFitIsOneLineAndExitCode1) {
   const std::string swipes = samples + "ec-card-track-2-code-672.txt";
   const ProgramRun run = test_support::runProgram(
       MAGCARD_DECODE_PROGRAM, {"--json", swipes, swipes, swipes, swipes}, {}, "", smallFiles);
-  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.errors, "magcard-decode: cannot write to the standard output: File too large\n");
 }
 

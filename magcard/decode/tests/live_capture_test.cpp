@@ -201,8 +201,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::string(test.param.name); });
 
 // A reader that goes away ends the program as a failed write does: one line
-// and exit code 1, never a silent death by SIGPIPE.
-TEST(LiveOutput, AReaderThatGoesAwayIsOneLineAndExitCode1) {
+// and exit code 2, never a silent death by SIGPIPE.
+TEST(LiveOutput, AReaderThatGoesAwayIsOneLineAndExitCode2) {
   const TemporaryFolder folder;
   std::string lines;
   for (int i = 0; i < 3000; ++i) lines += ";1234?\n";
@@ -212,7 +212,7 @@ TEST(LiveOutput, AReaderThatGoesAwayIsOneLineAndExitCode1) {
       {"-c", R"("$0" --json "$1" | head -c 1 >/dev/null; echo "${PIPESTATUS[0]}" >&2)",
        MAGCARD_DECODE_PROGRAM, swipes},
       {});
-  EXPECT_EQ(run.errors, "magcard-decode: cannot write to the standard output: Broken pipe\n1\n");
+  EXPECT_EQ(run.errors, "magcard-decode: cannot write to the standard output: Broken pipe\n2\n");
 }
 
 }  // namespace

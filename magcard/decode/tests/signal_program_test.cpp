@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "testing/program_run.h"
@@ -41,6 +42,29 @@ TEST(SignalProgram, TakesOptionValuesAfterAnEqualsSign) {
       signal({"--snr=20", "--cell=11", "--out=" + attached, "%B4000^DOE/J^2912?"});
   EXPECT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(folder.read("attached.wav"), folder.read("spaced.wav"));
+}
+
+// A bad command line is one line, exit code 2 and no file, a number that is
+// none (NaN) among the rest.
+TEST(SignalProgram, RefusesABadCommandLineInOneLine) {
+  const TemporaryFolder folder;
+  const std::string out = "--out=" + folder.path() + "/x.wav";
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{out, "--cell", "nan", ";1?"}, "--cell takes a number from 2 to 10000"},
+      {{out, "--snr=nan", ";1?"}, "--snr takes a number from -20 to 200"},
+      {{out, "--rate", "48000.5", ";1?"}, "--rate takes a number from 8000 to 768000"},
+      {{out, "--seed"}, "--seed takes a number from 0 to 4294967295"},
+      {{out, "--backward=1", ";1?"}, "--backward takes no value"},
+      {{out, "--revers\x1b", ";1?"}, "unknown option --revers\\x1b"},
+      {{out}, "no swipe given"},
+      {{";1?"}, "--out FILE is missing"},
+  };
+  for (const auto& [words, message] : cases) {
+    const ProgramRun run = signal(words);
+    EXPECT_EQ(run.exitCode, 2) << message;
+    EXPECT_EQ(run.errors, "magcard-signal: " + message + " (see magcard-signal --help)\n");
+  }
+  EXPECT_TRUE(namesIn(folder.path()).empty());
 }
 
 // A full disk, or a limit on file sizes, leaves the older recording as it
