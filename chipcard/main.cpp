@@ -11,7 +11,7 @@
 #include "chipcard/report.h"
 #include "platform/command_line/message_text.h"
 #include "platform/dos/console.h"
-#include "platform/dos/option_words.h"
+#include "platform/dos/ignored_options.h"
 #include "platform/dos/resource_limits.h"
 #include "platform/dos/usage.h"
 #include "platform/startup/standard_streams.h"

@@ -11,7 +11,7 @@
 #include "magcard/recording.h"
 #include "platform/dos/console.h"
 #include "platform/dos/keyboard_gate.h"
-#include "platform/dos/option_words.h"
+#include "platform/dos/ignored_options.h"
 #include "platform/dos/resource_limits.h"
 #include "platform/startup/standard_streams.h"
 #include "platform/startup/version.h"
