@@ -3,9 +3,9 @@
 #include <string_view>
 #include <utility>
 
+#include "magcard/stripe_signal/sample_source.h"
 #include "platform/command_line/option_table.h"
 #include "platform/command_line/value_parsers.h"
-#include "magcard/stripe_signal/sample_source.h"
 
 namespace magcard::decode {
 

@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "magcard/offline_decoding/swipe_inputs.h"
+#include "magcard/stripe_signal/sample_source.h"
+#include "magcard/stripe_signal/synthesis/sound_file_writer.h"
+#include "magcard/stripe_signal/synthesis/stripe_signal.h"
 #include "platform/command_line/message_text.h"
 #include "platform/command_line/option_table.h"
 #include "platform/command_line/value_parsers.h"
 #include "platform/dos/character_text.h"
 #include "platform/dos/resource_limits.h"
-#include "magcard/stripe_signal/sample_source.h"
-#include "magcard/stripe_signal/synthesis/sound_file_writer.h"
-#include "magcard/stripe_signal/synthesis/stripe_signal.h"
 #include "platform/dos/sim/swipe_file.h"
 #include "platform/dos/usage.h"
 #include "platform/dos/whole_file.h"
@@ -50,7 +50,8 @@ command_line::OptionTable signalTable(SignalOptions& options) {
       {{},
        {
            numberOption("--rate", "HZ", "sample rate (48000)", c.sampleRate,
-                        magcard::stripe_signal::lowestSampleRate, magcard::stripe_signal::highestSampleRate, true),
+                        magcard::stripe_signal::lowestSampleRate,
+                        magcard::stripe_signal::highestSampleRate, true),
            numberOption("--cell", "SAMPLES", "mean length of a bit cell (32)", c.samplesPerBit, 2,
                         10000, false),
            numberOption("--speed-variation", "V",
@@ -105,11 +106,11 @@ bool parse(int argc, char** argv, SignalOptions& options, std::string& error) {
 bool writeRecording(const std::string& path, const std::vector<float>& samples, int sampleRate) {
   std::string reason;
   auto file = dos::WholeFile::begin(path, reason);
-  const bool written =
-      file &&
-      magcard::stripe_signal::synthesis::writeSoundTo(file->fd(), samples, sampleRate,
-                                          magcard::stripe_signal::synthesis::SoundFormat::wav16, reason) &&
-      file->commit(reason);
+  const bool written = file &&
+                       magcard::stripe_signal::synthesis::writeSoundTo(
+                           file->fd(), samples, sampleRate,
+                           magcard::stripe_signal::synthesis::SoundFormat::wav16, reason) &&
+                       file->commit(reason);
   if (!written)
     std::fprintf(stderr, "magcard-signal: cannot write %s: %s\n", dos::escaped(path).c_str(),
                  reason.c_str());

@@ -8,11 +8,11 @@
 #include <string_view>
 
 #include "magcard/offline_decoding/typed_tracks.h"
-#include "platform/dos/character_text.h"
 #include "magcard/stripe_signal/input_file.h"
 #include "magcard/stripe_signal/pcm_stream.h"
 #include "magcard/stripe_signal/sound_file.h"
 #include "magcard/stripe_signal/swipe_reading.h"
+#include "platform/dos/character_text.h"
 #include "platform/dos/sim/swipe_file.h"
 #include "platform/dos/text_file.h"
 
@@ -116,7 +116,8 @@ std::optional<int> readPcm(const Input& input, const SwipeSink& sink, std::strin
                            dos::StopQuery stop) {
   const InputDescriptor fd(input, error);
   if (!fd.open()) return std::nullopt;
-  magcard::stripe_signal::PcmStream stream(fd.fd(), input.sampleRate, nameOf(input), stop, fd.firstBytes());
+  magcard::stripe_signal::PcmStream stream(fd.fd(), input.sampleRate, nameOf(input), stop,
+                                           fd.firstBytes());
   return readAudio(stream, nameOf(input), sink, error, stop);
 }
 

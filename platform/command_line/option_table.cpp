@@ -19,8 +19,8 @@ Option flag(std::string name, std::string help, bool& target) {
 
 Option valued(std::string name, std::string valueName, std::string help, ValueTaker take,
               std::string missing) {
-  return {std::move(name), {}, std::move(valueName), std::move(help), std::move(take), {},
-          std::move(missing)};
+  return {std::move(name), {}, std::move(valueName), std::move(help),
+          std::move(take), {}, std::move(missing)};
 }
 
 const Option* OptionTable::find(std::string_view name) const {
@@ -66,8 +66,10 @@ std::optional<std::string_view> OptionTable::valueOf(const Option& option, std::
     ++at;
     return next;
   }
-  if (!option.missing.empty()) error = option.missing;
-  else if (grammar.missingValue) error = grammar.missingValue(name);
+  if (!option.missing.empty())
+    error = option.missing;
+  else if (grammar.missingValue)
+    error = grammar.missingValue(name);
   if (!error.empty()) return std::nullopt;
   return std::string_view();
 }
@@ -84,7 +86,7 @@ bool OptionTable::parse(int argc, const char* const* argv, std::string& error) c
     }
     if (option == nullptr) {
       const bool unknown = grammar.isOption ? grammar.isOption(word.text) : !grammar.operand;
-      error = !unknown                 ? grammar.operand(word.text)
+      error = !unknown                ? grammar.operand(word.text)
               : grammar.unknownOption ? grammar.unknownOption(word.text)
                                       : "unknown option " + escaped(word.text);
     } else if (!option->takesValue()) {

@@ -81,11 +81,10 @@ struct OptionTable {
 
  private:
   [[nodiscard]] const Option* find(std::string_view name) const;
-  [[nodiscard]] std::optional<std::string_view> valueOf(const Option& option,
-                                                        std::string_view name,
+  [[nodiscard]] std::optional<std::string_view> valueOf(const Option& option, std::string_view name,
                                                         std::optional<std::string_view> attached,
-                                                        int argc, const char* const* argv,
-                                                        int& at, std::string& error) const;
+                                                        int argc, const char* const* argv, int& at,
+                                                        std::string& error) const;
 };
 
 }  // namespace command_line

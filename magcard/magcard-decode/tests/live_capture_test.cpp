@@ -38,7 +38,8 @@ std::string pcmOf(const std::string& track) {
   c.snrDb = 30;
   c.silenceSeconds = 0.02;
   std::string bytes;
-  for (const auto value : magcard::stripe_signal::synthesis::toPcm16(magcard::stripe_signal::synthesis::swipeSignal(
+  for (const auto value :
+       magcard::stripe_signal::synthesis::toPcm16(magcard::stripe_signal::synthesis::swipeSignal(
            dos::encodeTrack(track, dos::fiveBitSet, bad).value(), c))) {
     bytes += static_cast<char>(static_cast<std::uint16_t>(value) & 0xFF);
     bytes += static_cast<char>(static_cast<std::uint16_t>(value) >> 8);
