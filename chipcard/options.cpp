@@ -19,14 +19,14 @@ command_line::OptionTable optionTable(Options& options) {
                                 "read-outs agree\n"
                                 "(and at which bits they differ); exit code 1 when "
                                 "they do not",
-                                [&options, reads](std::string_view count) {
+                                [&options, reads](std::string_view count, std::string& error) {
                                   options.readsGiven = true;
-                                  return reads(count);
+                                  return reads(count, error);
                                 }),
        }}};
-  table.grammar.operand = [&options](std::string_view word) {
+  table.grammar.operand = [&options](std::string_view word, std::string&) {
     options.ignored.push_back(word);
-    return std::string();
+    return true;
   };
   table.helpColumn = 13;
   return table;

@@ -13,13 +13,13 @@ namespace {
 
 constexpr int mostChannels = 1024;  // libsndfile's own bound
 
-// The options as magcard-decode reads them, into `options`, `rate` and
-// `channel`; with `options.help` alone the table gives the help.
+// The options of magcard-decode, into `options`, `rate` and `channel`; the
+// same table gives the option lines of the usage.
 command_line::OptionTable decodeTable(DecodeOptions& options, int& rate, int& channel) {
   const auto input = [&options](Input::Kind kind) {
-    return [&options, kind](std::string_view path) {
+    return [&options, kind](std::string_view path, std::string&) {
       options.inputs.push_back({kind, std::string(path), 0, 0});
-      return std::string();
+      return true;
     };
   };
   command_line::Option help = command_line::flag("--help", {}, options.help);

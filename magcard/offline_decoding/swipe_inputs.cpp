@@ -81,7 +81,7 @@ std::optional<int> readSwipeFile(const std::string& path, const SwipeSink& sink,
                                  dos::StopQuery stop) {
   const auto text = dos::readTextFile(path, error);
   if (!text) return std::nullopt;
-  auto swipes = dos::parseSwipes(*text, characterSetFor, error);
+  auto swipes = dos::parseSwipes(*text, path, characterSetFor, error);
   if (!swipes) return std::nullopt;
   int number = 0;
   for (dos::StripeBits& bits : *swipes) {
@@ -131,8 +131,9 @@ class TypedLines {
     for (const char c : bytes) {
       if (c != '\n') {
         if (line_.size() == longestTypedLine) {
-          error = name_ + ": line " + std::to_string(lines_ + 1) + " is longer than " +
-                  std::to_string(longestTypedLine) + " characters, no typed swipe";
+          error = dos::atLine(name_, lines_ + 1,
+                              "the line is longer than " + std::to_string(longestTypedLine) +
+                                  " characters, no typed swipe");
           return false;
         }
         line_ += c;

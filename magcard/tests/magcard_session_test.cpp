@@ -174,8 +174,8 @@ TEST_F(Session, FailsWithOneLineWhenThereIsNoReader) {
   const std::pair<std::string, std::string> cases[] = {
       {"sim:/nonexistent/swipes",
        "magcard: cannot open /nonexistent/swipes: No such file or directory" + hint},
-      {"sim:" + badSwipes, "magcard: swipe file " + badSwipes +
-                               ", line 2: character 'a' is not in the 5-bit character set" + hint},
+      {"sim:" + badSwipes,
+       "magcard: " + badSwipes + ":2: character 'a' is not in the 5-bit character set" + hint},
       {"ppdev:/nonexistent/parport0",
        "magcard: cannot open /nonexistent/parport0: No such file or directory" + hint},
       {"sim:" + folder.path(),

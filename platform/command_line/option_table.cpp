@@ -30,73 +30,74 @@ const Option* OptionTable::find(std::string_view name) const {
   return nullptr;
 }
 
-namespace {
-
 // One word of the command line: the option name it may carry and the value
 // attached to it after "=".
-struct Word {
+struct OptionTable::Word {
   std::string_view text;
   std::string_view name;
   std::optional<std::string_view> attached;
 };
 
-Word split(std::string_view text, bool attachedValues) {
+OptionTable::Word OptionTable::split(std::string_view text) const {
   Word word{text, text, std::nullopt};
   const auto equals = text.find('=');
-  if (attachedValues && text.starts_with("--") && equals != std::string_view::npos) {
+  if (grammar.attachedValues && text.starts_with("--") && equals != std::string_view::npos) {
     word.name = text.substr(0, equals);
     word.attached = text.substr(equals + 1);
   }
   return word;
 }
 
-}  // namespace
+bool OptionTable::parse(int argc, const char* const* argv, std::string& error) const {
+  for (int at = 1; at < argc; ++at)
+    if (!takeWord(argc, argv, at, error)) return false;
+  return true;
+}
 
-// The value of `option`, named in `word`: attached, or the next word, which is
-// then used up; nothing, with `error` set, when it is missing or refused.
-std::optional<std::string_view> OptionTable::valueOf(const Option& option, std::string_view name,
-                                                     std::optional<std::string_view> attached,
+// Takes argv[at], and the next word when it is the value; `at` is then the
+// value's.
+bool OptionTable::takeWord(int argc, const char* const* argv, int& at, std::string& error) const {
+  const Word word = split(argv[at]);
+  const Option* option = find(word.name);
+  if (option != nullptr && !option->takesValue() && word.attached) {
+    if (grammar.flagWithValue) {
+      error = grammar.flagWithValue(word.name);
+      return false;
+    }
+    option = nullptr;
+  }
+  if (option == nullptr) return takeOther(word.text, error);
+  if (!option->takesValue()) {
+    option->set();
+    return true;
+  }
+  const auto value = valueOf(*option, word, argc, argv, at, error);
+  return value && option->take(*value, error);
+}
+
+// A word that is no option of the table: an operand, or an unknown option.
+bool OptionTable::takeOther(std::string_view word, std::string& error) const {
+  const bool unknown = grammar.isOption ? grammar.isOption(word) : !grammar.operand;
+  if (!unknown) return grammar.operand(word, error);
+  error = grammar.unknownOption ? grammar.unknownOption(word) : "unknown option " + escaped(word);
+  return false;
+}
+
+// The value of `option`: attached to its word, or the next word, which is then
+// used up; nothing, with `error` set, when it is missing or refused.
+std::optional<std::string_view> OptionTable::valueOf(const Option& option, const Word& word,
                                                      int argc, const char* const* argv, int& at,
                                                      std::string& error) const {
-  if (attached) return attached;
+  if (word.attached) return word.attached;
   if (at + 1 < argc) {
     const std::string_view next = argv[at + 1];
-    if (grammar.refusedValue) error = grammar.refusedValue(name, next);
-    if (!error.empty()) return std::nullopt;
+    if (grammar.refusesValue && grammar.refusesValue(word.name, next, error)) return std::nullopt;
     ++at;
     return next;
   }
-  if (!option.missing.empty())
-    error = option.missing;
-  else if (grammar.missingValue)
-    error = grammar.missingValue(name);
-  if (!error.empty()) return std::nullopt;
-  return std::string_view();
-}
-
-bool OptionTable::parse(int argc, const char* const* argv, std::string& error) const {
-  error.clear();
-  for (int at = 1; at < argc && error.empty(); ++at) {
-    const Word word = split(argv[at], grammar.attachedValues);
-    const Option* option = find(word.name);
-    if (option != nullptr && !option->takesValue() && word.attached) {
-      if (grammar.flagWithValue) error = grammar.flagWithValue(word.name);
-      if (!error.empty()) return false;
-      option = nullptr;
-    }
-    if (option == nullptr) {
-      const bool unknown = grammar.isOption ? grammar.isOption(word.text) : !grammar.operand;
-      error = !unknown                ? grammar.operand(word.text)
-              : grammar.unknownOption ? grammar.unknownOption(word.text)
-                                      : "unknown option " + escaped(word.text);
-    } else if (!option->takesValue()) {
-      option->set();
-    } else if (const auto value =
-                   valueOf(*option, word.name, word.attached, argc, argv, at, error)) {
-      error = option->take(*value);
-    }
-  }
-  return error.empty();
+  if (option.missing.empty() && !grammar.missingValue) return std::string_view();
+  error = option.missing.empty() ? grammar.missingValue(word.name) : option.missing;
+  return std::nullopt;
 }
 
 namespace {

@@ -12,9 +12,9 @@
 
 namespace command_line {
 
-// Takes an option's value (or an operand): the message when it is refused,
-// empty when it is taken.
-using ValueTaker = std::function<std::string(std::string_view value)>;
+// Takes an option's value (or an operand); false when it is refused, with the
+// message in `error`, as every fallible step of the console programs says why.
+using ValueTaker = std::function<bool(std::string_view value, std::string& error)>;
 
 struct Option {
   std::string name;                  // "--rate"
@@ -56,9 +56,10 @@ struct Grammar {
   // The message for a value missing at the end, for an option without a
   // message of its own; without it the value is taken as empty.
   std::function<std::string(std::string_view name)> missingValue;
-  // The message for a next word that cannot be a value (one that looks like
-  // the next option, say); empty when it is taken.
-  std::function<std::string(std::string_view name, std::string_view next)> refusedValue;
+  // Whether a next word cannot be the value (one that looks like the next
+  // option, say): true with the message in `error`.
+  std::function<bool(std::string_view name, std::string_view next, std::string& error)>
+      refusesValue;
   // Which other words are options that the table does not know; the rest are
   // operands. Without it every other word is an operand, or unknown when the
   // program takes no operands.
@@ -80,9 +81,12 @@ struct OptionTable {
   [[nodiscard]] std::string help() const;
 
  private:
+  struct Word;
+  [[nodiscard]] Word split(std::string_view text) const;
   [[nodiscard]] const Option* find(std::string_view name) const;
-  [[nodiscard]] std::optional<std::string_view> valueOf(const Option& option, std::string_view name,
-                                                        std::optional<std::string_view> attached,
+  [[nodiscard]] bool takeWord(int argc, const char* const* argv, int& at, std::string& error) const;
+  [[nodiscard]] bool takeOther(std::string_view word, std::string& error) const;
+  [[nodiscard]] std::optional<std::string_view> valueOf(const Option& option, const Word& word,
                                                         int argc, const char* const* argv, int& at,
                                                         std::string& error) const;
 };

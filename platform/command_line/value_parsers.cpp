@@ -31,16 +31,16 @@ std::optional<double> numberIn(std::string_view text, double lowest, double high
 }
 
 ValueTaker word(std::string& target) {
-  return [&target](std::string_view text) {
+  return [&target](std::string_view text, std::string&) {
     target = text;
-    return std::string();
+    return true;
   };
 }
 
 ValueTaker everyWord(std::vector<std::string>& target) {
-  return [&target](std::string_view text) {
+  return [&target](std::string_view text, std::string&) {
     target.emplace_back(text);
-    return std::string();
+    return true;
   };
 }
 

@@ -26,11 +26,13 @@ namespace command_line {
 template <typename T>
 [[nodiscard]] ValueTaker wholeNumber(T& target, long long lowest, long long highest,
                                      std::string message) {
-  return [&target, lowest, highest, message](std::string_view text) {
+  return [&target, lowest, highest, message](std::string_view text, std::string& error) {
     const auto value = wholeNumberIn(text, lowest, highest);
-    if (!value) return message;
-    target = static_cast<T>(*value);
-    return std::string();
+    if (!value)
+      error = message;
+    else
+      target = static_cast<T>(*value);
+    return value.has_value();
   };
 }
 
@@ -38,11 +40,13 @@ template <typename T>
 template <typename T>
 [[nodiscard]] ValueTaker number(T& target, double lowest, double highest, bool whole,
                                 std::string message) {
-  return [&target, lowest, highest, whole, message](std::string_view text) {
+  return [&target, lowest, highest, whole, message](std::string_view text, std::string& error) {
     const auto value = numberIn(text, lowest, highest, whole);
-    if (!value) return message;
-    target = static_cast<T>(*value);
-    return std::string();
+    if (!value)
+      error = message;
+    else
+      target = static_cast<T>(*value);
+    return value.has_value();
   };
 }
 

@@ -16,4 +16,8 @@ std::string describeCharacter(char c) {
 
 std::string escaped(std::string_view word) { return command_line::escaped(word); }
 
+std::string atLine(std::string_view file, long line, std::string_view message) {
+  return std::string(file) + ":" + std::to_string(line) + ": " + std::string(message);
+}
+
 }  // namespace dos

@@ -194,10 +194,14 @@ TEST(DecodeProgram, SaysInOneLineWhatGivesNoSwipeAndGoesOnWithTheNextInput) {
       {empty, empty + ": no swipe found"},
       {stereo, stereo + ": 2 channels; a read head gives one (record in mono, e.g. arecord -c 1, "
                         "or choose one with --channel N)"},
-      {binary, binary + " is neither a sound file (format not recognised) nor a swipe file "
-                        "(line 1: character byte 7Fh is not in the 7-bit character set)"},
-      {badLine, badLine + " is neither a sound file (format not recognised) nor a swipe file "
-                          "(line 2: a raw: swipe takes only the digits 0 and 1)"},
+      {binary, binary +
+                   " is neither a sound file (format not recognised) nor a swipe file "
+                   "(" +
+                   binary + ":1: character byte 7Fh is not in the 7-bit character set)"},
+      {badLine, badLine +
+                    " is neither a sound file (format not recognised) nor a swipe file "
+                    "(" +
+                    badLine + ":2: a raw: swipe takes only the digits 0 and 1)"},
       {"/nonexistent.wav", "cannot open /nonexistent.wav: No such file or directory"},
   };
   for (const auto& [file, message] : cases) {

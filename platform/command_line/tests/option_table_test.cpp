@@ -49,7 +49,7 @@ OptionTable tableOf(Settings& s) {
 std::string parse(const std::vector<const char*>& words, Settings& s) {
   std::vector<const char*> argv{"program"};
   argv.insert(argv.end(), words.begin(), words.end());
-  std::string error = "not cleared";
+  std::string error;
   const bool taken = tableOf(s).parse(static_cast<int>(argv.size()), argv.data(), error);
   EXPECT_EQ(taken, error.empty()) << error;
   return error;
@@ -106,8 +106,10 @@ TEST(OptionTable, WithoutAGrammarEveryOtherWordIsUnknownOrAnOperand) {
 TEST(OptionTable, RefusesANextWordTheGrammarRefuses) {
   Settings s;
   OptionTable table = tableOf(s);
-  table.grammar.refusedValue = [](std::string_view name, std::string_view next) {
-    return next.starts_with("--") ? std::string(name) + ": missing value" : std::string();
+  table.grammar.refusesValue = [](std::string_view name, std::string_view next,
+                                  std::string& error) {
+    if (next.starts_with("--")) error = std::string(name) + ": missing value";
+    return next.starts_with("--");
   };
   const char* argv[] = {"program", "--count", "--loud"};
   std::string error;
