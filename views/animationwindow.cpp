@@ -65,14 +65,27 @@ void TDSAnimationWindow::setDrawing(bool on) {
   if (!drawing) return;
   grid.clear();
   for (const auto& [animation, index] : drawingIndex) place(*animation, index);
+  repaintAll();
+}
+
+void TDSAnimationWindow::setViewOrigin(POINT origin) {
+  viewOrigin = origin;
+  repaintAll();
+}
+
+void TDSAnimationWindow::repaintAll() {
   RECT client{};
   GetClientRect(HWindow, &client);
+  OffsetRect(&client, viewOrigin.x, viewOrigin.y);
   invalidateArea(client);
 }
 
 void TDSAnimationWindow::invalidateArea(const RECT& rect) {
   if (!drawing) return;
-  HRGN damage = CreateRectRgnIndirect(&rect);
+  // The damage in the client area's pixels, where the clip region is given.
+  RECT onClient = rect;
+  OffsetRect(&onClient, -viewOrigin.x, -viewOrigin.y);
+  HRGN damage = CreateRectRgnIndirect(&onClient);
   HRGN united = CreateRectRgn(0, 0, 0, 0);
   CombineRgn(united, damage, invalidRegion, RGN_OR);
   DeleteObject(invalidRegion);
@@ -97,11 +110,16 @@ void TDSAnimationWindow::repaintInvalidArea() {
 // alike only the last (the grid knows both).
 void TDSAnimationWindow::Paint(HDC dc, PAINTSTRUCT&) {
   if (!drawing) return;
-  RECT clipBox{};
-  GetClipBox(dc, &clipBox);
-  TDSTurtle turtle(dc, true);
-  for (const int index : grid.toDraw(clipBox))
-    static_cast<TDSAnimation*>(animations->objectAt(index))->draw(turtle);
+  const DWORD savedOrigin = SetWindowOrg(dc, viewOrigin.x, viewOrigin.y);
+  {
+    RECT clipBox{};
+    GetClipBox(dc, &clipBox);
+    TDSTurtle turtle(dc, true);
+    for (const int index : grid.toDraw(clipBox))
+      static_cast<TDSAnimation*>(animations->objectAt(index))->draw(turtle);
+  }  // the turtle's block transfer, still at the view's origin
+  SetWindowOrg(dc, static_cast<std::int16_t>(LOWORD(savedOrigin)),
+               static_cast<std::int16_t>(HIWORD(savedOrigin)));
 }
 
 void TDSAnimationWindow::resetInvalidRegion() {
