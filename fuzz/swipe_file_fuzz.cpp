@@ -22,7 +22,7 @@ void checkSwipes(std::string_view text, const dos::StripeCharacterSet& set) {
   const auto swipes = dos::parseSwipes(text, "swipes", set, error);
   if (!swipes) {
     FUZZ_CHECK(fuzz::isOneLine(error));
-    FUZZ_CHECK(error.starts_with("line "));
+    FUZZ_CHECK(error.starts_with("swipes:"));
     return;
   }
   FUZZ_CHECK(swipes->size() == lineCount(text));
