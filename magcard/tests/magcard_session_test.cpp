@@ -175,8 +175,8 @@ TEST_F(Session, FailsWithOneLineWhenThereIsNoReader) {
   const std::pair<std::string, std::string> cases[] = {
       {"sim:" + missing + "/swipes",
        "magcard: cannot open " + missing + "/swipes: No such file or directory" + hint},
-      {"sim:" + badSwipes, "magcard: swipe file " + badSwipes +
-                               ", line 2: character 'a' is not in the 5-bit character set" + hint},
+      {"sim:" + badSwipes,
+       "magcard: " + badSwipes + ":2: character 'a' is not in the 5-bit character set" + hint},
       {"ppdev:" + missing + "/parport0",
        "magcard: cannot open " + missing + "/parport0: No such file or directory" + hint},
       {"sim:" + folder.path(),
