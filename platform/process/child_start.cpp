@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#ifndef __EMSCRIPTEN__
 #include <sys/prctl.h>
+#endif
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -17,18 +19,19 @@ extern char** environ;
 
 namespace {
 
+bool isExecutableFile(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+         ::access(path.c_str(), X_OK) == 0;
+}
+
+#ifndef __EMSCRIPTEN__
 // The argument or environment vector of the strings, which it must not outlive.
 std::vector<char*> pointersTo(std::vector<std::string>& strings) {
   std::vector<char*> pointers;
   for (std::string& s : strings) pointers.push_back(s.data());
   pointers.push_back(nullptr);
   return pointers;
-}
-
-bool isExecutableFile(const std::string& path) {
-  struct stat status {};
-  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-         ::access(path.c_str(), X_OK) == 0;
 }
 
 // What the child does between fork and exec: only calls that are safe in the
@@ -131,6 +134,7 @@ int reportOf(int reading) {
   }
   return got == static_cast<ssize_t>(sizeof error) ? error : 0;
 }
+#endif
 
 }  // namespace
 
@@ -153,6 +157,12 @@ std::optional<std::string> programFile(const std::string& program) {
 
 ChildStart startChild(const ChildSetup& setup) {
   ChildStart start;
+#ifdef __EMSCRIPTEN__
+  // The web build runs under Node, whose C library starts no child processes.
+  static_cast<void>(setup);
+  start.error = ENOSYS;
+  return start;
+#else
   const std::optional<std::string> file =
       setup.words.empty() ? std::nullopt : programFile(setup.words.front());
   if (!file) {
@@ -194,4 +204,5 @@ ChildStart startChild(const ChildSetup& setup) {
   start.error = failure;
   start.programFailed = true;
   return start;
+#endif
 }
