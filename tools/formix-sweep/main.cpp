@@ -100,9 +100,8 @@ std::optional<Design> designOf(const SweepOptions& options, std::string& error) 
 }
 
 int sweep(int argc, char** argv) {
-  const ParsedSweepOptions parsed = parseSweepOptions(argc, argv);
-  if (!parsed.error.empty()) return failWith(parsed.error);
-  const SweepOptions& options = parsed.options;
+  SweepOptions options;
+  if (std::string error; !parseSweepOptions(argc, argv, options, error)) return failWith(error);
   if (options.help) {
     std::fputs(sweepUsage().c_str(), stdout);
     // A text longer than the buffer fails while it is written: the flush alone would not tell.
