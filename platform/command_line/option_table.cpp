@@ -107,10 +107,10 @@ std::optional<std::string_view> OptionTable::valueOf(const Option& option, const
 
 namespace {
 
-void appendHelpOf(const Option& option, std::size_t column, std::string& text) {
+void appendHelpOf(const Option& option, std::size_t column, std::size_t gap, std::string& text) {
   std::string lead = "  " + option.name;
   if (option.takesValue()) lead += " " + option.valueName;
-  lead.append(lead.size() + 2 <= column ? column - lead.size() : 2, ' ');
+  lead.append(lead.size() + gap <= column ? column - lead.size() : gap, ' ');
   std::string_view rest = option.help;
   for (bool first = true; !rest.empty(); first = false) {
     const auto end = rest.find('\n');
@@ -128,7 +128,7 @@ std::string OptionTable::help() const {
   for (const OptionGroup& group : groups) {
     text += group.heading;
     for (const Option& option : group.options)
-      if (!option.help.empty()) appendHelpOf(option, helpColumn, text);
+      if (!option.help.empty()) appendHelpOf(option, helpColumn, helpGap, text);
   }
   return text;
 }

@@ -77,6 +77,7 @@ struct OptionTable {
   std::vector<OptionGroup> groups;
   Grammar grammar;
   std::size_t helpColumn = 0;  // where the option texts of the help begin
+  std::size_t helpGap = 2;     // the fewest blanks between an option and its text
 
   // Reads argv[1..argc-1] into the options' targets, stopping at the first
   // word refused; false then, with its message in `error`.

@@ -116,6 +116,20 @@ TEST(RunOptions, CountsAndRealsFollowOneRuleEach) {
   EXPECT_EQ(parse({"--frames", "-x"}).options.framesDirectory, "-x");
 }
 
+// Every option with a value takes it after an equals sign too; a flag takes none.
+TEST(RunOptions, ValuesMayBeAttachedWithAnEqualsSign) {
+  const ParsedOptions attached =
+      parse({"--events=7", "--ants=-3", "--walk-width=0.5", "--frames=out", "--view=0,0,1,1"});
+  ASSERT_TRUE(attached.error.empty()) << attached.error;
+  EXPECT_EQ(attached.options.events, 7u);
+  EXPECT_EQ(*attached.options.parameter("ants"), -3);
+  EXPECT_EQ(*attached.options.parameter("walk-width"), 0.5);
+  EXPECT_EQ(attached.options.framesDirectory, "out");
+  EXPECT_EQ(parse({"--frames="}).error, "--frames: the directory name is empty");
+  EXPECT_EQ(parse({"--ants=x"}).error, "--ants: 'x' is not a count from -32768 to 32767");
+  EXPECT_EQ(parse({"--trace=1"}).error, "--trace=1: unknown option (see --help)");
+}
+
 TEST(RunOptions, AMessageIsOneLineWithItsValueEscaped) {
   const ParsedOptions parsed = parse({"--ants", "1\n2\x1b[31m"});
   EXPECT_EQ(parsed.error, "--ants: '1\\x0a2\\x1b[31m' is not a count from -32768 to 32767");
