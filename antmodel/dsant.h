@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "antmodel/dsblock.h"
+#include "antmodel/dsfoodfield.h"
 #include "kernel/dspoint.h"
 #include "kernel/dsrg.h"
 #include "kernel/dssimobj.h"
@@ -66,12 +67,13 @@ class DSAnt : public DSSimulatedObject {
   double direction = 0.0;
   DSPoint* food = nullptr;  // not owned
   std::int16_t stepsPerSecond = 9;
-  std::unique_ptr<DSCartesianPoint> position;
+  DSCartesianPoint position{0.0, 0.0};
   double speed = 0.12;
   std::int16_t state = foraging;
 
  private:
-  [[nodiscard]] DSPoint* firstWithin(const classlib::Array& list, double radius) const;
+  [[nodiscard]] DSPoint* firstWithin(const std::vector<DSFoodField::Item>& field,
+                                     double radius) const;
   void scheduleStep(double deltaT);
 
   std::vector<std::unique_ptr<DSBlock>> replacedBlocks_;

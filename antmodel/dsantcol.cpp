@@ -76,12 +76,15 @@ DSAntColony& DSAntColony::createGoodFood(int count) {
     const double dx = generator.next() * 2.0 * goodFoodSpread - goodFoodSpread;
     const double dy = generator.next() * 2.0 * goodFoodSpread - goodFoodSpread;
     const DSPoint::Handle item = centre + DSCartesianPoint(dx, dy);
-    goodFoodPositions->add(new DSPolarPoint(item->angle(), item->radius()));
+    goodFoodPositions->add(new DSPolarPoint(item.angle(), item.radius()));
   }
   goodFoodSpot.reset();
   return *this;
 }
 
 void DSAntColony::takeFood(classlib::Array& list, DSPoint& item) {
-  if (list.detach(&item)) takenFood_.add(&item);
+  if (!list.detach(&item)) return;
+  takenFood_.add(&item);
+  badFoodField_.take(list, item);
+  goodFoodField_.take(list, item);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "antmodel/dsfoodfield.h"
 #include "kernel/dspoint.h"
 #include "kernel/dssimwld.h"
 #include "platform/classlib/array.h"
@@ -37,6 +38,13 @@ class DSAntColony : public DSSimulationWorld {
   // every item it laid out until it is destroyed, so views may refer to food
   // that was carried home.
   void takeFood(classlib::Array& list, DSPoint& item);
+  // The items of each list still out, with their coordinates, for smelling.
+  [[nodiscard]] const std::vector<DSFoodField::Item>& badFoodOut() {
+    return badFoodField_.of(*badFoodPositions);
+  }
+  [[nodiscard]] const std::vector<DSFoodField::Item>& goodFoodOut() {
+    return goodFoodField_.of(*goodFoodPositions);
+  }
 
   std::unique_ptr<classlib::Array> badFoodPositions;
   std::unique_ptr<DSPoint> goodFoodSpot;
@@ -45,6 +53,8 @@ class DSAntColony : public DSSimulationWorld {
 
  private:
   classlib::Array takenFood_;
+  DSFoodField badFoodField_;
+  DSFoodField goodFoodField_;
 };
 
 DSAntColony& asAntColony(classlib::Object* o);

@@ -46,8 +46,8 @@ class DSGoToBlock : public DSBlock {
   using DSBlock::value;
   classlib::Object* value(classlib::Object* anAnt) override;
 
-  std::unique_ptr<DSCartesianPoint> startPoint;
-  std::unique_ptr<DSCartesianPoint> targetPoint;
+  DSCartesianPoint startPoint;
+  DSCartesianPoint targetPoint;
   std::unique_ptr<DSBlock> arrivalBlock;
   double width;
   double maxChange;

@@ -1,7 +1,10 @@
 #include "kernel/dsevent.h"
 
+#include <sanitizer/asan_interface.h>
+
 #include <charconv>
 #include <limits>
+#include <new>
 #include <ostream>
 
 #include "kernel/dsaction.h"
@@ -30,6 +33,40 @@ char* writePadded(char* out, long value, int width) {
   return out;
 }
 
+// The storage of destroyed events, handed to the next events made on this
+// thread. AddressSanitizer sees a kept block as freed until it is reused, so
+// an event used after its destruction is still found.
+class RecycledEvents {
+ public:
+  RecycledEvents() = default;
+  RecycledEvents(const RecycledEvents&) = delete;
+  RecycledEvents& operator=(const RecycledEvents&) = delete;
+  ~RecycledEvents() {
+    while (void* block = take()) ::operator delete(block, sizeof(DSEvent));
+  }
+
+  void* take() {
+    Kept* block = kept_;
+    if (block == nullptr) return nullptr;
+    ASAN_UNPOISON_MEMORY_REGION(block, sizeof(DSEvent));
+    kept_ = block->next;
+    return block;
+  }
+  void keep(void* storage) {
+    kept_ = ::new (storage) Kept{kept_};
+    ASAN_POISON_MEMORY_REGION(storage, sizeof(DSEvent));
+  }
+
+ private:
+  struct Kept {
+    Kept* next;
+  };
+  static_assert(sizeof(Kept) <= sizeof(DSEvent));
+  Kept* kept_ = nullptr;
+};
+
+thread_local RecycledEvents recycledEvents;
+
 void printOrNil(std::ostream& stream, const classlib::Object* object) {
   if (object)
     object->print(stream);
@@ -42,6 +79,19 @@ void printOrNil(std::ostream& stream, const classlib::Object* object) {
 DSEvent::DSEvent(std::int16_t aKind, DSSimulatedObject* aReceiver, DSSimulatedObject* aSender,
                  DSAction* anArgument)
     : argument(anArgument), receiver(aReceiver), sender(aSender), kind(aKind) {}
+
+void* DSEvent::operator new(std::size_t size) {
+  if (size == sizeof(DSEvent))
+    if (void* storage = recycledEvents.take()) return storage;
+  return ::operator new(size);
+}
+
+void DSEvent::operator delete(void* storage, std::size_t size) {
+  if (size == sizeof(DSEvent))
+    recycledEvents.keep(storage);
+  else
+    ::operator delete(storage, size);
+}
 
 bool DSEvent::equals(const classlib::Object& anObject) const {
   PRECONDITION_AT(isA() == anObject.isA(), module, 44);

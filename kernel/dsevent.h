@@ -25,6 +25,12 @@ class DSEvent : public classlib::Sortable {
   DSEvent(std::int16_t aKind, DSSimulatedObject* aReceiver, DSSimulatedObject* aSender,
           DSAction* anArgument);
 
+  // Every step of an ant makes an event and the queue destroys it once it is
+  // delivered: their storage is recycled within the thread rather than asked
+  // of the general heap each time.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* storage, std::size_t size);
+
   [[nodiscard]] classlib::ClassType isA() const override { return classDSEvent; }
   [[nodiscard]] const char* className() const override { return "DSEvent"; }
   [[nodiscard]] classlib::HashValue hash() const override { return 65535; }

@@ -19,11 +19,11 @@ DSPendingEvents::~DSPendingEvents() { flush(); }
 
 void DSPendingEvents::add(DSEvent* event) {
   heap_.push_back(Entry{event->time, insertions_++, event});
-  std::push_heap(heap_.begin(), heap_.end(), deliveredAfter);
+  std::push_heap(heap_.begin(), heap_.end(), DeliveredAfter{});
 }
 
 DSEvent* DSPendingEvents::takeFirst() {
-  std::pop_heap(heap_.begin(), heap_.end(), deliveredAfter);
+  std::pop_heap(heap_.begin(), heap_.end(), DeliveredAfter{});
   DSEvent* first = heap_.back().event;
   heap_.pop_back();
   return first;
@@ -37,7 +37,7 @@ void DSPendingEvents::flush() {
 std::vector<const DSEvent*> DSPendingEvents::inOrder() const {
   std::vector<Entry> sorted = heap_;
   std::sort(sorted.begin(), sorted.end(),
-            [](const Entry& a, const Entry& b) { return deliveredAfter(b, a); });
+            [](const Entry& a, const Entry& b) { return DeliveredAfter{}(b, a); });
   std::vector<const DSEvent*> events;
   events.reserve(sorted.size());
   for (const Entry& entry : sorted) events.push_back(entry.event);

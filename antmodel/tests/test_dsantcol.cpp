@@ -126,8 +126,8 @@ TEST_F(Colony, TwoRunsWithTheSameParametersAreIdentical) {
       DSEvent* event = c.eventQueue->nextEvent();
       const DSAnt& ant = asAnt(event->receiver);
       c.eventQueue->dispatch(event);
-      trail.push_back(ant.position->x());
-      trail.push_back(ant.position->y());
+      trail.push_back(ant.position.x());
+      trail.push_back(ant.position.y());
       trail.push_back(ant.direction);
     }
     return trail;

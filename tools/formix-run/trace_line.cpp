@@ -28,9 +28,9 @@ std::string_view TraceLine::format(double time, const char* kind, DSSimulatedObj
   *out++ = ' ';
   out = writeText(out, ant.name->c_str(), textLimit);
   *out++ = ' ';
-  out = writeGeneral17(out, ant.position->x());
+  out = writeGeneral17(out, ant.position.x());
   *out++ = ' ';
-  out = writeGeneral17(out, ant.position->y());
+  out = writeGeneral17(out, ant.position.y());
   *out++ = ' ';
   out = writeGeneral17(out, ant.direction);
   *out++ = ' ';
