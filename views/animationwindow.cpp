@@ -61,6 +61,8 @@ void TDSAnimationWindow::animationChanged(const TDSAnimation& animation) {
 
 void TDSAnimationWindow::setDrawing(bool on) {
   if (on == drawing) return;
+  if (on)  // while drawing is still off, so that nothing paints piecemeal
+    for (classlib::Object& animation : *animations) static_cast<TDSAnimation&>(animation).catchUp();
   drawing = on;
   if (!drawing) return;
   grid.clear();

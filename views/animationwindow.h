@@ -35,8 +35,9 @@ class TDSAnimationWindow : public TWindow {
   void animationChanged(const TDSAnimation& animation);
 
   // While drawing is off the window collects no damage and paints nothing; the
-  // animations still follow the model. Turning it on repaints the whole window,
-  // so the picture is then the one it would have been.
+  // animations still follow the model, if lazily. Turning it on brings them up
+  // to date and repaints the whole window, so the picture is then the one it
+  // would have been.
   void setDrawing(bool on);
   [[nodiscard]] bool isDrawing() const { return drawing; }
 

@@ -40,6 +40,9 @@ class TDSAnimation : public classlib::Object {
   // whatever lies below and leave the turtle the same, so of several drawn in
   // one pass only the last need be. None: the figure is its own.
   [[nodiscard]] virtual std::optional<std::uint64_t> figureKey() const { return std::nullopt; }
+  // Takes the place and pose the figure put off while the window did not draw;
+  // the window calls it before it draws again.
+  virtual void catchUp() {}
 
  protected:
   std::int16_t x;
@@ -104,6 +107,16 @@ class TDSAntAnimation : public TDSAnimation {
   // Moves the carried food 15 pixels ahead of the ant.
   virtual TDSAntAnimation& updateCarriedFood();
 
+  // The ant moved or changed otherwise: the figure takes its direction and
+  // place, and moves the food it carries. While the window does not draw, a
+  // figure that carries nothing only counts the steps and takes the pose of
+  // the last when it follows again or the window draws again (catchUp), with
+  // the leg phase it would have reached: that is what a picture would show.
+  // A carrying figure follows every step, for its food stays where the last
+  // step before the drop put it.
+  void follow(const DSAnt& anAnt);
+  void catchUp() override;
+
   [[nodiscard]] std::int16_t getPhase() const { return phase; }
 
   // The figure with turtle commands at (atX, atY), as draw paints it: body,
@@ -114,6 +127,11 @@ class TDSAntAnimation : public TDSAnimation {
   TDSFoodAnimation* carriedFood = nullptr;  // not owned: the window owns every animation
 
  private:
+  void takePoseOf(const DSAnt& anAnt);
+  void advancePhase(std::uint64_t steps);
+
   std::int16_t direction;
   std::int16_t phase = 1;
+  const DSAnt* behind = nullptr;  // the ant whose steps are put off
+  std::uint64_t stepsBehind = 0;
 };
