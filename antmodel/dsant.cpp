@@ -18,8 +18,7 @@ double searchIntensity = 0.14;
 
 DSRandomGenerator TheRandomGenerator(1);
 
-DSAnt::DSAnt(const char* aName, DSSimulationWorld* aWorld)
-    : DSSimulatedObject(aName, aWorld) {}
+DSAnt::DSAnt(const char* aName, DSSimulationWorld* aWorld) : DSSimulatedObject(aName, aWorld) {}
 
 DSAnt::~DSAnt() = default;
 

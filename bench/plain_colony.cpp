@@ -379,8 +379,8 @@ std::uint64_t plainDispatch(std::uint64_t events, std::FILE* trace) {
     if (trace) {
       const Ant& ant = ants[e.ant];
       std::fprintf(trace, "%.17g %s DSAnt[%d] %.17g %.17g %.17g %d %d\n", now,
-                   e.kind == ANI ? "ANI" : "AMC", e.ant + 1, ant.x, ant.y, ant.direction,
-                   ant.state, ant.active ? 1 : 0);
+                   e.kind == ANI ? "ANI" : "AMC", e.ant + 1, ant.x, ant.y, ant.direction, ant.state,
+                   ant.active ? 1 : 0);
     }
   }
   return done;
