@@ -22,11 +22,6 @@ DSAnt::DSAnt(const char* aName, DSSimulationWorld* aWorld) : DSSimulatedObject(a
 
 DSAnt::~DSAnt() = default;
 
-DSAnt& asAnt(classlib::Object* o) {
-  PRECONDITION_AT(o && o->isA() == classDSAnt, module, 381);
-  return static_cast<DSAnt&>(*o);
-}
-
 void DSAnt::receive(DSEvent* event) {
   PRECONDITION_AT(event, module, 398);
   if (event->kind != ANI) {

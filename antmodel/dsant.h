@@ -11,6 +11,7 @@
 #include "kernel/dspoint.h"
 #include "kernel/dsrg.h"
 #include "kernel/dssimobj.h"
+#include "platform/crt/fatal.h"
 #include "platform/classlib/array.h"
 
 inline constexpr classlib::ClassType classDSAnt = 266;
@@ -37,7 +38,10 @@ inline constexpr double searchRange = 1.2;
 // The ants' only source of chance; method 1, reset by every populate.
 extern DSRandomGenerator TheRandomGenerator;
 
-class DSAnt : public DSSimulatedObject {
+// Final, as are the colony, the queue and the generator: no class derives from
+// them, and so the calls a step makes on them need not go through the virtual
+// table.
+class DSAnt final : public DSSimulatedObject {
  public:
   DSAnt(const char* aName, DSSimulationWorld* aWorld);
   ~DSAnt() override;
@@ -79,4 +83,8 @@ class DSAnt : public DSSimulatedObject {
   std::vector<std::unique_ptr<DSBlock>> replacedBlocks_;
 };
 
-DSAnt& asAnt(classlib::Object* o);
+// Checked conversion; only ants pass. Inline: every step converts its ant.
+inline DSAnt& asAnt(classlib::Object* o) {
+  PRECONDITION_AT(o && o->isA() == classDSAnt, "DSANT", 381);
+  return static_cast<DSAnt&>(*o);
+}

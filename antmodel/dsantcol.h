@@ -10,6 +10,7 @@
 #include "kernel/dspoint.h"
 #include "kernel/dssimwld.h"
 #include "platform/classlib/array.h"
+#include "platform/crt/fatal.h"
 
 inline constexpr classlib::ClassType classDSAntColony = 267;
 
@@ -19,7 +20,7 @@ extern double antStartDelay;  // simulated seconds between the ants' first steps
 extern std::int16_t numberOfGoodFood;
 extern std::int16_t numberOfBadFood;
 
-class DSAntColony : public DSSimulationWorld {
+class DSAntColony final : public DSSimulationWorld {
  public:
   DSAntColony();
   ~DSAntColony() override;
@@ -57,4 +58,8 @@ class DSAntColony : public DSSimulationWorld {
   DSFoodField goodFoodField_;
 };
 
-DSAntColony& asAntColony(classlib::Object* o);
+// Checked conversion; only colonies pass. Inline: every smell converts the world.
+inline DSAntColony& asAntColony(classlib::Object* o) {
+  PRECONDITION_AT(o && o->isA() == classDSAntColony, "DSANTCOL", 44);
+  return static_cast<DSAntColony&>(*o);
+}

@@ -4,11 +4,6 @@
 
 #include "kernel/dspoint.h"
 
-const std::vector<DSFoodField::Item>& DSFoodField::of(const classlib::Array& list) {
-  if (&list != list_ || list.itemsInContainer() != items_.size() - taken_) read(list);
-  return items_;
-}
-
 void DSFoodField::read(const classlib::Array& list) {
   list_ = &list;
   items_.clear();

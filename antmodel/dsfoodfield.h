@@ -25,7 +25,10 @@ class DSFoodField {
   // The items of `list` still out, as the list holds them. The field follows
   // the list it was last asked for: when the list is another one or holds a
   // different number of items, it is read anew.
-  [[nodiscard]] const std::vector<Item>& of(const classlib::Array& list);
+  [[nodiscard]] const std::vector<Item>& of(const classlib::Array& list) {
+    if (&list != list_ || list.itemsInContainer() != items_.size() - taken_) read(list);
+    return items_;
+  }
   // `point` was taken out of `list`; nothing happens unless the field follows it.
   void take(const classlib::Array& list, const DSPoint& point);
 

@@ -103,16 +103,7 @@ bool DSEvent::lessThan(const classlib::Object& anObject) const {
   return time < static_cast<const DSEvent&>(anObject).time;
 }
 
-const char* DSEvent::kindText() const {
-  switch (kind) {
-    case AMC: return "AMC";
-    case ANI: return "ANI";
-    case IN: return "IN";
-    case OUT: return "OUT";
-    case UNDEF: return "UNDEF";
-    default: ASSERT_AT(0, module, 90);
-  }
-}
+void DSEvent::failUnknownKind() { ASSERT_AT(0, module, 90); }
 
 void DSEvent::print(std::ostream& stream) const {
   char text[formattedTimeSize];

@@ -39,8 +39,13 @@ class DSEvent : public classlib::Sortable {
   [[nodiscard]] bool lessThan(const classlib::Object& anObject) const override;
   void print(std::ostream& stream) const override;
 
-  // "AMC", "ANI", "IN", "OUT" or "UNDEF".
-  [[nodiscard]] const char* kindText() const;
+  // "AMC", "ANI", "IN", "OUT" or "UNDEF". Inline: the headless driver names
+  // the kind of every event it dispatches.
+  [[nodiscard]] const char* kindText() const {
+    static constexpr const char* texts[] = {"AMC", "ANI", "IN", "OUT", "UNDEF"};
+    if (kind < AMC || kind > UNDEF) failUnknownKind();
+    return texts[kind];
+  }
 
   DSAction* argument;  // not owned
   DSSimulatedObject* receiver;
@@ -48,6 +53,9 @@ class DSEvent : public classlib::Sortable {
   double sendTime = 0.0;
   double time = 0.0;
   std::int16_t kind;
+
+ private:
+  [[noreturn]] static void failUnknownKind();
 };
 
 // Room for the text of any simulation time, with its terminating zero.

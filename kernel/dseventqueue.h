@@ -15,7 +15,7 @@ inline constexpr classlib::ClassType classDSEventQueue = 270;
 
 using DSQueueObserver = void (*)(void* context, DSEventQueue& queue);
 
-class DSEventQueue : public classlib::Object {
+class DSEventQueue final : public classlib::Object {
  public:
   explicit DSEventQueue(DSSimulationWorld* aWorld);
   ~DSEventQueue() override;

@@ -81,6 +81,10 @@ class DSCartesianPoint final : public DSPoint {
     y_ = aY;
     return *this;
   }
+  // As DSPoint's, on its own coordinates: an ant's step adds to its position
+  // this way, and the compiler does not see through the base's virtual calls.
+  using DSPoint::operator+=;
+  DSPoint& operator+=(const DSPoint& p) override { return setXY(x_ + p.x(), y_ + p.y()); }
 
  protected:
   [[nodiscard]] Handle handleAt(double anX, double aY) const override;

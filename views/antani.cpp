@@ -239,12 +239,7 @@ void TDSAntAnimation::drawLegPair(TDSTurtle& t, std::int16_t rootAngle, std::int
   t.releasePen().turn(negated(footTurn)).forward(15);
 }
 
-void TDSAntAnimation::follow(const DSAnt& anAnt) {
-  if (!window.isDrawing() && carriedFood == nullptr) {
-    behind = &anAnt;
-    ++stepsBehind;
-    return;
-  }
+void TDSAntAnimation::takeStepOf(const DSAnt& anAnt) {
   advancePhase(stepsBehind);
   takePoseOf(anAnt);
 }

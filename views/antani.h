@@ -9,6 +9,7 @@
 
 #include "platform/classlib/object.h"
 #include "platform/gdi/gdi.h"
+#include "views/animationwindow.h"
 
 class DSAnt;
 class TDSAnimationWindow;
@@ -114,7 +115,11 @@ class TDSAntAnimation : public TDSAnimation {
   // the leg phase it would have reached: that is what a picture would show.
   // A carrying figure follows every step, for its food stays where the last
   // step before the drop put it.
-  void follow(const DSAnt& anAnt);
+  void follow(const DSAnt& anAnt) {
+    if (window.isDrawing() || carriedFood) return takeStepOf(anAnt);
+    behind = &anAnt;
+    ++stepsBehind;
+  }
   void catchUp() override;
 
   [[nodiscard]] std::int16_t getPhase() const { return phase; }
@@ -127,6 +132,7 @@ class TDSAntAnimation : public TDSAnimation {
   TDSFoodAnimation* carriedFood = nullptr;  // not owned: the window owns every animation
 
  private:
+  void takeStepOf(const DSAnt& anAnt);
   void takePoseOf(const DSAnt& anAnt);
   void advancePhase(std::uint64_t steps);
 

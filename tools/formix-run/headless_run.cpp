@@ -127,7 +127,13 @@ RunSummary runColony(const RunOptions& options, const RunParts& parts) {
   {
     HeldPaints paints(colony);
     TraceLine traceLine;
+    const bool watched = pictures || !parts.observers.empty();
     while (summary.dispatched < options.events && eventWaiting() && !stopSignalled()) {
+      if (!watched) {  // nobody is told of the event: nothing to read of it
+        windows.run.tick();
+        ++summary.dispatched;
+        continue;
+      }
       if (pictures) paints.hold();
       const DSEvent& next = TheAntColony->eventQueue->pendingEvents->first();
       const char* kind = next.kindText();
