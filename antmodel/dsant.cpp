@@ -18,6 +18,8 @@ double searchIntensity = 0.14;
 
 DSRandomGenerator TheRandomGenerator(1);
 
+static_assert(sizeof(DSAnt) <= 128, "an ant fills two cache lines");
+
 DSAnt::DSAnt(const char* aName, DSSimulationWorld* aWorld) : DSSimulatedObject(aName, aWorld) {}
 
 DSAnt::~DSAnt() = default;

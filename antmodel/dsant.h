@@ -40,8 +40,9 @@ extern DSRandomGenerator TheRandomGenerator;
 
 // Final, as are the colony, the queue and the generator: no class derives from
 // them, and so the calls a step makes on them need not go through the virtual
-// table.
-class DSAnt final : public DSSimulatedObject {
+// table. A step of a large colony touches an ant chosen at random: its fields
+// are ordered to fill two cache lines, on which it is aligned.
+class alignas(64) DSAnt final : public DSSimulatedObject {
  public:
   DSAnt(const char* aName, DSSimulationWorld* aWorld);
   ~DSAnt() override;
@@ -67,13 +68,13 @@ class DSAnt final : public DSSimulatedObject {
   DSAnt& replaceActionBlock(DSBlock* block);
 
   std::unique_ptr<DSBlock> actionBlock;
-  bool active = false;
   double direction = 0.0;
   DSPoint* food = nullptr;  // not owned
-  std::int16_t stepsPerSecond = 9;
   DSCartesianPoint position{0.0, 0.0};
   double speed = 0.12;
+  std::int16_t stepsPerSecond = 9;
   std::int16_t state = foraging;
+  bool active = false;
 
  private:
   [[nodiscard]] DSPoint* firstWithin(const std::vector<DSFoodField::Item>& field,

@@ -33,31 +33,37 @@ char* writePadded(char* out, long value, int width) {
   return out;
 }
 
-// The storage of destroyed events, handed to the next events made on this
-// thread. AddressSanitizer sees a kept block as freed until it is reused, so
-// an event used after its destruction is still found.
+// The storage of events: blocks of a cache line each, so that dispatching an
+// event touches one line, and a destroyed event's block is kept for the next
+// event made on this thread. AddressSanitizer sees a kept block as freed until
+// it is reused, so an event used after its destruction is still found.
 class RecycledEvents {
  public:
+  static constexpr std::align_val_t line{64};
+  static constexpr std::size_t blockSize = 64;
+  static_assert(sizeof(DSEvent) <= blockSize);
+
   RecycledEvents() = default;
   RecycledEvents(const RecycledEvents&) = delete;
   RecycledEvents& operator=(const RecycledEvents&) = delete;
   ~RecycledEvents() {
-    while (void* block = take()) ::operator delete(block, sizeof(DSEvent));
+    while (kept_ != nullptr) ::operator delete(take(), blockSize, line);
   }
 
-  void* take() {
-    Kept* block = kept_;
-    if (block == nullptr) return nullptr;
-    ASAN_UNPOISON_MEMORY_REGION(block, sizeof(DSEvent));
-    kept_ = block->next;
-    return block;
-  }
+  void* make() { return kept_ != nullptr ? take() : ::operator new(blockSize, line); }
   void keep(void* storage) {
     kept_ = ::new (storage) Kept{kept_};
-    ASAN_POISON_MEMORY_REGION(storage, sizeof(DSEvent));
+    ASAN_POISON_MEMORY_REGION(storage, blockSize);
   }
 
  private:
+  void* take() {
+    Kept* block = kept_;
+    ASAN_UNPOISON_MEMORY_REGION(block, blockSize);
+    kept_ = block->next;
+    return block;
+  }
+
   struct Kept {
     Kept* next;
   };
@@ -81,9 +87,7 @@ DSEvent::DSEvent(std::int16_t aKind, DSSimulatedObject* aReceiver, DSSimulatedOb
     : argument(anArgument), receiver(aReceiver), sender(aSender), kind(aKind) {}
 
 void* DSEvent::operator new(std::size_t size) {
-  if (size == sizeof(DSEvent))
-    if (void* storage = recycledEvents.take()) return storage;
-  return ::operator new(size);
+  return size == sizeof(DSEvent) ? recycledEvents.make() : ::operator new(size);
 }
 
 void DSEvent::operator delete(void* storage, std::size_t size) {

@@ -50,6 +50,8 @@ class DSPendingEvents {
     }
   };
 
+  void fetchAhead() const;
+
   std::vector<Entry> heap_;
   std::uint64_t insertions_ = 0;
 };

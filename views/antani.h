@@ -85,7 +85,9 @@ class TDSHoleAnimation : public TDSAnimation {
   void drawFigure(TDSTurtle& turtle, std::int16_t atX, std::int16_t atY);
 };
 
-class TDSAntAnimation : public TDSAnimation {
+// Aligned on a cache line, which it fills: a step of a large colony touches
+// the figure of an ant chosen at random.
+class alignas(64) TDSAntAnimation : public TDSAnimation {
  public:
   TDSAntAnimation(TDSAnimationWindow& aWindow, std::int16_t aDirection, std::int16_t anX,
                   std::int16_t aY);

@@ -163,7 +163,8 @@ RunSummary runColony(const RunOptions& options, std::FILE* trace,
   parts.observers.insert(parts.observers.end(), more.begin(), more.end());
   std::optional<FrameWriter> frames;
   if (!options.framesDirectory.empty()) {
-    frames.emplace(options.framesDirectory, options.every, trace ? &traceOutput : nullptr);
+    frames.emplace(options.framesDirectory, options.every, trace ? &traceOutput : nullptr,
+                   options.workers);
     RunSummary failed;
     if (!frames->prepare(failed.error)) return failed;
     parts.pictureTakers.push_back(&*frames);

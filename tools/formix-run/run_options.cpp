@@ -16,6 +16,7 @@ constexpr double realLimit = 1e6;
 constexpr long long maxSide = 4096;
 constexpr long long countMax = std::numeric_limits<long long>::max();
 constexpr long long maxFps = 240;
+constexpr long long maxWorkers = 1024;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -228,6 +229,7 @@ struct Parser {
     if (name == "--events") return count(name, 0, countMax, o.events);
     if (name == "--frames") return frames(name);
     if (name == "--every") return count(name, 1, countMax, o.every);
+    if (name == "--workers") return count(name, 1, maxWorkers, o.workers);
     if (name == "--size") return size(name);
     if (name == "--video" || name == "--fps" || name == "--speed" || name == "--video-every")
       return videoOption(name);
@@ -307,6 +309,8 @@ std::string runUsage() {
          "  --every K         one frame after every K ticks (default 1)\n"
          "  --size WxH        client size of the colony window, 1x1 to 4096x4096\n"
          "                    (default: its client area at the initial 500 x 500 placement)\n"
+         "  --workers N       threads that encode the frames and hash the trace for the\n"
+         "                    summary, 1 to 1024 (default: the machine's cores less one)\n"
          "  --video FILE      encode the colony window as a video while the run goes; the\n"
          "                    extension chooses it: .mp4 (H.264), .webm (VP9), .gif (the\n"
          "                    picture's own colours) or .mkv (FFV1, lossless). Odd sizes are\n"

@@ -6,12 +6,15 @@
 #include <string>
 
 #include "tools/formix-run/video_options.h"
+#include "tools/formix-run/worker_pool.h"
 
 struct RunOptions {
   std::uint64_t events = 1000;
   bool trace = false;
   std::string framesDirectory;  // empty: no frames
   std::uint64_t every = 1;      // ticks between two frames
+  // Threads that encode the frames, and that hash the trace for the summary.
+  unsigned workers = WorkerPool::spareCores();
   // Client size of the colony window; unset: its area at the initial placement.
   std::optional<int> width, height;
   VideoOptions video;

@@ -61,7 +61,9 @@ bool makeDirectory(const std::string& path, std::string& error) {
 // What formix-run is given for run `index` of a sweep writing to `directory`.
 std::vector<std::string> runArguments(const DesignRun& run, const SweepOptions& options) {
   std::vector<std::string> words = run.arguments();
-  words.insert(words.end(), {"--summary", "json"});
+  // The sweep's runs share the cores: each hashes its trace on one thread
+  // beside its own, rather than on all.
+  words.insert(words.end(), {"--summary", "json", "--workers", "1"});
   if (options.seriesEvery && !options.out.empty()) {
     char every[32];
     std::snprintf(every, sizeof every, "%.17g", *options.seriesEvery);
