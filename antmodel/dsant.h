@@ -11,8 +11,8 @@
 #include "kernel/dspoint.h"
 #include "kernel/dsrg.h"
 #include "kernel/dssimobj.h"
-#include "platform/crt/fatal.h"
 #include "platform/classlib/array.h"
+#include "platform/crt/fatal.h"
 
 inline constexpr classlib::ClassType classDSAnt = 266;
 

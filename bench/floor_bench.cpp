@@ -20,7 +20,8 @@
 // ratios; a time the minimum over slices. The summary's work is shared with
 // other threads, so it is timed on the wall clock over whole runs to two event
 // counts (the difference leaves the set-up out), against the same runs
-// without it, and the minimum of the repetitions kept.
+// without it, and the minimum of the repetitions kept. FLOOR_WORKERS=N gives
+// its runs --workers N.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -53,12 +54,9 @@ struct Colony {
 };
 
 const Colony colonies[] = {
-    {"2", 2, 1.0, 100000, 1100000},
-    {"100", 100, 0.0, 100000, 1100000},
-    {"1000", 1000, 0.0, 100000, 1100000},
-    {"10000", 10000, 0.0, 100000, 1100000},
-    {"32767", 32767, 0.0, 100000, 1100000},
-    {"10000-late", 10000, 0.0, 1000000, 3000000},
+    {"2", 2, 1.0, 100000, 1100000},         {"100", 100, 0.0, 100000, 1100000},
+    {"1000", 1000, 0.0, 100000, 1100000},   {"10000", 10000, 0.0, 100000, 1100000},
+    {"32767", 32767, 0.0, 100000, 1100000}, {"10000-late", 10000, 0.0, 1000000, 3000000},
 };
 
 constexpr std::uint64_t sliceEvents = 50000;
@@ -75,7 +73,8 @@ RunOptions optionsOf(const Colony& c, std::uint64_t events, bool summary) {
   options.ants = static_cast<std::int16_t>(c.ants);
   options.delay = c.delay;
   options.jsonSummary = summary;
-  if (const char* w = std::getenv("FLOOR_WORKERS")) options.workers = static_cast<unsigned>(std::atoi(w));
+  if (const char* w = std::getenv("FLOOR_WORKERS"))
+    options.workers = static_cast<unsigned>(std::atoi(w));
   return options;
 }
 
@@ -219,8 +218,8 @@ int main(int argc, char** argv) {
       keepLess(result.summaryFrom, runTimes(c, c.from, true));
       keepLess(result.summaryTo, runTimes(c, c.to, true));
     }
-  std::printf("%-11s %8s %8s %8s %10s %8s %8s %9s %9s %10s\n", "colony", "events", "plain",
-              "model", "formix-run", "summary", "model/p", "run/p", "summ/run", "own/run");
+  std::printf("%-11s %8s %8s %8s %10s %8s %8s %9s %9s %10s\n", "colony", "events", "plain", "model",
+              "formix-run", "summary", "model/p", "run/p", "summ/run", "own/run");
   for (std::size_t i = 0; i < chosen.size(); ++i) {
     const Colony& c = *chosen[i];
     Result& result = results[i];

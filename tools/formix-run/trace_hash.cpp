@@ -54,7 +54,8 @@ void TraceHash::submit() {
     std::lock_guard lock(mutex_);
     batches_.push_back(batch);
   }
-  pool_->run([this, batch, lines = std::move(lines_)]() mutable { write(batch, std::move(lines)); });
+  pool_->run(
+      [this, batch, lines = std::move(lines_)]() mutable { write(batch, std::move(lines)); });
   lines_ = {};
   {
     std::lock_guard lock(mutex_);
@@ -97,8 +98,8 @@ void TraceHash::hash(const std::shared_ptr<Batch>& batch, std::uint8_t lowByte) 
   const FnvPart part = FnvPart::of(*batch->text, lowByte);
   std::lock_guard lock(mutex_);
   batch->part = part;
-  const auto at = static_cast<std::size_t>(
-      std::find(batches_.begin(), batches_.end(), batch) - batches_.begin());
+  const auto at = static_cast<std::size_t>(std::find(batches_.begin(), batches_.end(), batch) -
+                                           batches_.begin());
   if (at + 1 == handed_ && !lowByte_) {  // the next one waits for this one's low byte
     lowByte_ = static_cast<std::uint8_t>(part.fromLowByte);
     handWhatCanBeHashed();

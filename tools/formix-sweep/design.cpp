@@ -6,8 +6,8 @@
 
 #include "kernel/dsrg.h"
 #include "tools/common/run_names.h"
-#include "tools/formix-run/run_parameters.h"
 #include "tools/formix-run/fnv1a.h"
+#include "tools/formix-run/run_parameters.h"
 #include "tools/formix-sweep/csv.h"
 
 namespace {
