@@ -23,7 +23,8 @@ constexpr std::size_t vectors = 256 / lanesPerVector;
 constexpr auto primeLow = static_cast<std::uint16_t>(fnvPrime & 0xFFFF);
 
 #if defined(__x86_64__)
-#define FORMIX_WIDEST_VECTORS __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
+#define FORMIX_WIDEST_VECTORS \
+  __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
 #else
 #define FORMIX_WIDEST_VECTORS
 #endif

@@ -29,7 +29,7 @@ using LowByteMap = std::array<std::uint8_t, 256>;
 
 // A part of a text, hashed from the low byte the hash has where it begins.
 struct FnvPart {
-  std::uint8_t lowByte;      // of the hash before the part
+  std::uint8_t lowByte;       // of the hash before the part
   std::uint64_t fromLowByte;  // fnv1a64(part, lowByte)
   std::uint64_t primePower;   // fnvPrime to the part's length
 
