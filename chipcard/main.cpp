@@ -11,6 +11,7 @@
 #include "platform/dos/console.h"
 #include "platform/dos/usage.h"
 #include "platform/startup/standard_streams.h"
+#include "platform/startup/version.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ constexpr const char* usage =
 int main(int argc, char** argv) {
   startup::openClosedStandardStreams();
   if (dos::asksForHelp(argc, argv)) return dos::writeUsage("chipcard", usage);
+  if (startup::asksForVersion(argc, argv)) return startup::writeVersion("chipcard") ? 0 : 1;
 
   const auto options = chipcard::parseOptions(argc, argv);
   if (!options.error.empty()) {

@@ -1,11 +1,11 @@
 // heapdemo: twelve blocks through the heap-debugging layer. Messages name lines of this file.
 #include <cstdint>
+#include <optional>
 
 #include "heapdemo/blocktext.h"
 #include "heapdemo/heapdbg.h"
 #include "heapdemo/usage.h"
 #include "platform/dos/dosassert.h"
-#include "platform/dos/usage.h"
 #include "platform/startup/standard_streams.h"
 
 // clang-format off
@@ -34,7 +34,7 @@ void Test() {
 
 int main(int argc, char* argv[]) {
   startup::openClosedStandardStreams();
-  if (dos::asksForHelp(argc, argv)) return showUsage();
+  if (const std::optional<int> answer = answerHelpOrVersion(argc, argv)) return *answer;
 
   Test();
   // Block 0 of Test is still held, so the balance is minus its size: this assertion fails and

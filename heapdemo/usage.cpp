@@ -1,6 +1,7 @@
 #include "heapdemo/usage.h"
 
 #include "platform/dos/usage.h"
+#include "platform/startup/version.h"
 
 namespace {
 
@@ -14,4 +15,8 @@ constexpr const char* usage =
 
 }  // namespace
 
-int showUsage() { return dos::writeUsage("heapdemo", usage); }
+std::optional<int> answerHelpOrVersion(int argc, const char* const* argv) {
+  if (dos::asksForHelp(argc, argv)) return dos::writeUsage("heapdemo", usage);
+  if (startup::asksForVersion(argc, argv)) return startup::writeVersion("heapdemo") ? 0 : 1;
+  return std::nullopt;
+}

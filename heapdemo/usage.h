@@ -1,8 +1,12 @@
 #pragma once
 
-// The program takes no arguments: --help (or -h) alone (dos::asksForHelp) is
-// answered with the usage on the standard output, any other words are ignored.
+#include <optional>
 
-// Writes the usage; the result is the exit code: 0, or 1 after one line on the
-// standard error stream when the standard output did not take it.
-[[nodiscard]] int showUsage();
+// The program takes no arguments: --help (or -h) alone is answered with the
+// usage and --version alone with the version, on the standard output; any
+// other words are ignored.
+
+// The exit code when the words are one of those, after the answer: 0, or 1
+// after one line on the standard error stream when the standard output did
+// not take it. None for other words.
+[[nodiscard]] std::optional<int> answerHelpOrVersion(int argc, const char* const* argv);

@@ -10,9 +10,11 @@
 #include "platform/dos/console.h"
 #include "platform/dos/keyboard_gate.h"
 #include "platform/startup/standard_streams.h"
+#include "platform/startup/version.h"
 
 int main(int argc, char** argv) {
   startup::openClosedStandardStreams();
+  if (startup::asksForVersion(argc, argv)) return startup::writeVersion("magcard") ? 0 : 1;
   magcard::configure(argc, argv);
 
   std::string error;

@@ -46,6 +46,20 @@ void drawAnt(QPainter& painter) {
   painter.drawEllipse(QPoint(29, 43), 2, 3);  // the shine on the rear body
 }
 
+// The picture on a painter whose unit is a pixel of the 64 x 64 icon; the
+// ground it stands on is the caller's.
+void drawPicture(QPainter& painter) {
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(yellow));
+  painter.drawEllipse(QPoint(32, 34), 31, 29);
+  painter.setBrush(QColor(olive));
+  painter.drawEllipse(QPoint(32, 34), 27, 25);
+  drawAnt(painter);
+  painter.setBrush(QColor(green));
+  painter.setPen(QPen(QColor(black), 1));
+  painter.drawEllipse(QPoint(31, 6), 4, 3);  // the crumb of good food in its jaws
+}
+
 }  // namespace
 
 QImage antIconPicture() {
@@ -55,16 +69,18 @@ QImage antIconPicture() {
     QPainter painter(&picture);
     // Without smoothing every pixel keeps one of the palette's colours.
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(yellow));
-    painter.drawEllipse(QPoint(32, 34), 31, 29);
-    painter.setBrush(QColor(olive));
-    painter.drawEllipse(QPoint(32, 34), 27, 25);
-    drawAnt(painter);
-    painter.setBrush(QColor(green));
-    painter.setPen(QPen(QColor(black), 1));
-    painter.drawEllipse(QPoint(31, 6), 4, 3);  // the crumb of good food in its jaws
+    drawPicture(painter);
   }
   QList<QRgb> colours(palette.begin(), palette.end());
   return picture.convertToFormat(QImage::Format_Indexed8, colours, Qt::ThresholdDither);
+}
+
+QImage antIconAtSize(int side) {
+  QImage picture(side, side, QImage::Format_ARGB32_Premultiplied);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.scale(side / 64.0, side / 64.0);
+  drawPicture(painter);
+  return picture;
 }

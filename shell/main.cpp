@@ -1,18 +1,23 @@
-// formix: the ant colony on the desktop. The command line is not interpreted;
-// the exit code is the run state at the end (3, stopped, when the frame closes).
+// formix: the ant colony on the desktop. The command line is not interpreted
+// (but for --version alone); the exit code is the run state at the end (3,
+// stopped, when the frame closes).
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "platform/startup/standard_streams.h"
+#include "platform/startup/version.h"
 #include "platform/user/qt/desktop.h"
 #include "shell/dsformix.h"
 #include "shell/fatalbox.h"
+#include "shell/runtime_folder.h"
 
 int main(int argc, char** argv) {
   startup::openClosedStandardStreams();
+  if (startup::asksForVersion(argc, argv)) return startup::writeVersion("formix") ? 0 : 1;
   installFatalMessageBox(argc > 0 ? argv[0] : nullptr);
+  useOwnRuntimeFolderUnlessOneIsSet();
   std::string why;
   if (!user::qt::CanShowWindows(why)) {
     std::fprintf(stderr, "%s: %s\n", programFileName(), why.c_str());

@@ -54,6 +54,8 @@ DecodeOptions parseDecodeOptions(int argc, const char* const* argv) {
     const bool hasValue = i + 1 < argc;
     if (word == "--help" || word == "-h") {
       options.help = true;
+    } else if (word == "--version") {
+      options.version = true;
     } else if (word == "--json") {
       options.style.json = true;
     } else if (word == "--reveal") {
@@ -72,7 +74,7 @@ DecodeOptions parseDecodeOptions(int argc, const char* const* argv) {
       options.inputs.push_back({Input::Kind::file, std::string(word), 0});
     }
   }
-  if (options.help) return options;
+  if (options.help || options.version) return options;
   if (options.inputs.empty())
     return fail("no input: name a file, or --pcm - for the standard input");
   for (Input& input : options.inputs) {

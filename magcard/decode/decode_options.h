@@ -12,6 +12,7 @@ struct DecodeOptions {
   ReportStyle style;
   std::vector<Input> inputs;  // in the order given
   bool help = false;
+  bool version = false;
   std::string error;  // a bad command line; empty when it is good
 };
 

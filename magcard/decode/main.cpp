@@ -10,6 +10,7 @@
 #include "magcard/decode/swipe_report.h"
 #include "platform/dos/usage.h"
 #include "platform/startup/standard_streams.h"
+#include "platform/startup/version.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options.help) return dos::writeUsage("magcard-decode", decodeUsage);
+  if (options.version) return startup::writeVersion("magcard-decode") ? 0 : 1;
   const bool allGaveSwipes = decodeInputs(options);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "magcard-decode: cannot write to the standard output: %s\n",

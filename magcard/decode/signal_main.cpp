@@ -16,6 +16,7 @@
 #include "platform/dos/sim/swipe_file.h"
 #include "platform/dos/usage.h"
 #include "platform/startup/standard_streams.h"
+#include "platform/startup/version.h"
 
 namespace {
 
@@ -110,6 +111,7 @@ std::string parse(int argc, char** argv, SignalOptions& options) {
 int main(int argc, char** argv) {
   startup::openClosedStandardStreams();
   if (dos::asksForHelp(argc, argv)) return dos::writeUsage("magcard-signal", usage);
+  if (startup::asksForVersion(argc, argv)) return startup::writeVersion("magcard-signal") ? 0 : 1;
   SignalOptions options;
   if (const std::string error = parse(argc, argv, options); !error.empty()) {
     std::fprintf(stderr, "magcard-signal: %s (see magcard-signal --help)\n", error.c_str());

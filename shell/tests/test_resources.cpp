@@ -25,6 +25,18 @@ TEST(AntIcon, IsSixtyFourSquarePixelsInTheSixteenStandardColours) {
   EXPECT_EQ(icon.pixel(31, 29), 0xff000000u);  // the ant's black body in the middle
 }
 
+TEST(AntIcon, IsDrawnAtTheSizesOfIconThemesOnATransparentGround) {
+  for (const int side : {16, 48, 256}) {
+    const QImage icon = antIconAtSize(side);
+    ASSERT_EQ(icon.size(), QSize(side, side));
+    EXPECT_TRUE(icon.hasAlphaChannel());
+    EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0) << side;  // outside the round ground
+    EXPECT_EQ(qAlpha(icon.pixel(side - 1, side - 1)), 0) << side;
+    const QRgb body = icon.pixel(side * 31 / 64, side * 29 / 64);
+    EXPECT_EQ(body, 0xff000000u) << side << ": " << std::hex << body;
+  }
+}
+
 TEST(AntIcon, IsRegisteredUnderItsName) {
   registerFormixResources();
   const HICON icon = LoadIcon(nullptr, antIconName);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/startup/version.h"
 #include "tools/formix-plot/chart_sheet.h"
 #include "tools/formix-plot/plot_options.h"
 #include "tools/formix-plot/run_summary.h"
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
     std::fputs(plotUsage(), stdout);
     return std::fflush(stdout) == 0 ? 0 : failWith("cannot write the help text");
   }
+  if (o.version) return startup::writeVersion("formix-plot") ? 0 : 2;
   if (!ChartSheet::knowsFormatOf(o.out))
     return failWith("--out: '" + o.out + "' is neither .png nor .svg");
   // The charts are drawn into files only: no display is needed or used.

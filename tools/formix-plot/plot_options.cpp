@@ -52,6 +52,7 @@ struct Parser {
     const std::string word = argv[at];
     PlotOptions& o = result.options;
     if (word == "--help") return o.help = true;
+    if (word == "--version") return o.version = true;
     std::string* target = word == "--out"       ? &o.out
                           : word == "--summary" ? &o.summary
                           : word == "--x"       ? &o.x
@@ -74,7 +75,7 @@ struct Parser {
     for (int at = 1; at < argc; ++at)
       if (!option(at)) return result;
     const PlotOptions& o = result.options;
-    if (o.help) return result;
+    if (o.help || o.version) return result;
     if (o.input.empty())
       fail("no input: name a series CSV or a results.jsonl (see --help)");
     else if (o.out.empty())
@@ -113,6 +114,7 @@ const char* plotUsage() {
          "  --out FILE    the chart, PNG or SVG by its extension\n"
          "  --size WxH    its size in pixels, 200 to 8000 each (default 1200x800)\n"
          "  --help        show this text\n"
+         "  --version     show the version\n"
          "\n"
          "Exit code 0, or 2 with one line on the standard error stream.\n";
 }

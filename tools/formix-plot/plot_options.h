@@ -10,6 +10,7 @@ struct PlotOptions {
   std::string x, y, by;  // a sweep's chart: parameter, measure, parameter (by: optional)
   int width = 1200, height = 800;
   bool help = false;
+  bool version = false;
 };
 
 struct ParsedPlotOptions {

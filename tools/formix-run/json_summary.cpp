@@ -4,11 +4,11 @@
 
 #include "antmodel/dsantcol.h"
 #include "kernel/dseventqueue.h"
-#include "tools/formix-run/formix_version.h"
+#include "platform/startup/version.h"
 #include "tools/formix-run/run_parameters.h"
 #include "views/sim.h"
 
-const char* buildVersion() { return formixVersion; }
+const char* buildVersion() { return startup::sourcesRevision(); }
 
 bool JsonSummary::fieldIsEmpty() {
   return TheAntColony->goodFoodPositions->isEmpty() && TheAntColony->badFoodPositions->isEmpty();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/startup/standard_streams.h"
+#include "platform/startup/version.h"
 #include "tools/formix-run/experiment_parts.h"
 #include "tools/formix-run/headless_run.h"
 #include "tools/formix-run/run_options.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     std::fputs(runUsage().c_str(), stdout);
     return outputWritten() ? 0 : 2;
   }
+  if (parsed.options.version) return startup::writeVersion("formix-run") ? 0 : 2;
   static char buffer[1 << 16];
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
 

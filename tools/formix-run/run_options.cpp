@@ -225,6 +225,7 @@ struct Parser {
   bool option(const std::string& name) {
     RunOptions& o = result.options;
     if (name == "--help") return o.help = true;
+    if (name == "--version") return o.version = true;
     if (name == "--trace") return o.trace = true;
     if (name == "--events") return count(name, 0, countMax, o.events);
     if (name == "--frames") return frames(name);
@@ -327,6 +328,7 @@ std::string runUsage() {
          "                    ants in each state\n"
          "  --series-every T  simulated seconds between two rows (default 1)\n"
          "  --help            show this text\n"
+         "  --version         show the version\n"
          "\n"
          "Counts are whole numbers in decimal with an optional sign: N from -32768 to 32767\n"
          "(negative counts lay out nothing), --events from 0 and --every from 1 up to 2^63-1.\n"

@@ -19,6 +19,7 @@ struct RunOptions {
   std::optional<int> width, height;
   VideoOptions video;
   bool help = false;
+  bool version = false;
   // Unset values keep the model's own defaults.
   std::optional<std::int16_t> ants, good, bad;
   std::optional<double> delay, badSmell, goodSmell, maxTurn, walkWidth, turnChance, search;

@@ -1,11 +1,15 @@
 // formix-sweep: many runs of formix-run, on all cores or as a Slurm job array.
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <string_view>
 #include <thread>
 
+#include "platform/startup/version.h"
 #include "tools/common/progress_bar.h"
 #include "tools/formix-run/exact_number.h"
 #include "tools/formix-sweep/design.h"
@@ -37,6 +41,30 @@ fs::path ownDirectory() {
   std::error_code failed;
   const fs::path self = fs::read_symlink("/proc/self/exe", failed);
   return failed ? fs::path(".") : self.parent_path();
+}
+
+bool isProgram(const fs::path& path) {
+  std::error_code failed;
+  return fs::is_regular_file(path, failed) && ::access(path.c_str(), X_OK) == 0;
+}
+
+// The formix-run beside this program, where a build or an installation puts
+// it, else the first one on PATH; empty when there is none.
+std::string findFormixRun() {
+  if (const fs::path beside = ownDirectory() / "formix-run"; isProgram(beside))
+    return beside.string();
+  const char* path = std::getenv("PATH");
+  std::string_view folders = path ? path : "";
+  while (!folders.empty()) {
+    const std::size_t colon = folders.find(':');
+    const std::string_view folder = folders.substr(0, colon);
+    // An empty entry is the current folder, as for the shell.
+    if (const fs::path candidate = fs::path(folder.empty() ? "." : folder) / "formix-run";
+        isProgram(candidate))
+      return candidate.string();
+    folders = colon == std::string_view::npos ? "" : folders.substr(colon + 1);
+  }
+  return {};
 }
 
 std::string resultsPath(const std::string& directory) { return directory + "/results.jsonl"; }
@@ -324,6 +352,7 @@ int main(int argc, char** argv) {
     std::fputs(sweepUsage(), stdout);
     return allSucceeded;
   }
+  if (options.version) return startup::writeVersion("formix-sweep") ? allSucceeded : badUsage;
   if (const std::string problem = checkCombinations(options); !problem.empty())
     return failWith(problem);
 
@@ -351,9 +380,12 @@ int main(int argc, char** argv) {
     return failWith("the design has " + std::to_string(design->size()) +
                     " runs; more than 1000000 need --force");
 
-  const std::string formixRun = (ownDirectory() / "formix-run").string();
   if (options.list) return listRuns(*design);
+  if (options.slurm && !options.runIndex) return writeBatch(*design, options, options.path);
+  const std::string formixRun = findFormixRun();
+  if (formixRun.empty())
+    return failWith("formix-run is neither beside formix-sweep (in " + ownDirectory().string() +
+                    ") nor on PATH");
   if (options.runIndex) return runOne(*design, options, formixRun);
-  if (options.slurm) return writeBatch(*design, options, options.path);
   return runAll(*design, options, formixRun);
 }

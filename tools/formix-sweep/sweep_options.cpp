@@ -82,6 +82,7 @@ struct Parser {
   bool option(const std::string& name) {
     SweepOptions& o = result.options;
     if (name == "--help") return o.help = true;
+    if (name == "--version") return o.version = true;
     if (name == "--list") return o.list = true;
     if (name == "--force") return o.force = true;
     if (name == "--table") return o.table = true;
@@ -180,6 +181,7 @@ const char* sweepUsage() {
          "  --table [--csv]        mean and standard deviation per combination of the\n"
          "                         good food brought home and the time the food was cleared\n"
          "  --help                 show this text\n"
+         "  --version              show the version\n"
          "\n"
          "Exit code: 0 when every run succeeded, 1 when some failed, 2 for a bad command\n"
          "line or design (nothing runs then).\n";

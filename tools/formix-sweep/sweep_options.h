@@ -31,6 +31,7 @@ struct SweepOptions {
   bool submit = false;
   bool wait = false;
   bool help = false;
+  bool version = false;
 };
 
 struct ParsedSweepOptions {

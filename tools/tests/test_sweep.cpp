@@ -249,4 +249,26 @@ TEST_F(SweepTest, BadDesignsAreOneLineAndExitCodeTwoBeforeAnythingRuns) {
       0);
 }
 
+TEST_F(SweepTest, FindsFormixRunBesideItselfElseOnPath) {
+  // A formix-sweep alone in a folder, as a user may copy it.
+  const fs::path alone = directory / "bin";
+  fs::create_directories(alone);
+  fs::copy_file(FORMIX_SWEEP_PATH, alone / "formix-sweep");
+  const std::string runFolder = fs::path(FORMIX_RUN_PATH).parent_path().string();
+  const Words oneRun = {"--vary", "ants=2", "--events", "10", "--run-index", "0"};
+  const auto sweepAlone = [&](const std::string& path) {
+    return test_support::runProgram((alone / "formix-sweep").string(), oneRun, {"PATH=" + path});
+  };
+
+  const ProgramRun found = sweepAlone("/nonexistent:" + runFolder);
+  EXPECT_EQ(found.exitCode, 0) << found.errors;
+  EXPECT_NE(found.output.find("\"exit_code\":0"), std::string::npos) << found.output;
+
+  const ProgramRun missing = sweepAlone("/nonexistent");
+  EXPECT_EQ(missing.exitCode, 2);
+  EXPECT_EQ(missing.output, "");
+  EXPECT_EQ(missing.errors, "formix-sweep: formix-run is neither beside formix-sweep (in " +
+                                alone.string() + ") nor on PATH\n");
+}
+
 }  // namespace
