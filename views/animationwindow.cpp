@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/user/paintwhenshown.h"
 #include "views/antani.h"
 #include "views/turtle.h"
 
@@ -20,6 +21,7 @@ TDSAnimationWindow::TDSAnimationWindow(TWindow* parent, const char* caption)
       invalidRegion(CreateRectRgn(0, 0, 0, 0)) {}
 
 TDSAnimationWindow::~TDSAnimationWindow() {
+  if (HWindow) user::ForgetPaintPutOff(HWindow);
   animations.reset();
   DeleteObject(invalidRegion);
 }
@@ -29,8 +31,7 @@ void TDSAnimationWindow::beginUpdate() { ++updateDepth; }
 void TDSAnimationWindow::endUpdate() {
   --updateDepth;
   if (updateDepth != 0 || !drawing) return;
-  repaintInvalidArea();
-  resetInvalidRegion();
+  paintDamage();
 }
 
 void TDSAnimationWindow::addAnimation(TDSAnimation* animation) {
@@ -74,6 +75,14 @@ void TDSAnimationWindow::setDrawing(bool on) {
 
 void TDSAnimationWindow::invalidateArea(const RECT& rect) {
   if (!drawing) return;
+  if (paintWhenShown) {
+    // The damage of many ticks, painted at once: its bounding box paints the
+    // same (a paint draws the whole box anyway) and is far cheaper to keep
+    // than the union of thousands of boxes.
+    UnionRect(&damageToShow, &damageToShow, &rect);
+    if (updateDepth == 0) paintDamage();
+    return;
+  }
   HRGN damage = CreateRectRgnIndirect(&rect);
   HRGN united = CreateRectRgn(0, 0, 0, 0);
   CombineRgn(united, damage, invalidRegion, RGN_OR);
@@ -81,8 +90,39 @@ void TDSAnimationWindow::invalidateArea(const RECT& rect) {
   DeleteObject(damage);
   invalidRegion = united;
   if (updateDepth != 0) return;
+  paintDamage();
+}
+
+void TDSAnimationWindow::paintDamage() {
+  if (!paintWhenShown) {
+    repaintInvalidArea();
+    resetInvalidRegion();
+    return;
+  }
+  if (IsRectEmpty(&damageToShow)) return;
+  user::PaintWhenShown(HWindow, damageToShow, [this] { paintDamageToShow(); });
+}
+
+void TDSAnimationWindow::paintDamageToShow() {
+  DeleteObject(invalidRegion);
+  invalidRegion = CreateRectRgnIndirect(&damageToShow);
+  SetRectEmpty(&damageToShow);
   repaintInvalidArea();
   resetInvalidRegion();
+}
+
+void TDSAnimationWindow::setPaintWhenShown(bool on) {
+  if (on == paintWhenShown) return;
+  paintWhenShown = on;
+  if (on) {  // what waits in the region, if anything, waits with what comes
+    RECT waiting{};
+    GetRgnBox(invalidRegion, &waiting);
+    UnionRect(&damageToShow, &damageToShow, &waiting);
+    resetInvalidRegion();
+    return;
+  }
+  if (HWindow) user::ForgetPaintPutOff(HWindow);
+  if (!IsRectEmpty(&damageToShow)) paintDamageToShow();
 }
 
 void TDSAnimationWindow::repaintInvalidArea() {

@@ -41,10 +41,19 @@ class TDSAnimationWindow : public TWindow {
   void setDrawing(bool on);
   [[nodiscard]] bool isDrawing() const { return drawing; }
 
+  // At a timer period of 0 ms the run changes the window thousands of times a
+  // second, more often than any screen shows: then the damage is painted when
+  // the window is next shown, once per display refresh, instead of at once
+  // (platform/user/paintwhenshown.h). Turning it off paints what waits.
+  void setPaintWhenShown(bool on);
+
   [[nodiscard]] const classlib::Array& getAnimations() const { return *animations; }
   [[nodiscard]] std::int16_t getUpdateDepth() const { return updateDepth; }
 
  private:
+  // Paints the damage collected, at once or when the window is next shown.
+  void paintDamage();
+  void paintDamageToShow();
   void resetInvalidRegion();
   void place(const TDSAnimation& animation, int index);
 
@@ -52,6 +61,8 @@ class TDSAnimationWindow : public TWindow {
   std::int16_t updateDepth = 0;
   HRGN invalidRegion;
   bool drawing = true;
+  bool paintWhenShown = false;
+  RECT damageToShow{};  // while painting when shown: the box around the damage
   // Where each animation is, so that a paint pass need not look at every one.
   AnimationGrid grid;
   std::unordered_map<const TDSAnimation*, int> drawingIndex;
