@@ -7,9 +7,7 @@
 
 // At 0 ms the colony window paints once per display refresh (see
 // TDSAnimationWindow::setPaintWhenShown), at every other period at each tick.
-void DSRunController::pacePaints() {
-  host.colonyWindow().setPaintWhenShown(clockPeriodMs == 0);
-}
+void DSRunController::pacePaints() { host.colonyWindow().setPaintWhenShown(clockPeriodMs == 0); }
 
 void DSRunController::start() {
   if (runState != stopped) return;

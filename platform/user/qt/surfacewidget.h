@@ -40,7 +40,7 @@ class SurfaceWidget : public QWidget {
   [[nodiscard]] QRectF toLogical(const QRect& pixels) const;
 
   HWND window_;
-  QRect waiting_;     // what changed, in logical pixels, not yet asked to be painted
+  QRect waiting_;    // what changed, in logical pixels, not yet asked to be painted
   QRegion showing_;  // while a paint event runs: the area it shows
   RefreshPacer pacer_;
 };
