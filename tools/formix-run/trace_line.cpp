@@ -19,12 +19,12 @@ char* writeText(char* out, const char* text, std::size_t limit) {
 TraceFields TraceFields::of(double time, const char* kind, const DSSimulatedObject& receiver) {
   if (receiver.isA() != classDSAnt) return {time, kind, nullptr, 0.0, 0.0, 0.0, 0, false};
   const DSAnt& ant = static_cast<const DSAnt&>(receiver);
-  return {time,          kind,      ant.name->c_str(), ant.position.x(), ant.position.y(),
-          ant.direction, ant.state, ant.active};
+  return {time, kind, &ant, ant.position.x(), ant.position.y(), ant.direction, ant.state,
+          ant.active};
 }
 
 char* writeTraceLine(char* out, const TraceFields& fields) {
-  if (fields.name == nullptr) return out;
+  if (fields.ant == nullptr) return out;
   // Kind and name are short; a number takes at most 24 characters, and
   // writtenNumberRoom as it is written.
   constexpr std::size_t textLimit = 128;
@@ -32,7 +32,7 @@ char* writeTraceLine(char* out, const TraceFields& fields) {
   *out++ = ' ';
   out = writeText(out, fields.kind, textLimit);
   *out++ = ' ';
-  out = writeText(out, fields.name, textLimit);
+  out = writeText(out, fields.ant->name->c_str(), textLimit);
   *out++ = ' ';
   out = writeGeneral17(out, fields.x);
   *out++ = ' ';

@@ -9,6 +9,7 @@
 
 #include "tools/formix-run/run_observer.h"
 
+class DSAnt;
 class DSSimulatedObject;
 
 // What the line of an event shows, taken right after the event is dispatched;
@@ -16,7 +17,10 @@ class DSSimulatedObject;
 struct TraceFields {
   double time;
   const char* kind;
-  const char* name;  // the ant's; none when the receiver is no ant, whose line is empty
+  // The ant, for its name, which stays; none when the receiver is no ant,
+  // whose line is empty. Its name is read when the line is written, not when
+  // it is taken: the run need not fetch it from memory.
+  const DSAnt* ant;
   double x;
   double y;
   double direction;
