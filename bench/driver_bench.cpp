@@ -88,7 +88,7 @@ class LateFrames : public PictureTaker {
   bool pictureDue(const DispatchedEvent& event, double nextTime) override {
     return event.number > warmUp_ && writer_.pictureDue(event, nextTime);
   }
-  bool takePicture(const QImage& picture, std::string& error) override {
+  bool takePicture(const gdi::Image& picture, std::string& error) override {
     if (writer_.written() == 0 && !started_) {
       started_ = true;
       begin_ = std::chrono::steady_clock::now();

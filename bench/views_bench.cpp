@@ -2,14 +2,14 @@
 // windows, as formix-run drives them, with and without writing frames.
 #include <benchmark/benchmark.h>
 
-#include <QImage>
-#include <QString>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "antmodel/dsant.h"
 #include "antmodel/dsantcol.h"
 #include "kernel/dseventqueue.h"
+#include "platform/gdi/png/png_encoder.h"
 #include "tools/formix-run/headless_windows.h"
 #include "views/animationwindow.h"
 #include "views/sim.h"
@@ -37,9 +37,12 @@ void viewedTicks(benchmark::State& state) {
   ViewedRun run(ants, ants == 2 ? 1.0 : 0.0, ants == 2 ? 0 : 20L * ants);
   const std::string path =
       (std::filesystem::temp_directory_path() / "formix-bench-frame.png").string();
+  std::string png;
   for (auto _ : state) {
     run.windows.run.tick();
-    if (frames && !run.windows.colonyPicture().save(QString::fromStdString(path), "PNG"))
+    if (!frames) continue;
+    if (!gdi::EncodePng(run.windows.colonyPicture(), png) ||
+        !std::ofstream(path, std::ios::binary).write(png.data(), static_cast<long>(png.size())))
       state.SkipWithError("cannot write the frame");
   }
   state.SetItemsProcessed(state.iterations());

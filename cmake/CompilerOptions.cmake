@@ -28,3 +28,7 @@ endif()
 
 # Source paths in messages are relative to the repository, never the build machine's.
 add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=)
+
+# Where Qt is used, its lower-case keyword macros (slots, emit...) must not
+# reach our code.
+add_compile_definitions(QT_NO_KEYWORDS)

@@ -42,6 +42,7 @@ void TDSAntParameterWindow::SetupWindow() {
   TWindow::SetupWindow();
   EnableMenuItem(GetSystemMenu(HWindow, FALSE), SC_CLOSE, MF_GRAYED);
   createParameterControls(HWindow, layout, fields, transferId);
+  describeParameters(HWindow, "der Ameisen", fields);
   fillFields();
 }
 

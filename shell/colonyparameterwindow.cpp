@@ -37,6 +37,7 @@ void TDSColonyParameterWindow::SetupWindow() {
   TWindow::SetupWindow();
   EnableMenuItem(GetSystemMenu(HWindow, FALSE), SC_CLOSE, MF_GRAYED);
   createParameterControls(HWindow, layout, fields, transferId);
+  describeParameters(HWindow, "des Ameisenstaats", fields);
   fillFields();
 }
 

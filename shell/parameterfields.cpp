@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 namespace {
 
@@ -42,6 +43,13 @@ void createParameterControls(HWND window, const ParameterLayout& layout,
   }
   control(window, "BUTTON", "Daten übernehmen", BS_DEFPUSHBUTTON, buttonId, 5 * cw,
           rows(top + 0.5, h), 19 * cw, 2 * h);
+}
+
+void describeParameters(HWND window, const char* whose, std::span<const ParameterField> fields) {
+  std::string description = std::string("Parameter ") + whose + ":";
+  for (std::size_t i = 0; i < fields.size(); ++i)
+    description += (i == 0 ? " " : ", ") + std::string(fields[i].label);
+  static_cast<void>(SetWindowDescription(window, description.c_str()));
 }
 
 std::int16_t shownValue(double value) {

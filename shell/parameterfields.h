@@ -27,6 +27,11 @@ struct ParameterField {
 void createParameterControls(HWND window, const ParameterLayout& layout,
                              std::span<const ParameterField> fields, int buttonId);
 
+// Tells assistive technology which parameters the window holds: "Parameter
+// der Ameisen: Geruch schlechtes Futter, ..." for `whose` "der Ameisen". Its
+// caption, "Parameter", is the same for both windows.
+void describeParameters(HWND window, const char* whose, std::span<const ParameterField> fields);
+
 // The field shows the low 16 bits, as a signed number, of the value truncated
 // toward zero.
 [[nodiscard]] std::int16_t shownValue(double value);

@@ -25,18 +25,15 @@ DeviceContext::~DeviceContext() {
   if (bitmap_) bitmap_->deselected();
 }
 
-const std::vector<QRect>& DeviceContext::drawableRects() const {
-  const QSize size = surface_->image.size();
+const std::vector<Rect>& DeviceContext::drawableRects() const {
+  const Size size = surface_->image.size();
   if (drawableValid_ && drawableFor_ == size) return drawable_;
-  const QRect bounds(QPoint(0, 0), size);
+  const Rect bounds = Rect::sized(Point{}, size);
   drawable_.clear();
   if (!hasClip_) {
     if (!bounds.isEmpty()) drawable_.push_back(bounds);
   } else {
-    for (const QRect& r : clip_) {
-      const QRect part = r & bounds;
-      if (!part.isEmpty()) drawable_.push_back(part);
-    }
+    drawable_ = (clip_ & bounds).rects();
   }
   drawableFor_ = size;
   drawableValid_ = true;
@@ -72,15 +69,15 @@ Bitmap* DeviceContext::select(Bitmap* bitmap) {
   return old;
 }
 
-void DeviceContext::setClip(const QRegion* area) {
+void DeviceContext::setClip(const Area* area) {
   hasClip_ = area != nullptr;
-  clip_ = area ? *area : QRegion();
+  clip_ = area ? *area : Area();
   surfaceChanged();
 }
 
 HDC CreateSurfaceDC(Surface& surface) { return new DeviceContext(&surface); }
 
-void SetClipArea(HDC dc, const QRegion* area) {
+void SetClipArea(HDC dc, const Area* area) {
   if (dc) dc->setClip(area);
 }
 

@@ -21,26 +21,26 @@ namespace {
 constexpr int maxBitmapSide = 32767;
 
 Bitmap& stockBitmap() {
-  static Bitmap bitmap(QSize(1, 1), true);
+  static Bitmap bitmap(gdi::Size{1, 1}, gdi::blackPixel, true);
   return bitmap;
 }
 
-int regionKind(const QRegion& area) {
+int regionKind(const gdi::Area& area) {
   if (area.isEmpty()) return NULLREGION;
   return area.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
-QRect normalisedBox(int left, int top, int right, int bottom) {
+gdi::Rect normalisedBox(int left, int top, int right, int bottom) {
   if (right < left) std::swap(left, right);
   if (bottom < top) std::swap(top, bottom);
-  return QRect(left, top, right - left, bottom - top);
+  return gdi::Rect{left, top, right, bottom};
 }
 
 BOOL drawBoxFigure(HDC dc, int left, int top, int right, int bottom, bool ellipse) {
   if (!dc) return FALSE;
-  const QRect box = normalisedBox(left, top, right, bottom);
-  const QRgb pen = gdi::toQRgb(dc->pen().colour);
-  const QRgb brush = gdi::toQRgb(dc->brush().colour);
+  const gdi::Rect box = normalisedBox(left, top, right, bottom);
+  const gdi::Pixel pen = gdi::toPixel(dc->pen().colour);
+  const gdi::Pixel brush = gdi::toPixel(dc->brush().colour);
   const gdi::FigureColours colours{dc->pen().isNull() ? nullptr : &pen,
                                    dc->brush().hollow ? nullptr : &brush, dc->pen().width};
   gdi::SpanWriter out(*dc);
@@ -81,12 +81,11 @@ HBRUSH CreateSolidBrush(COLORREF colour) { return new Brush(colour, false); }
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
   if (!dc || width < 0 || height < 0 || width > maxBitmapSide || height > maxBitmapSide)
     return nullptr;
-  auto* bitmap = new Bitmap(QSize(width, height));
+  auto* bitmap = new Bitmap(gdi::Size{width, height}, gdi::blackPixel);
   if (width > 0 && height > 0 && bitmap->surface.image.isNull()) {  // out of memory
     delete bitmap;
     return nullptr;
   }
-  bitmap->surface.image.fill(Qt::black);
   return bitmap;
 }
 
@@ -139,26 +138,26 @@ int SelectClipRgn(HDC dc, HRGN region) {
 
 int GetClipBox(HDC dc, LPRECT box) {
   if (!dc || !box) return ERROR;
-  const QRect bounds(QPoint(0, 0), dc->surface().image.size());
-  const QRegion visible = dc->clip() ? (*dc->clip() & bounds) : QRegion(bounds);
+  const gdi::Rect bounds = dc->surface().image.rect();
+  const gdi::Area visible = dc->clip() ? (*dc->clip() & bounds) : gdi::Area(bounds);
   *box = gdi::toRECT(visible.boundingRect());
   return regionKind(visible);
 }
 
 DWORD MoveTo(HDC dc, int x, int y) {
   if (!dc) return 0;
-  const QPoint old = dc->position;
-  dc->position = QPoint(x, y);
-  return MAKELONG(static_cast<WORD>(old.x()), static_cast<WORD>(old.y()));
+  const gdi::Point old = dc->position;
+  dc->position = gdi::Point{x, y};
+  return MAKELONG(static_cast<WORD>(old.x), static_cast<WORD>(old.y));
 }
 
 BOOL LineTo(HDC dc, int x, int y) {
   if (!dc) return FALSE;
   {
     gdi::SpanWriter out(*dc);
-    gdi::drawLine(out, dc->position, QPoint(x, y), dc->pen());
+    gdi::drawLine(out, dc->position, gdi::Point{x, y}, dc->pen());
   }
-  dc->position = QPoint(x, y);
+  dc->position = gdi::Point{x, y};
   return TRUE;
 }
 
@@ -173,37 +172,43 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   if (!dc || !rect || !brush) return FALSE;
   if (brush->hollow) return TRUE;
-  const QRgb colour = gdi::toQRgb(brush->colour);
+  const gdi::Pixel colour = gdi::toPixel(brush->colour);
+  const gdi::Rect box = gdi::toRect(*rect);
   gdi::SpanWriter out(*dc);
-  gdi::drawRectangle(out, gdi::toQRect(*rect), gdi::FigureColours{nullptr, &colour, 0});
+  if (!out.fillWhole(box, colour))
+    gdi::drawRectangle(out, box, gdi::FigureColours{nullptr, &colour, 0});
   return TRUE;
 }
 
 BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
             DWORD rop) {
   if (!target || !source || rop != SRCCOPY) return FALSE;
-  const QImage& from = source->surface().image;
+  const gdi::Image& from = source->surface().image;
   // Only what the source has can be copied; shift the target area to match.
-  const QRect wanted(sourceX, sourceY, width, height);
-  const QRect available = wanted & QRect(QPoint(0, 0), from.size());
+  const gdi::Rect wanted = gdi::Rect::sized(sourceX, sourceY, width, height);
+  const gdi::Rect available = wanted & from.rect();
   if (available.isEmpty()) return TRUE;
-  const QPoint shift(x - sourceX, y - sourceY);
+  const gdi::Point shift{x - sourceX, y - sourceY};
   // Copying within one surface reads from a snapshot so overlaps stay correct.
-  const QImage snapshot = &source->surface() == &target->surface() ? from.copy() : QImage();
-  const QImage& pixels = snapshot.isNull() ? from : snapshot;
+  const gdi::Image snapshot = &source->surface() == &target->surface() ? from : gdi::Image();
+  const gdi::Image& pixels = snapshot.isNull() ? from : snapshot;
 
   gdi::Surface& to = target->surface();
-  QRect changed;
-  for (const QRect& r : target->drawableRects()) {
-    const QRect part = r & available.translated(shift);
+  // One colour onto the same colour changes nothing, and leaves the target untouched.
+  const bool same = pixels.isUniform() && to.image.isUniform() &&
+                    pixels.uniformColour() == to.image.uniformColour();
+  gdi::Rect changed;
+  for (const gdi::Rect& r : target->drawableRects()) {
+    const gdi::Rect part = r & available.translated(shift.x, shift.y);
     if (part.isEmpty()) continue;
-    const auto bytes = static_cast<std::size_t>(part.width()) * sizeof(QRgb);
-    for (int row = part.top(); row <= part.bottom(); ++row) {
-      const auto* in = reinterpret_cast<const QRgb*>(pixels.constScanLine(row - shift.y()));
-      auto* out = reinterpret_cast<QRgb*>(to.image.scanLine(row));
-      std::memcpy(out + part.left(), in + (part.left() - shift.x()), bytes);
-    }
     changed |= part;
+    if (same) continue;
+    const auto bytes = static_cast<std::size_t>(part.width()) * sizeof(gdi::Pixel);
+    for (int row = part.top; row < part.bottom; ++row) {
+      const gdi::Pixel* in = pixels.row(row - shift.y);
+      gdi::Pixel* out = to.image.row(row);
+      std::memcpy(out + part.left, in + (part.left - shift.x), bytes);
+    }
   }
   to.notifyChanged(changed);
   return TRUE;
@@ -211,19 +216,18 @@ BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sou
 
 COLORREF GetPixel(HDC dc, int x, int y) {
   if (!dc || !dc->surface().image.rect().contains(x, y)) return 0xFFFFFFFF;
-  return gdi::fromQRgb(dc->surface().image.pixel(x, y));
+  return gdi::toColour(dc->surface().image.pixel(x, y));
 }
 
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour) {
   if (!dc) return 0xFFFFFFFF;
   gdi::SpanWriter out(*dc);
-  out.span(y, x, x + 1, gdi::toQRgb(colour));
+  out.span(y, x, x + 1, gdi::toPixel(colour));
   return colour;
 }
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom) {
-  if (right <= left || bottom <= top) return new Region(QRegion());
-  return new Region(QRegion(QRect(left, top, right - left, bottom - top)));
+  return new Region(gdi::Area(gdi::Rect{left, top, right, bottom}));
 }
 
 HRGN CreateRectRgnIndirect(const RECT* rect) {

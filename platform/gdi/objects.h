@@ -2,11 +2,12 @@
 // The objects behind the GDI handles. Programs only use the handles; the window
 // layer uses Surface and CreateSurfaceDC to draw on a window's client surface.
 
-#include <QImage>
-#include <QRect>
-#include <QRegion>
 #include <functional>
+#include <vector>
 
+#include "platform/gdi/area.h"
+#include "platform/gdi/geometry.h"
+#include "platform/gdi/image.h"
 #include "platform/gdi/types.h"
 
 namespace gdi {
@@ -56,24 +57,25 @@ class Brush : public Object {
 class Surface {
  public:
   Surface() = default;
-  explicit Surface(QSize size) : image(size, QImage::Format_RGB32) {}
-  void notifyChanged(const QRect& area) const {
+  Surface(Size size, Pixel colour) : image(size, colour) {}
+  void notifyChanged(const Rect& area) const {
     if (onChange && !area.isEmpty()) onChange(area);
   }
-  QImage image;
-  std::function<void(const QRect&)> onChange;
+  Image image;
+  std::function<void(const Rect&)> onChange;
 };
 
 class Bitmap : public Object {
  public:
-  Bitmap(QSize size, bool stock = false) : Object(Kind::bitmap, stock), surface(size) {}
+  Bitmap(Size size, Pixel colour, bool stock = false)
+      : Object(Kind::bitmap, stock), surface(size, colour) {}
   Surface surface;
 };
 
 class Region : public Object {
  public:
-  explicit Region(QRegion initial) : Object(Kind::region), area(std::move(initial)) {}
-  QRegion area;
+  explicit Region(Area initial) : Object(Kind::region), area(std::move(initial)) {}
+  Area area;
 };
 
 class DeviceContext {
@@ -92,16 +94,16 @@ class DeviceContext {
   [[nodiscard]] Pen& pen() const { return *pen_; }
   [[nodiscard]] Brush& brush() const { return *brush_; }
   [[nodiscard]] Bitmap* bitmap() const { return bitmap_; }
-  [[nodiscard]] const QRegion* clip() const { return hasClip_ ? &clip_ : nullptr; }
+  [[nodiscard]] const Area* clip() const { return hasClip_ ? &clip_ : nullptr; }
   // The rectangles where drawing may change pixels: the surface, cut by the clip.
-  [[nodiscard]] const std::vector<QRect>& drawableRects() const;
+  [[nodiscard]] const std::vector<Rect>& drawableRects() const;
 
   Pen* select(Pen* pen);
   Brush* select(Brush* brush);
   Bitmap* select(Bitmap* bitmap);
-  void setClip(const QRegion* area);
+  void setClip(const Area* area);
 
-  QPoint position;
+  Point position;
 
  private:
   void surfaceChanged() { drawableValid_ = false; }
@@ -109,30 +111,25 @@ class DeviceContext {
   Pen* pen_;
   Brush* brush_;
   Bitmap* bitmap_ = nullptr;
-  QRegion clip_;
+  Area clip_;
   bool hasClip_ = false;
-  mutable std::vector<QRect> drawable_;
-  mutable QSize drawableFor_;
+  mutable std::vector<Rect> drawable_;
+  mutable Size drawableFor_;
   mutable bool drawableValid_ = false;
 };
 
 // A context that draws on a surface owned by the caller; free it with DeleteDC.
 [[nodiscard]] HDC CreateSurfaceDC(Surface& surface);
 // Makes a copy of the area the clip region (null removes it).
-void SetClipArea(HDC dc, const QRegion* area);
+void SetClipArea(HDC dc, const Area* area);
 
-[[nodiscard]] constexpr QRgb toQRgb(COLORREF c) {
-  return qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+[[nodiscard]] constexpr Rect toRect(const RECT& r) {
+  return Rect{r.left, r.top, r.right, r.bottom};
 }
-[[nodiscard]] constexpr COLORREF fromQRgb(QRgb c) {
-  return RGB(static_cast<BYTE>(qRed(c)), static_cast<BYTE>(qGreen(c)), static_cast<BYTE>(qBlue(c)));
-}
-[[nodiscard]] inline QRect toQRect(const RECT& r) {
-  return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
-}
-[[nodiscard]] inline RECT toRECT(const QRect& r) {
+// An empty rectangle becomes the all-zero RECT.
+[[nodiscard]] constexpr RECT toRECT(const Rect& r) {
   if (r.isEmpty()) return RECT{};
-  return RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+  return RECT{r.left, r.top, r.right, r.bottom};
 }
 
 }  // namespace gdi

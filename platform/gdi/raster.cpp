@@ -12,9 +12,9 @@ namespace {
 
 // White, the background of every paint pass, is one byte repeated: memset
 // fills it fastest.
-void fillRun(QRgb* from, QRgb* to, QRgb colour) {
-  if (colour == 0xFFFFFFFFu)
-    std::memset(from, 0xFF, static_cast<std::size_t>(to - from) * sizeof(QRgb));
+void fillRun(Pixel* from, Pixel* to, Pixel colour) {
+  if (colour == whitePixel)
+    std::memset(from, 0xFF, static_cast<std::size_t>(to - from) * sizeof(Pixel));
   else
     std::fill(from, to, colour);
 }
@@ -22,28 +22,28 @@ void fillRun(QRgb* from, QRgb* to, QRgb colour) {
 }  // namespace
 
 SpanWriter::SpanWriter(DeviceContext& dc)
-    : surface_(dc.surface()),
-      rects_(dc.drawableRects()),
-      bits_(surface_.image.isNull() ? nullptr : surface_.image.bits()),
-      bytesPerLine_(surface_.image.bytesPerLine()) {
-  for (const QRect& r : rects_) bounds_ |= r;
+    : surface_(dc.surface()), rects_(dc.drawableRects()), image_(surface_.image) {
+  for (const Rect& r : rects_) bounds_ |= r;
 }
 
 SpanWriter::~SpanWriter() {
   if (changedLeft_ > changedRight_) return;
-  surface_.notifyChanged(
-      QRect(QPoint(changedLeft_, changedTop_), QPoint(changedRight_, changedBottom_)));
+  surface_.notifyChanged(Rect{changedLeft_, changedTop_, changedRight_ + 1, changedBottom_ + 1});
 }
 
-void SpanWriter::span(int y, int x0, int x1, QRgb colour) {
+void SpanWriter::span(int y, int x0, int x1, Pixel colour) {
   if (x0 >= x1) return;
-  for (const QRect& r : rects_) {
-    if (y < r.top() || y > r.bottom()) continue;
-    const int from = std::max(x0, r.left());
-    const int to = std::min(x1, r.right() + 1);
+  // A uniform image of this very colour needs no write and stays untouched.
+  const bool same = image_.isUniform() && image_.uniformColour() == colour;
+  for (const Rect& r : rects_) {
+    if (y < r.top || y >= r.bottom) continue;
+    const int from = std::max(x0, r.left);
+    const int to = std::min(x1, r.right);
     if (from >= to) continue;
-    auto* row = reinterpret_cast<QRgb*>(bits_ + y * bytesPerLine_);
-    fillRun(row + from, row + to, colour);
+    if (!same) {
+      Pixel* row = image_.row(y);
+      fillRun(row + from, row + to, colour);
+    }
     changedLeft_ = std::min(changedLeft_, from);
     changedRight_ = std::max(changedRight_, to - 1);
     changedTop_ = std::min(changedTop_, y);
@@ -51,22 +51,32 @@ void SpanWriter::span(int y, int x0, int x1, QRgb colour) {
   }
 }
 
-void SpanWriter::spans(QPoint origin, const std::vector<ColourSpan>& runs) {
+bool SpanWriter::fillWhole(const Rect& box, Pixel colour) {
+  const Rect all = image_.rect();
+  if (rects_.size() != 1 || rects_.front() != all || !box.contains(all)) return false;
+  image_.fill(colour);
+  changedLeft_ = all.left;
+  changedTop_ = all.top;
+  changedRight_ = all.right - 1;
+  changedBottom_ = all.bottom - 1;
+  return true;
+}
+
+void SpanWriter::spans(Point origin, const std::vector<ColourSpan>& runs) {
   int changedLeft = INT_MAX, changedRight = INT_MIN, changedTop = INT_MAX, changedBottom = INT_MIN;
   // Runs come top to bottom and never overlap, nor do the rectangles: each
   // rectangle visits only its own rows, and the order of the writes is free.
-  for (const QRect& r : rects_) {
-    const int left = r.left(), right = r.right() + 1, bottom = r.bottom();
-    const auto first = std::lower_bound(runs.begin(), runs.end(), r.top() - origin.y(),
+  for (const Rect& r : rects_) {
+    const auto first = std::lower_bound(runs.begin(), runs.end(), r.top - origin.y,
                                         [](const ColourSpan& run, int dy) { return run.dy < dy; });
-    for (auto at = first; at != runs.end() && origin.y() + at->dy <= bottom; ++at) {
+    for (auto at = first; at != runs.end() && origin.y + at->dy < r.bottom; ++at) {
       const ColourSpan& run = *at;
-      const int y = origin.y() + run.dy;
-      const int from = std::max(origin.x() + run.x0, left);
-      const int to = std::min(origin.x() + run.x1, right);
+      const int y = origin.y + run.dy;
+      const int from = std::max(origin.x + run.x0, r.left);
+      const int to = std::min(origin.x + run.x1, r.right);
       if (from >= to) continue;
-      auto* row = reinterpret_cast<QRgb*>(bits_ + y * bytesPerLine_);
-      std::fill(row + from, row + to, toQRgb(run.colour));
+      Pixel* row = image_.row(y);
+      std::fill(row + from, row + to, toPixel(run.colour));
       changedLeft = std::min(changedLeft, from);
       changedRight = std::max(changedRight, to - 1);
       changedTop = std::min(changedTop, y);
@@ -81,7 +91,7 @@ void SpanWriter::spans(QPoint origin, const std::vector<ColourSpan>& runs) {
 
 namespace {
 
-void stamp(SpanWriter& out, int x, int y, int width, QRgb colour) {
+void stamp(SpanWriter& out, int x, int y, int width, Pixel colour) {
   if (width == 1) {
     out.span(y, x, x + 1, colour);
     return;
@@ -94,12 +104,12 @@ void stamp(SpanWriter& out, int x, int y, int width, QRgb colour) {
 // Columns of row y inside the ellipse inscribed in box, as a closed range.
 // A pixel belongs to the ellipse when its centre does:
 // (2x + 1 - (l + r))^2 * H^2 + (2y + 1 - (t + b))^2 * W^2 <= W^2 * H^2.
-std::optional<std::pair<int, int>> ellipseRow(const QRect& box, int y) {
+std::optional<std::pair<int, int>> ellipseRow(const Rect& box, int y) {
   const std::int64_t w = box.width();
   const std::int64_t h = box.height();
-  if (w <= 0 || h <= 0 || y < box.top() || y > box.bottom()) return std::nullopt;
-  const std::int64_t sumX = std::int64_t{box.left()} + box.right() + 1;
-  const std::int64_t dy = 2 * std::int64_t{y} + 1 - (std::int64_t{box.top()} + box.bottom() + 1);
+  if (w <= 0 || h <= 0 || y < box.top || y >= box.bottom) return std::nullopt;
+  const std::int64_t sumX = std::int64_t{box.left} + box.right;
+  const std::int64_t dy = 2 * std::int64_t{y} + 1 - (std::int64_t{box.top} + box.bottom);
   const std::int64_t room = w * w * h * h - dy * dy * w * w;
   if (room < 0) return std::nullopt;
   auto fits = [&](std::int64_t d) { return d * d * h * h <= room; };
@@ -113,18 +123,18 @@ std::optional<std::pair<int, int>> ellipseRow(const QRect& box, int y) {
   return std::pair{static_cast<int>((sumX - 1 - d) / 2), static_cast<int>((sumX - 1 + d) / 2)};
 }
 
-std::optional<std::pair<int, int>> rectangleRow(const QRect& box, int y) {
-  if (box.isEmpty() || y < box.top() || y > box.bottom()) return std::nullopt;
-  return std::pair{box.left(), box.right()};
+std::optional<std::pair<int, int>> rectangleRow(const Rect& box, int y) {
+  if (box.isEmpty() || y < box.top || y >= box.bottom) return std::nullopt;
+  return std::pair{box.left, box.right - 1};
 }
 
 template <class RowOf>
-void drawFigure(SpanWriter& out, const QRect& box, const FigureColours& colours, RowOf rowOf) {
+void drawFigure(SpanWriter& out, const Rect& box, const FigureColours& colours, RowOf rowOf) {
   const int inset = colours.pen ? colours.penWidth : 0;
-  const QRect inner = box.adjusted(inset, inset, -inset, -inset);
-  const int top = std::max(box.top(), out.bounds().top());
-  const int bottom = std::min(box.bottom(), out.bounds().bottom());
-  for (int y = top; y <= bottom; ++y) {
+  const Rect inner = box.adjusted(inset, inset, -inset, -inset);
+  const int top = std::max(box.top, out.bounds().top);
+  const int bottom = std::min(box.bottom, out.bounds().bottom);
+  for (int y = top; y < bottom; ++y) {
     const auto outer = rowOf(box, y);
     if (!outer) continue;
     const auto [x0, x1] = *outer;
@@ -144,17 +154,17 @@ void drawFigure(SpanWriter& out, const QRect& box, const FigureColours& colours,
 
 }  // namespace
 
-void drawLine(SpanWriter& out, QPoint from, QPoint to, const Pen& pen) {
+void drawLine(SpanWriter& out, Point from, Point to, const Pen& pen) {
   if (pen.isNull()) return;
-  const QRgb colour = toQRgb(pen.colour);
-  int x = from.x();
-  int y = from.y();
-  const int dx = std::abs(to.x() - x);
-  const int dy = -std::abs(to.y() - y);
-  const int stepX = x < to.x() ? 1 : -1;
-  const int stepY = y < to.y() ? 1 : -1;
+  const Pixel colour = toPixel(pen.colour);
+  int x = from.x;
+  int y = from.y;
+  const int dx = std::abs(to.x - x);
+  const int dy = -std::abs(to.y - y);
+  const int stepX = x < to.x ? 1 : -1;
+  const int stepY = y < to.y ? 1 : -1;
   int error = dx + dy;
-  while (x != to.x() || y != to.y()) {
+  while (x != to.x || y != to.y) {
     stamp(out, x, y, pen.width, colour);
     const int twice = 2 * error;
     if (twice >= dy) {
@@ -168,11 +178,11 @@ void drawLine(SpanWriter& out, QPoint from, QPoint to, const Pen& pen) {
   }
 }
 
-void drawRectangle(SpanWriter& out, const QRect& box, const FigureColours& colours) {
+void drawRectangle(SpanWriter& out, const Rect& box, const FigureColours& colours) {
   drawFigure(out, box, colours, rectangleRow);
 }
 
-void drawEllipse(SpanWriter& out, const QRect& box, const FigureColours& colours) {
+void drawEllipse(SpanWriter& out, const Rect& box, const FigureColours& colours) {
   drawFigure(out, box, colours, ellipseRow);
 }
 

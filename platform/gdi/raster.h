@@ -18,19 +18,21 @@ class SpanWriter {
   SpanWriter& operator=(const SpanWriter&) = delete;
 
   // Paints columns x0 .. x1-1 of row y.
-  void span(int y, int x0, int x1, QRgb colour);
+  void span(int y, int x0, int x1, Pixel colour);
+  // When `box` covers the whole image and nothing clips it, makes the image
+  // uniform in `colour` and answers true; otherwise does nothing.
+  [[nodiscard]] bool fillWhole(const Rect& box, Pixel colour);
   // Paints runs around an origin, as many calls of span would: the figures
   // painted again, hundreds of short runs each, given top to bottom.
-  void spans(QPoint origin, const std::vector<ColourSpan>& runs);
+  void spans(Point origin, const std::vector<ColourSpan>& runs);
   // The union of the rectangles that can change; rows outside it need no work.
-  [[nodiscard]] const QRect& bounds() const { return bounds_; }
+  [[nodiscard]] const Rect& bounds() const { return bounds_; }
 
  private:
   Surface& surface_;
-  const std::vector<QRect>& rects_;
-  uchar* bits_;
-  qsizetype bytesPerLine_;
-  QRect bounds_;
+  const std::vector<Rect>& rects_;
+  Image& image_;
+  Rect bounds_;
   // The changed pixels' bounds, kept as plain numbers: span runs for every row.
   int changedLeft_ = INT_MAX, changedTop_ = INT_MAX, changedRight_ = INT_MIN,
       changedBottom_ = INT_MIN;
@@ -38,16 +40,16 @@ class SpanWriter {
 
 // The path of a line without its end point; a pen wider than one pixel stamps a
 // square at every point.
-void drawLine(SpanWriter& out, QPoint from, QPoint to, const Pen& pen);
+void drawLine(SpanWriter& out, Point from, Point to, const Pen& pen);
 
 // A box figure: the outer `penWidth` pixels in the pen colour, the inside in the
 // brush colour; a null colour leaves that part untouched.
 struct FigureColours {
-  const QRgb* pen;
-  const QRgb* brush;
+  const Pixel* pen;
+  const Pixel* brush;
   int penWidth;
 };
-void drawRectangle(SpanWriter& out, const QRect& box, const FigureColours& colours);
-void drawEllipse(SpanWriter& out, const QRect& box, const FigureColours& colours);
+void drawRectangle(SpanWriter& out, const Rect& box, const FigureColours& colours);
+void drawEllipse(SpanWriter& out, const Rect& box, const FigureColours& colours);
 
 }  // namespace gdi

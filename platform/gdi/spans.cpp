@@ -4,17 +4,17 @@
 std::vector<ColourSpan> CaptureSpans(HDC dc, const RECT& box, POINT origin, COLORREF background) {
   std::vector<ColourSpan> spans;
   if (!dc) return spans;
-  const QImage& image = dc->surface().image;
-  const QRect area = gdi::toQRect(box) & image.rect();
-  const QRgb plain = gdi::toQRgb(background);
-  for (int y = area.top(); y <= area.bottom(); ++y) {
-    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    for (int x = area.left(); x <= area.right();) {
-      const QRgb colour = row[x] | 0xFF000000u;
+  const gdi::Image& image = dc->surface().image;
+  const gdi::Rect area = gdi::toRect(box) & image.rect();
+  const gdi::Pixel plain = gdi::toPixel(background);
+  for (int y = area.top; y < area.bottom; ++y) {
+    const gdi::Pixel* row = image.row(y);
+    for (int x = area.left; x < area.right;) {
+      const gdi::Pixel colour = row[x];
       int end = x + 1;
-      while (end <= area.right() && (row[end] | 0xFF000000u) == colour) ++end;
+      while (end < area.right && row[end] == colour) ++end;
       if (colour != plain)
-        spans.push_back({y - origin.y, x - origin.x, end - origin.x, gdi::fromQRgb(colour)});
+        spans.push_back({y - origin.y, x - origin.x, end - origin.x, gdi::toColour(colour)});
       x = end;
     }
   }
@@ -24,6 +24,6 @@ std::vector<ColourSpan> CaptureSpans(HDC dc, const RECT& box, POINT origin, COLO
 BOOL PaintSpans(HDC dc, POINT origin, const std::vector<ColourSpan>& spans) {
   if (!dc) return FALSE;
   gdi::SpanWriter out(*dc);
-  out.spans(QPoint(origin.x, origin.y), spans);
+  out.spans(gdi::Point{origin.x, origin.y}, spans);
   return TRUE;
 }

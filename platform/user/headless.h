@@ -3,11 +3,11 @@
 // posted messages, paints and timers from their own loop, with a manual clock.
 // A GUI presentation calls the same functions from Qt's event loop.
 
-#include <QByteArray>
-#include <QImage>
 #include <functional>
 #include <string>
 
+#include "platform/gdi/geometry.h"
+#include "platform/gdi/image.h"
 #include "platform/user/types.h"
 
 namespace user {
@@ -37,14 +37,14 @@ void DeliverTimer(HWND window, UINT id);
 void SetTimerLimit(int limit);
 
 // The client surface: what the window shows.
-[[nodiscard]] const QImage& ClientSurface(HWND window);
+[[nodiscard]] const gdi::Image& ClientSurface(HWND window);
 
 // The minimum tracking size the window asks for through WM_GETMINMAXINFO.
 [[nodiscard]] POINT MinTrackSize(HWND window);
 // The presentation's news that a window's client area got a new size, or that
 // the window itself was moved or sized (outer rectangle, parent's coordinates).
-void ClientResized(HWND window, QSize size);
-void WindowPlaced(HWND window, const QRect& placement);
+void ClientResized(HWND window, gdi::Size size);
+void WindowPlaced(HWND window, const gdi::Rect& placement);
 // The presentation's news that the user minimised, maximised or restored a window.
 void WindowStateChanged(HWND window, bool minimized, bool maximized);
 

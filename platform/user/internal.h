@@ -1,7 +1,6 @@
 #pragma once
 // Shared inner workings of the window stand-in.
 
-#include <QSize>
 #include <vector>
 
 #include "platform/user/window.h"
@@ -11,10 +10,10 @@ namespace user::detail {
 // Every live window, in creation order.
 [[nodiscard]] const std::vector<Window*>& AllWindows();
 
-[[nodiscard]] QSize ClientSizeFor(const Window& window, QSize windowSize);
+[[nodiscard]] gdi::Size ClientSizeFor(const Window& window, gdi::Size windowSize);
 // Gives the surface a new size, keeps what still fits and asks for the new area
 // to be painted; answers whether the size changed.
-bool ResizeSurface(Window& window, QSize size);
+bool ResizeSurface(Window& window, gdi::Size size);
 
 // Marks the window minimised, maximised or neither (both false).
 void SetShowState(Window& window, bool minimized, bool maximized);

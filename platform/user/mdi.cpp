@@ -21,22 +21,22 @@ std::vector<HWND> mdiChildren(const Window& client) {
   return list;
 }
 
-QSize clientSize(HWND window) {
+gdi::Size clientSize(HWND window) {
   RECT r;
   GetClientRect(window, &r);
-  return QSize(r.right, r.bottom);
+  return gdi::Size{r.right, r.bottom};
 }
 
 // Headless layouts: what a desktop of fixed metrics would do.
 void cascade(const Window& client) {
   const std::vector<HWND> list = mdiChildren(client);
   const int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
-  const QSize area = clientSize(const_cast<Window*>(&client));
+  const gdi::Size area = clientSize(const_cast<Window*>(&client));
   const int n = static_cast<int>(list.size());
   for (int i = 0; i < n; ++i) {
     const POINT min = user::MinTrackSize(list[static_cast<std::size_t>(i)]);
-    const int w = std::max(static_cast<int>(min.x), area.width() - step * (n - 1));
-    const int h = std::max(static_cast<int>(min.y), area.height() - step * (n - 1));
+    const int w = std::max(static_cast<int>(min.x), area.width - step * (n - 1));
+    const int h = std::max(static_cast<int>(min.y), area.height - step * (n - 1));
     MoveWindow(list[static_cast<std::size_t>(i)], i * step, i * step, w, h, TRUE);
   }
 }
@@ -47,14 +47,14 @@ void tile(const Window& client) {
   const int n = static_cast<int>(list.size());
   const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
   const int rows = (n + columns - 1) / columns;
-  const QSize area = clientSize(const_cast<Window*>(&client));
+  const gdi::Size area = clientSize(const_cast<Window*>(&client));
   for (int i = 0; i < n; ++i) {
     const int column = i % columns;
     const int row = i / columns;
-    const int x0 = area.width() * column / columns;
-    const int x1 = area.width() * (column + 1) / columns;
-    const int y0 = area.height() * row / rows;
-    const int y1 = area.height() * (row + 1) / rows;
+    const int x0 = area.width * column / columns;
+    const int x1 = area.width * (column + 1) / columns;
+    const int y0 = area.height * row / rows;
+    const int y1 = area.height * (row + 1) / rows;
     MoveWindow(list[static_cast<std::size_t>(i)], x0, y0, x1 - x0, y1 - y0, TRUE);
   }
 }

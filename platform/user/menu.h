@@ -1,10 +1,10 @@
 #pragma once
 // The objects behind menu, icon and cursor handles.
 
-#include <QImage>
 #include <string>
 #include <vector>
 
+#include "platform/gdi/image.h"
 #include "platform/user/types.h"
 
 namespace user {
@@ -23,7 +23,7 @@ class Menu {
 
 class Icon {
  public:
-  QImage picture;
+  gdi::Image picture;
 };
 
 enum class CursorShape { arrow, wait };

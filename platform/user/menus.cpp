@@ -1,4 +1,3 @@
-#include <QImage>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -159,7 +158,7 @@ void RegisterMenuResource(const std::string& name, std::vector<MenuTemplate> men
   menuResources()[name] = std::move(menuBar);
 }
 
-void RegisterIconResource(const std::string& name, QImage picture) {
+void RegisterIconResource(const std::string& name, gdi::Image picture) {
   // Registering a name again changes its picture; handles loaded before stay valid.
   auto& icon = iconResources()[name];
   if (!icon) icon = std::make_unique<user::Icon>();
@@ -181,4 +180,4 @@ HICON LoadIcon(HINSTANCE, LPCSTR name) {
   return found == iconResources().end() ? nullptr : found->second.get();
 }
 
-const QImage* IconPicture(HICON icon) { return icon ? &icon->picture : nullptr; }
+const gdi::Image* IconPicture(HICON icon) { return icon ? &icon->picture : nullptr; }

@@ -7,7 +7,7 @@ using user::Window;
 
 namespace {
 
-QRect clientArea(const Window& window) { return QRect(QPoint(0, 0), window.clientSize()); }
+gdi::Rect clientArea(const Window& window) { return window.surface.image.rect(); }
 
 }  // namespace
 
@@ -21,7 +21,7 @@ int ReleaseDC(HWND, HDC dc) { return DeleteDC(dc); }
 BOOL InvalidateRect(HWND handle, const RECT* rect, BOOL erase) {
   Window* window = Find(handle);
   if (!window) return FALSE;
-  const QRect area = rect ? gdi::toQRect(*rect) & clientArea(*window) : clientArea(*window);
+  const gdi::Rect area = rect ? gdi::toRect(*rect) & clientArea(*window) : clientArea(*window);
   if (area.isEmpty()) return TRUE;
   window->update |= area;
   window->erase = window->erase || erase;
@@ -33,9 +33,9 @@ BOOL ValidateRect(HWND handle, const RECT* rect) {
   Window* window = Find(handle);
   if (!window) return FALSE;
   if (rect)
-    window->update -= gdi::toQRect(*rect);
+    window->update -= gdi::toRect(*rect);
   else
-    window->update = QRegion();
+    window->update = gdi::Area();
   if (window->update.isEmpty()) window->erase = false;
   return TRUE;
 }
@@ -57,9 +57,9 @@ BOOL UpdateWindow(HWND handle) {
 HDC BeginPaint(HWND handle, PAINTSTRUCT* paint) {
   Window* window = Find(handle);
   if (!window || !paint) return nullptr;
-  const QRegion area = window->update & clientArea(*window);
+  const gdi::Area area = window->update & clientArea(*window);
   const bool erase = window->erase;
-  window->update = QRegion();
+  window->update = gdi::Area();
   window->erase = false;
   window->painted = true;
   paint->hdc = gdi::CreateSurfaceDC(window->surface);

@@ -23,7 +23,7 @@ void PaintWhenShown(HWND handle, const RECT& area, std::function<void()> paint) 
     return;
   }
   putOff()[handle] = std::move(paint);
-  window->presenter->surfaceChanged(gdi::toQRect(area));
+  window->presenter->surfaceChanged(gdi::toRect(area));
 }
 
 void PaintPutOff(HWND window) {

@@ -4,8 +4,8 @@
 
 namespace user {
 
-const QImage& ClientSurface(HWND handle) {
-  static const QImage none;
+const gdi::Image& ClientSurface(HWND handle) {
+  static const gdi::Image none;
   Window* window = Find(handle);
   return window ? window->surface.image : none;
 }
@@ -18,11 +18,11 @@ POINT MinTrackSize(HWND window) {
   return info.ptMinTrackSize;
 }
 
-void ClientResized(HWND handle, QSize size) {
+void ClientResized(HWND handle, gdi::Size size) {
   if (Window* window = Find(handle)) detail::ResizeSurface(*window, size);
 }
 
-void WindowPlaced(HWND handle, const QRect& placement) {
+void WindowPlaced(HWND handle, const gdi::Rect& placement) {
   if (Window* window = Find(handle)) window->placement = placement;
 }
 

@@ -14,7 +14,6 @@
 // border 1 pixel) follow a classic 640 x 480 desktop, so a window's client size
 // is the same on every machine.
 
-#include <QImage>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -62,6 +61,10 @@ BOOL GetWindowRect(HWND window, LPRECT rect);  // in the parent's client coordin
 BOOL SetWindowText(HWND window, LPCSTR text);
 int GetWindowText(HWND window, LPSTR buffer, int size);
 [[nodiscard]] int GetWindowTextLength(HWND window);
+// Of our own: what assistive technology (a screen reader) tells of a window
+// besides its text, as later versions of the platform let a program annotate
+// its windows; a presentation with such technology shows it.
+BOOL SetWindowDescription(HWND window, LPCSTR description);
 
 // Painting.
 [[nodiscard]] HDC GetDC(HWND window);
@@ -121,10 +124,10 @@ struct MenuTemplate {
   return MenuTemplate{std::move(text), 0, std::move(items)};
 }
 void RegisterMenuResource(const std::string& name, std::vector<MenuTemplate> menuBar);
-void RegisterIconResource(const std::string& name, QImage picture);
+void RegisterIconResource(const std::string& name, gdi::Image picture);
 [[nodiscard]] HMENU LoadMenu(HINSTANCE instance, LPCSTR name);  // null when unknown
 [[nodiscard]] HICON LoadIcon(HINSTANCE instance, LPCSTR name);  // null when unknown
-[[nodiscard]] const QImage* IconPicture(HICON icon);
+[[nodiscard]] const gdi::Image* IconPicture(HICON icon);
 
 // Cursors: the system's arrow and hourglass (a null instance and IDC_ARROW or
 // IDC_WAIT; null for any other). SetCursor shows its cursor over every window

@@ -2,8 +2,6 @@
 // The object behind a window handle, and the hooks a presentation (the Qt
 // Widgets layer) attaches to it. Programs only use the handles.
 
-#include <QRegion>
-#include <QSize>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,12 +16,14 @@ namespace user {
 class WindowPresenter {
  public:
   virtual ~WindowPresenter() = default;
-  virtual void surfaceChanged(const QRect&) {}
+  virtual void surfaceChanged(const gdi::Rect&) {}
   virtual void textChanged() {}
   virtual void placementChanged() {}
   virtual void visibilityChanged() {}
   virtual void enabledChanged() {}
   virtual void systemMenuChanged() {}
+  // What assistive technology tells of the window (SetWindowDescription).
+  virtual void descriptionChanged() {}
   // The menu bar of this top-level window changed (items, states, the window list).
   virtual void menuChanged() {}
   // Of an MDI client: arrange the children as WM_MDITILE, WM_MDICASCADE or
@@ -56,13 +56,14 @@ class Window {
   Control control = Control::none;
   WNDPROC procedure = nullptr;
   std::string text;
+  std::string description;  // for assistive technology
   DWORD style = 0;
   int id = 0;  // control id of a child window
   HWND parent = nullptr;
   std::vector<HWND> children;
-  QRect placement;       // whole window, in the parent's client coordinates
+  gdi::Rect placement;   // whole window, in the parent's client coordinates
   gdi::Surface surface;  // the client area
-  QRegion update;        // area waiting for WM_PAINT
+  gdi::Area update;      // area waiting for WM_PAINT
   bool erase = false;    // the update area needs WM_ERASEBKGND first
   bool painted = false;  // BeginPaint ran during the current WM_PAINT
   HBRUSH background = nullptr;
@@ -79,7 +80,7 @@ class Window {
 
   [[nodiscard]] bool visible() const { return (style & WS_VISIBLE) != 0; }
   [[nodiscard]] bool enabled() const { return (style & WS_DISABLED) == 0; }
-  [[nodiscard]] QSize clientSize() const { return surface.image.size(); }
+  [[nodiscard]] gdi::Size clientSize() const { return surface.image.size(); }
   // Controls and the MDI client show widgets of their own and need no surface.
   [[nodiscard]] bool hasSurface() const { return control == Control::none; }
 };

@@ -1,8 +1,8 @@
-#include <QPointer>
 #include <algorithm>
 #include <cstring>
 #include <map>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/user/internal.h"
 #include "platform/user/user.h"
@@ -46,7 +46,7 @@ std::unordered_set<const Window*>& live() {
 Presentation* presentation = nullptr;
 
 // The size a window gets for CW_USEDEFAULT: room for an MDI frame's children.
-constexpr QSize defaultSize(800, 600);
+constexpr gdi::Size defaultSize{800, 600};
 
 int defaulted(int value, int fallback) { return value == CW_USEDEFAULT ? fallback : value; }
 
@@ -61,7 +61,7 @@ namespace detail {
 
 const std::vector<Window*>& AllWindows() { return windows(); }
 
-QSize ClientSizeFor(const Window& window, QSize windowSize) {
+gdi::Size ClientSizeFor(const Window& window, gdi::Size windowSize) {
   const DWORD style = window.style;
   int frame = 0;
   if (style & WS_THICKFRAME)
@@ -72,8 +72,8 @@ QSize ClientSizeFor(const Window& window, QSize windowSize) {
   if ((style & WS_CAPTION) == WS_CAPTION)
     top += GetSystemMetrics(SM_CYCAPTION) - GetSystemMetrics(SM_CYBORDER);
   if (!(style & WS_CHILD) && window.menu) top += GetSystemMetrics(SM_CYMENU);
-  return QSize(std::max(0, windowSize.width() - 2 * frame),
-               std::max(0, windowSize.height() - 2 * frame - top));
+  return gdi::Size{std::max(0, windowSize.width - 2 * frame),
+                   std::max(0, windowSize.height - 2 * frame - top)};
 }
 
 void SetShowState(Window& window, bool minimized, bool maximized) {
@@ -82,26 +82,27 @@ void SetShowState(Window& window, bool minimized, bool maximized) {
   if (maximized) window.style |= WS_MAXIMIZE;
 }
 
-bool ResizeSurface(Window& window, QSize size) {
+bool ResizeSurface(Window& window, gdi::Size size) {
   if (!window.hasSurface() || window.surface.image.size() == size) return false;
-  const QImage old = window.surface.image;
-  QImage image(size, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  const QRect kept = QRect(QPoint(0, 0), size) & old.rect();
-  for (int y = 0; y < kept.height(); ++y)
-    std::memcpy(image.scanLine(y), old.constScanLine(y),
-                static_cast<std::size_t>(kept.width()) * sizeof(QRgb));
+  const gdi::Image& old = window.surface.image;
+  gdi::Image image(size, gdi::whitePixel);
+  const gdi::Rect all = image.rect();
+  const gdi::Rect kept = all & old.rect();
+  const bool allWhite = old.isUniform() && old.uniformColour() == gdi::whitePixel;
+  for (int y = 0; y < kept.height() && !allWhite; ++y)
+    std::memcpy(image.row(y), old.row(y),
+                static_cast<std::size_t>(kept.width()) * sizeof(gdi::Pixel));
   window.surface.image = std::move(image);
-  window.update &= QRect(QPoint(0, 0), size);
-  const QRegion exposed = QRegion(QRect(QPoint(0, 0), size)) - kept;
+  window.update &= all;
+  const gdi::Area exposed = gdi::Area(all) - gdi::Area(kept);
   if (!exposed.isEmpty()) {
     window.update |= exposed;
     window.erase = true;
     NotifyWorkPending();
   }
-  SendMessage(&window, WM_SIZE, 0,
-              static_cast<LPARAM>(
-                  MAKELONG(static_cast<WORD>(size.width()), static_cast<WORD>(size.height()))));
+  SendMessage(
+      &window, WM_SIZE, 0,
+      static_cast<LPARAM>(MAKELONG(static_cast<WORD>(size.width), static_cast<WORD>(size.height))));
   return true;
 }
 
@@ -152,15 +153,13 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y
     window->menu = menuOrId;
   window->background = windowClass.description.hbrBackground;
   window->icon = windowClass.description.hIcon;
-  window->placement = QRect(user::defaulted(x, 0), user::defaulted(y, 0),
-                            user::defaulted(width, user::defaultSize.width()),
-                            user::defaulted(height, user::defaultSize.height()));
-  if (window->hasSurface()) {
-    window->surface.image = QImage(user::detail::ClientSizeFor(*window, window->placement.size()),
-                                   QImage::Format_RGB32);
-    window->surface.image.fill(Qt::white);
-  }
-  window->surface.onChange = [window](const QRect& area) {
+  window->placement = gdi::Rect::sized(user::defaulted(x, 0), user::defaulted(y, 0),
+                                       user::defaulted(width, user::defaultSize.width),
+                                       user::defaulted(height, user::defaultSize.height));
+  if (window->hasSurface())
+    window->surface.image =
+        gdi::Image(user::detail::ClientSizeFor(*window, window->placement.size()), gdi::whitePixel);
+  window->surface.onChange = [window](const gdi::Rect& area) {
     if (window->presenter) window->presenter->surfaceChanged(area);
   };
   user::windows().push_back(window);
@@ -173,8 +172,8 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y
                       parent,
                       window->placement.height(),
                       window->placement.width(),
-                      window->placement.y(),
-                      window->placement.x(),
+                      window->placement.top,
+                      window->placement.left,
                       style,
                       windowName,
                       className};
@@ -184,11 +183,12 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y
     DestroyWindow(window);
     return nullptr;
   }
-  const QSize area = user::detail::ClientSizeFor(*window, window->placement.size());
-  SendMessage(window, WM_SIZE, 0,
-              static_cast<LPARAM>(
-                  MAKELONG(static_cast<WORD>(area.width()), static_cast<WORD>(area.height()))));
+  const gdi::Size area = user::detail::ClientSizeFor(*window, window->placement.size());
+  SendMessage(
+      window, WM_SIZE, 0,
+      static_cast<LPARAM>(MAKELONG(static_cast<WORD>(area.width), static_cast<WORD>(area.height))));
   if (user::presentation) window->presenter = user::presentation->present(window);
+  if (window->presenter && !window->description.empty()) window->presenter->descriptionChanged();
   if (Window* client = Find(parent); client && client->mdi && (style & WS_CHILD))
     user::detail::MdiChildCreated(*client, window);
   if (window->hasSurface()) InvalidateRect(window, nullptr, TRUE);
@@ -379,7 +379,7 @@ BOOL IsWindowEnabled(HWND handle) {
 BOOL MoveWindow(HWND handle, int x, int y, int width, int height, BOOL) {
   Window* window = Find(handle);
   if (!window) return FALSE;
-  window->placement = QRect(x, y, std::max(0, width), std::max(0, height));
+  window->placement = gdi::Rect::sized(x, y, std::max(0, width), std::max(0, height));
   user::detail::ResizeSurface(*window,
                               user::detail::ClientSizeFor(*window, window->placement.size()));
   if (window->presenter) window->presenter->placementChanged();
@@ -389,10 +389,10 @@ BOOL MoveWindow(HWND handle, int x, int y, int width, int height, BOOL) {
 BOOL GetClientRect(HWND handle, LPRECT rect) {
   Window* window = Find(handle);
   if (!window || !rect) return FALSE;
-  const QSize size = window->hasSurface()
-                         ? window->clientSize()
-                         : user::detail::ClientSizeFor(*window, window->placement.size());
-  *rect = RECT{0, 0, size.width(), size.height()};
+  const gdi::Size size = window->hasSurface()
+                             ? window->clientSize()
+                             : user::detail::ClientSizeFor(*window, window->placement.size());
+  *rect = RECT{0, 0, size.width, size.height};
   return TRUE;
 }
 
@@ -407,6 +407,14 @@ BOOL SetWindowText(HWND window, LPCSTR text) {
   return Find(window)
              ? static_cast<BOOL>(SendMessage(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)))
              : FALSE;
+}
+
+BOOL SetWindowDescription(HWND handle, LPCSTR description) {
+  Window* window = Find(handle);
+  if (!window) return FALSE;
+  window->description = description ? description : "";
+  if (window->presenter) window->presenter->descriptionChanged();
+  return TRUE;
 }
 
 int GetWindowText(HWND window, LPSTR buffer, int size) {

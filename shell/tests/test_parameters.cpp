@@ -37,7 +37,7 @@ void expectControls(HWND window, const std::vector<Placement>& expected) {
       EXPECT_EQ(child->text, e.text);
     }
     EXPECT_EQ(child->id, e.id);
-    EXPECT_EQ(child->placement, QRect(e.x, e.y, e.w, e.h));
+    EXPECT_EQ(child->placement, gdi::Rect::sized(e.x, e.y, e.w, e.h));
     EXPECT_TRUE(child->visible());
     if (e.className == std::string("EDIT")) {
       EXPECT_NE(child->style & WS_BORDER, 0u);

@@ -41,7 +41,7 @@ TEST(AntIcon, IsRegisteredUnderItsName) {
   registerFormixResources();
   const HICON icon = LoadIcon(nullptr, antIconName);
   ASSERT_NE(icon, nullptr);
-  EXPECT_EQ(IconPicture(icon)->size(), QSize(64, 64));
+  EXPECT_EQ(IconPicture(icon)->size(), (gdi::Size{64, 64}));
 }
 
 }  // namespace

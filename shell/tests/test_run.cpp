@@ -160,7 +160,7 @@ TEST_F(FormixTest, ATimerThatCannotBeArmedIsReportedAndLeavesTheTableStates) {
 TEST_F(FormixTest, TheHourglassShowsWhileARunIsSetUp) {
   // The set-up ends by painting the new run once: the cursor then is the set-up's.
   HCURSOR whilePainted = nullptr;
-  user::Find(colony())->surface.onChange = [&](const QRect&) { whilePainted = GetCursor(); };
+  user::Find(colony())->surface.onChange = [&](const gdi::Rect&) { whilePainted = GetCursor(); };
   press(control(), 101);
   EXPECT_EQ(whilePainted, LoadCursor(nullptr, IDC_WAIT));
   EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW));

@@ -1,6 +1,5 @@
 #include "tools/formix-run/frame_writer.h"
 
-#include <QBuffer>
 #include <algorithm>
 #include <chrono>
 #include <cinttypes>
@@ -8,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/gdi/png/png_encoder.h"
 #include "tools/formix-run/held_output.h"
 
 namespace {
@@ -53,9 +53,9 @@ std::string FrameWriter::pathOf(std::uint64_t number) const {
 // The PNG bytes of the picture. A new picture is encoded by its own frame's
 // task, so that no worker sits waiting for another; a picture with the pixels
 // of the one before shares that frame's bytes.
-FrameWriter::FrameBytes FrameWriter::bytesOf(const QImage& picture) {
-  if (previousBytes_.valid() && picture == previous_) return {{}, nullptr, previousBytes_};
-  previous_ = picture.copy();
+FrameWriter::FrameBytes FrameWriter::bytesOf(const gdi::Image& picture) {
+  if (previousBytes_.valid() && picture == *previous_) return {{}, nullptr, previousBytes_};
+  previous_ = std::make_shared<const gdi::Image>(picture);
   auto made = std::make_shared<std::promise<Bytes>>();
   previousBytes_ = made->get_future().share();
   return {previous_, std::move(made), previousBytes_};
@@ -63,15 +63,13 @@ FrameWriter::FrameBytes FrameWriter::bytesOf(const QImage& picture) {
 
 FrameWriter::Bytes FrameWriter::FrameBytes::get() const {
   if (!made) return shared.get();
-  auto png = std::make_shared<QByteArray>();
-  QBuffer buffer(png.get());
-  buffer.open(QIODevice::WriteOnly);
-  if (!toEncode.save(&buffer, "PNG")) png.reset();
+  auto png = std::make_shared<std::string>();
+  if (!gdi::EncodePng(*toEncode, *png)) png.reset();
   made->set_value(png);
   return png;
 }
 
-bool FrameWriter::takePicture(const QImage& picture, std::string& error) {
+bool FrameWriter::takePicture(const gdi::Image& picture, std::string& error) {
   const std::string path = pathOf(++submitted_);
   auto promise = std::make_shared<std::promise<Written>>();
   Pending frame{path, promise->get_future()};
@@ -81,8 +79,7 @@ bool FrameWriter::takePicture(const QImage& picture, std::string& error) {
     if (!png)
       result.error = "cannot encode the picture as PNG";
     else  // the error says whether every byte was written
-      static_cast<void>(result.file.write(
-          std::string_view(png->constData(), static_cast<std::size_t>(png->size())), result.error));
+      static_cast<void>(result.file.write(*png, result.error));
     promise->set_value(std::move(result));
   });
   pending_.push_back(std::move(frame));

@@ -6,14 +6,13 @@
 // behind the frames ends at that frame's event.
 #pragma once
 
-#include <QByteArray>
-#include <QImage>
 #include <cstdint>
 #include <deque>
 #include <future>
 #include <memory>
 #include <string>
 
+#include "platform/gdi/image.h"
 #include "tools/formix-run/run_observer.h"
 #include "tools/formix-run/whole_file.h"
 #include "tools/formix-run/worker_pool.h"
@@ -32,13 +31,13 @@ class FrameWriter : public PictureTaker {
   // Makes the directory when missing; false with the reason.
   [[nodiscard]] bool prepare(std::string& error) const;
   bool pictureDue(const DispatchedEvent& event, double nextTime) override;
-  bool takePicture(const QImage& picture, std::string& error) override;
+  bool takePicture(const gdi::Image& picture, std::string& error) override;
   bool runEnded(std::string& error) override;
 
   [[nodiscard]] std::uint64_t written() const { return written_; }
 
  private:
-  using Bytes = std::shared_ptr<const QByteArray>;
+  using Bytes = std::shared_ptr<const std::string>;
   struct Written {
     WholeFile file;
     std::string error;  // empty: every byte is in the new file
@@ -51,14 +50,14 @@ class FrameWriter : public PictureTaker {
   // A frame's PNG bytes: encoded by the frame's own task when `made` is set,
   // otherwise those another frame's task makes.
   struct FrameBytes {
-    QImage toEncode;
+    std::shared_ptr<const gdi::Image> toEncode;
     std::shared_ptr<std::promise<Bytes>> made;
     std::shared_future<Bytes> shared;
     [[nodiscard]] Bytes get() const;
   };
 
   [[nodiscard]] std::string pathOf(std::uint64_t number) const;
-  FrameBytes bytesOf(const QImage& picture);
+  FrameBytes bytesOf(const gdi::Image& picture);
   // Gives the finished frames their names, in order; with `all`, waits for
   // every frame. False at the first that fails, which ends the frames.
   bool commit(bool all, std::string& error);
@@ -70,7 +69,7 @@ class FrameWriter : public PictureTaker {
   HeldOutput* trace_;
   std::uint64_t submitted_ = 0;
   std::uint64_t written_ = 0;
-  QImage previous_;
+  std::shared_ptr<const gdi::Image> previous_;  // the last picture, shared with its task
   std::shared_future<Bytes> previousBytes_;
   std::deque<Pending> pending_;
   std::size_t inFlightLimit_;

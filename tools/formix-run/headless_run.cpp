@@ -1,6 +1,5 @@
 #include "tools/formix-run/headless_run.h"
 
-#include <QImage>
 #include <cinttypes>
 #include <limits>
 #include <optional>

@@ -67,6 +67,6 @@ std::string HeadlessWindows::timeLine() const {
   return text;
 }
 
-const QImage& HeadlessWindows::colonyPicture() const {
+const gdi::Image& HeadlessWindows::colonyPicture() const {
   return user::ClientSurface(colony_->HWindow);
 }

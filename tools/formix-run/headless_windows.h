@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/gdi/image.h"
 #include "views/runcontroller.h"
 
-class QImage;
 class TDSColonyWindow;
 class TMDIFrame;
 class TWindow;
@@ -33,7 +33,7 @@ class HeadlessWindows : public DSRunHost {
   void paintPending();
   [[nodiscard]] std::string timeLine() const;
   // What the colony window shows.
-  [[nodiscard]] const QImage& colonyPicture() const;
+  [[nodiscard]] const gdi::Image& colonyPicture() const;
 
   DSRunController run{*this};
 

@@ -1,33 +1,27 @@
 #include "tools/formix-run/palette_frame.h"
 
-#include <QImage>
 #include <cstring>
 
-int PaletteFrame::indexOf(QRgb colour) {
+int PaletteFrame::indexOf(gdi::Pixel colour) {
   if (lastIndex_ >= 0 && colour == lastColour_) return lastIndex_;
   std::size_t i = 0;
   while (i < used_ && palette_[i] != colour) ++i;
   if (i == used_) {
     if (used_ == paletteSize) return -1;
-    palette_[used_++] = colour;  // FFmpeg's palette entries are 0xAARRGGBB, as QRgb
+    palette_[used_++] = colour;  // FFmpeg's palette entries are 0xAARRGGBB, as pixels
   }
   lastColour_ = colour;
   lastIndex_ = static_cast<int>(i);
   return lastIndex_;
 }
 
-bool PaletteFrame::fill(const QImage& picture, std::vector<unsigned char>& frame) {
-  const QImage pixels = picture.format() == QImage::Format_RGB32
-                            ? picture
-                            : picture.convertToFormat(QImage::Format_RGB32);
-  const auto width = static_cast<std::size_t>(pixels.width());
-  const auto height = static_cast<std::size_t>(pixels.height());
-  frame.resize(width * height + sizeof palette_);
+bool PaletteFrame::fill(const gdi::Image& picture, std::vector<unsigned char>& frame) {
+  frame.resize(picture.pixelCount() + sizeof palette_);
   unsigned char* out = frame.data();
-  for (std::size_t y = 0; y < height; ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(static_cast<int>(y)));
-    for (std::size_t x = 0; x < width; ++x) {
-      const int index = indexOf(line[x] | 0xff000000u);  // opaque: no index is transparent
+  for (int y = 0; y < picture.height(); ++y) {
+    const gdi::Pixel* row = picture.row(y);
+    for (int x = 0; x < picture.width(); ++x) {
+      const int index = indexOf(row[x] | 0xff000000u);  // opaque: no index is transparent
       if (index < 0) return false;
       *out++ = static_cast<unsigned char>(index);
     }

@@ -4,11 +4,10 @@
 // at most 256 colours (the colony has a handful).
 #pragma once
 
-#include <QRgb>
 #include <cstdint>
 #include <vector>
 
-class QImage;
+#include "platform/gdi/image.h"
 
 class PaletteFrame {
  public:
@@ -16,14 +15,14 @@ class PaletteFrame {
 
   // `picture` as indices followed by the palette; false when it brings the
   // 257th colour.
-  [[nodiscard]] bool fill(const QImage& picture, std::vector<unsigned char>& frame);
+  [[nodiscard]] bool fill(const gdi::Image& picture, std::vector<unsigned char>& frame);
   [[nodiscard]] std::size_t colours() const { return used_; }
 
  private:
-  [[nodiscard]] int indexOf(QRgb colour);
+  [[nodiscard]] int indexOf(gdi::Pixel colour);
 
   std::uint32_t palette_[paletteSize] = {};
   std::size_t used_ = 0;
-  QRgb lastColour_ = 0;
+  gdi::Pixel lastColour_ = 0;
   int lastIndex_ = -1;
 };

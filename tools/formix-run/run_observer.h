@@ -7,8 +7,10 @@
 #include <string>
 
 class DSSimulatedObject;
-class QImage;
 class TraceLine;
+namespace gdi {
+class Image;
+}
 
 struct DispatchedEvent {
   std::uint64_t number;  // 1 for the run's first event
@@ -37,6 +39,6 @@ class PictureTaker {
   // next pending event (infinity when none is pending).
   [[nodiscard]] virtual bool pictureDue(const DispatchedEvent& event, double nextTime) = 0;
   // The colony window as it shows now; false, with the reason, ends the run.
-  [[nodiscard]] virtual bool takePicture(const QImage& picture, std::string& error) = 0;
+  [[nodiscard]] virtual bool takePicture(const gdi::Image& picture, std::string& error) = 0;
   [[nodiscard]] virtual bool runEnded(std::string& /*error*/) { return true; }
 };

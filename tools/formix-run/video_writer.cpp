@@ -1,12 +1,15 @@
 #include "tools/formix-run/video_writer.h"
 
-#include <QImage>
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
 namespace {
+
+// FFmpeg reads the pixels' bytes as they lie in memory.
+static_assert(std::endian::native == std::endian::little, "raw frames are little-endian \"bgr0\"");
 
 VideoFrameSchedule scheduleFor(const VideoOptions& options) {
   return options.every ? VideoFrameSchedule::onTicks(*options.every)
@@ -109,7 +112,7 @@ bool VideoWriter::sendFrames(const unsigned char* bytes, std::size_t size, std::
   return true;
 }
 
-bool VideoWriter::takePicture(const QImage& picture, std::string& error) {
+bool VideoWriter::takePicture(const gdi::Image& picture, std::string& error) {
   if (!ffmpeg_.running() && !startEncoder(picture.width(), picture.height(), error)) return false;
   if (picture.width() != width_ || picture.height() != height_)
     return fail("the colony window changed its size during the run", error);
@@ -118,17 +121,15 @@ bool VideoWriter::takePicture(const QImage& picture, std::string& error) {
       return fail("the picture has more than 256 colours, more than a GIF holds: use .mkv", error);
     return sendFrames(frame_.data(), frame_.size(), error);
   }
-  const QImage pixels = picture.format() == QImage::Format_RGB32
-                            ? picture
-                            : picture.convertToFormat(QImage::Format_RGB32);
-  const auto lineBytes = static_cast<std::size_t>(pixels.width()) * 4;
-  if (static_cast<std::size_t>(pixels.bytesPerLine()) == lineBytes)
-    return sendFrames(pixels.constBits(), lineBytes * static_cast<std::size_t>(pixels.height()),
-                      error);
-  frame_.resize(lineBytes * static_cast<std::size_t>(pixels.height()));
-  for (int y = 0; y < pixels.height(); ++y)
-    std::memcpy(frame_.data() + lineBytes * static_cast<std::size_t>(y), pixels.constScanLine(y),
-                lineBytes);
+  // Rows without gaps, each pixel's bytes blue, green, red, opaque: "bgr0".
+  if (const gdi::Pixel* pixels = picture.data())
+    return sendFrames(reinterpret_cast<const unsigned char*>(pixels),
+                      picture.pixelCount() * sizeof(gdi::Pixel), error);
+  // A picture of one colour keeps only one row: repeat it.
+  frame_.resize(picture.pixelCount() * sizeof(gdi::Pixel));
+  for (int y = 0; y < picture.height(); ++y)
+    std::memcpy(frame_.data() + picture.bytesPerLine() * static_cast<std::size_t>(y),
+                picture.row(y), picture.bytesPerLine());
   return sendFrames(frame_.data(), frame_.size(), error);
 }
 

@@ -29,7 +29,7 @@ class VideoWriter : public PictureTaker {
   // file; false with the reason.
   [[nodiscard]] bool prepare(std::string& error);
   bool pictureDue(const DispatchedEvent& event, double nextTime) override;
-  bool takePicture(const QImage& picture, std::string& error) override;
+  bool takePicture(const gdi::Image& picture, std::string& error) override;
   // Finishes the video and puts it under its name.
   bool runEnded(std::string& error) override;
 

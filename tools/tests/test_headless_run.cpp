@@ -170,7 +170,7 @@ TEST_F(FramesTest, AFrameThatDoesNotFitEndsTheRunAndLeavesOnlyWholeFrames) {
   std::ofstream(directory / "frame-000001.png") << "old";
   std::ofstream(directory / "frame-000003.png") << "old";
   RunConditions limited;
-  limited.fileSizeLimit = 3600;  // frames 1 and 2 fit, frame 3 does not
+  limited.fileSizeLimit = 3150;  // frames 1 and 2 fit, frame 3 does not
   const ProgramRun run = runDriver(
       {"--trace", "--events", "400", "--every", "4", "--frames", directory.string()}, limited);
   EXPECT_EQ(run.exitCode, 2);

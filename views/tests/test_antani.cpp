@@ -179,11 +179,11 @@ TEST(AntFigureTest, NoPosePaintsOutsideItsDamageBox) {
       TDSTurtle turtle(target, true);
       ant.draw(turtle);
     }
-    const QImage& image = target->surface().image;
+    const gdi::Image& image = target->surface().image;
     for (int y = 0; y < image.height(); ++y) {
-      const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+      const gdi::Pixel* row = image.row(y);
       for (int x = 0; x < image.width(); ++x)
-        if ((row[x] & 0xFFFFFFu) != 0xFFFFFFu) {
+        if (row[x] != gdi::whitePixel) {
           left = std::min(left, x), right = std::max(right, x);
           top = std::min(top, y), bottom = std::max(bottom, y);
         }
@@ -212,7 +212,7 @@ class RecordedFigureTest : public testing::Test {
   static constexpr int antSide = 80;
 
   struct Outcome {
-    QImage pixels;
+    gdi::Image pixels;
     TDSTurtle::State state;
   };
 
@@ -232,7 +232,7 @@ class RecordedFigureTest : public testing::Test {
       draw(t);
       outcome.state = t.state();
     }
-    outcome.pixels = target->surface().image.copy();
+    outcome.pixels = target->surface().image;
     SelectObject(target, saved);
     DeleteObject(bitmap);
     DeleteDC(target);

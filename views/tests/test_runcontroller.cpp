@@ -101,7 +101,7 @@ TEST_F(RunTest, StartAfterStopBeginsAgainAtZeroWithTheParametersInForce) {
 TEST_F(RunTest, ATickWithNothingPendingChangesNothing) {
   numberOfAnts = 0;
   run.start();
-  const QImage before = user::ClientSurface(window->HWindow).copy();
+  const gdi::Image before = user::ClientSurface(window->HWindow);
   ticks(3);
   EXPECT_EQ(user::ClientSurface(window->HWindow), before);
   EXPECT_EQ(control->timeLine(), "Zeit:");
@@ -133,7 +133,7 @@ TEST_F(RunTest, EveryTickLeavesThePictureOfAFullRepaint) {
     for (int event = 1; event <= colony.events; ++event) {
       run.tick();
       if (event % 25 != 0) continue;
-      const QImage painted = user::ClientSurface(window->HWindow).copy();
+      const gdi::Image painted = user::ClientSurface(window->HWindow);
       InvalidateRect(window->HWindow, nullptr, TRUE);
       user::RunPending();
       if (user::ClientSurface(window->HWindow) != painted) ++differing;
@@ -182,10 +182,10 @@ TEST_F(RunTest, WithDrawingOffTheViewsFollowTheModelUnpainted) {
   struct Seen {
     std::vector<Pose> poses;
     std::vector<int> carried;
-    QImage picture;
+    gdi::Image picture;
   };
   const auto seen = [&] {
-    Seen now{poses(), {}, user::ClientSurface(window->HWindow).copy()};
+    Seen now{poses(), {}, user::ClientSurface(window->HWindow)};
     now.carried = indexOfCarried(now.poses);
     for (Pose& pose : now.poses) pose.carried = nullptr;
     return now;

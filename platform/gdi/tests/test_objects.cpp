@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QImage>
-
 #include "platform/gdi/objects.h"
 #include "platform/gdi/tests/canvas.h"
 
@@ -69,17 +67,17 @@ TEST(Objects, EmptyAndRefusedBitmaps) {
 }
 
 TEST(Surfaces, DrawingTellsTheSurfaceWhichPixelsChanged) {
-  gdi::Surface surface(QSize(20, 10));
-  QRect changed;
+  gdi::Surface surface(gdi::Size{20, 10}, gdi::whitePixel);
+  gdi::Rect changed;
   int calls = 0;
-  surface.onChange = [&](const QRect& area) {
+  surface.onChange = [&](const gdi::Rect& area) {
     changed |= area;
     ++calls;
   };
   HDC dc = gdi::CreateSurfaceDC(surface);
   Ellipse(dc, 2, 3, 6, 7);
   EXPECT_EQ(calls, 1);
-  EXPECT_EQ(changed, QRect(2, 3, 4, 4));
+  EXPECT_EQ(changed, (gdi::Rect{2, 3, 6, 7}));
   const RECT outside{30, 30, 40, 40};
   FillRect(dc, &outside, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   EXPECT_EQ(calls, 1);  // nothing changed, nothing told

@@ -85,7 +85,7 @@ TEST(MdiFrame, ChildrenOfTheFrameBecomeMdiChildrenListedInTheWindowMenu) {
   EXPECT_EQ(r.left, 200);
   EXPECT_EQ(r.right, 700);
   EXPECT_EQ(r.bottom, 500);
-  EXPECT_EQ(user::ClientSurface(frame.colony->HWindow).size(), QSize(492, 473));
+  EXPECT_EQ(user::ClientSurface(frame.colony->HWindow).size(), (gdi::Size{492, 473}));
   EXPECT_EQ(menuEntries(GetSubMenu(GetMenu(frame.HWindow), 1)),
             (std::vector<std::string>{"&Cascade", "&Tile", "Arrange &Icons", "", "&1 Steuerung",
                                       "&2 Ameisenstaat"}));

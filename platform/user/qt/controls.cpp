@@ -2,8 +2,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 #include "platform/user/headless.h"
+#include "platform/user/qt/keyboard.h"
 #include "platform/user/qt/presenters.h"
 #include "platform/user/qt/surfacewidget.h"
 #include "platform/user/user.h"
@@ -16,6 +18,16 @@ QFont controlFont() {
   QFont font;
   font.setPixelSize(12);
   return font;
+}
+
+// A static text lies on its window's own background, the class brush the
+// window paints (white), not on the desktop theme's: it is drawn in the
+// platform's colours for text on a window, black and, disabled, grey.
+QPalette staticTextColours(QPalette palette) {
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+    palette.setColor(group, QPalette::WindowText, Qt::black);
+  palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 128, 128));
+  return palette;
 }
 
 Qt::Alignment staticAlignment(DWORD style) {
@@ -32,6 +44,7 @@ QWidget* makeControl(const Window& w, QWidget* parent) {
       auto* label = new QLabel(parent);
       label->setTextFormat(Qt::PlainText);
       label->setAlignment(staticAlignment(w.style));
+      label->setPalette(staticTextColours(label->palette()));
       return label;
     }
     case Control::edit: {
@@ -47,6 +60,32 @@ QWidget* makeControl(const Window& w, QWidget* parent) {
     }
     default: return nullptr;
   }
+}
+
+// The static text made just before `control` among its window's children, the
+// label assistive technology names a field by, as the platform's does; or null.
+const Window* labelBefore(HWND control) {
+  const Window* parent = Find(GetParent(control));
+  if (!parent) return nullptr;
+  const auto at = std::find(parent->children.begin(), parent->children.end(), control);
+  if (at == parent->children.begin() || at == parent->children.end()) return nullptr;
+  const Window* before = Find(*(at - 1));
+  return before && before->control == Control::staticText ? before : nullptr;
+}
+
+// The edit field made just after the static text `label`, which it names; or null.
+HWND fieldAfter(HWND label) {
+  const Window* parent = Find(GetParent(label));
+  if (!parent) return nullptr;
+  const auto at = std::find(parent->children.begin(), parent->children.end(), label);
+  if (at == parent->children.end() || at + 1 == parent->children.end()) return nullptr;
+  const Window* after = Find(*(at + 1));
+  return after && after->control == Control::edit ? *(at + 1) : nullptr;
+}
+
+void nameByLabel(QWidget& field, HWND handle) {
+  const Window* label = labelBefore(handle);
+  field.setAccessibleName(label ? Text(label->text) : QString());
 }
 
 // The longest prefix of text that the edit accepts: at most `limit` bytes of
@@ -66,12 +105,20 @@ ControlPresenter::ControlPresenter(HWND handle, QWidget* parent) : WidgetPresent
   const Window& w = window();
   widget_ = makeControl(w, parent);
   widget_->setFont(controlFont());
-  widget_->setFocusPolicy((w.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+  // A static text never takes the focus; a control without a tab stop takes
+  // it from a click only.
+  if (w.control == Control::staticText)
+    widget_->setFocusPolicy(Qt::NoFocus);
+  else
+    widget_->setFocusPolicy((w.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+  widget_->installEventFilter(new WindowKeys(widget_, handle));
   if (qobject_cast<QLabel*>(widget_))
     labelPacer_ = std::make_unique<RefreshPacer>([this] { showText(); });
-  if (auto* edit = qobject_cast<QLineEdit*>(widget_))
+  if (auto* edit = qobject_cast<QLineEdit*>(widget_)) {
     QObject::connect(edit, &QLineEdit::textEdited, edit,
                      [this](const QString& text) { edited(text); });
+    nameByLabel(*edit, handle);
+  }
   if (auto* button = qobject_cast<QPushButton*>(widget_))
     QObject::connect(button, &QPushButton::clicked, button,
                      [handle] { SendMessage(handle, BM_CLICK, 0, 0); });
@@ -96,7 +143,11 @@ void ControlPresenter::showText() {
   const Window& w = window();
   const QString text = Text(w.text);
   showing_ = true;
-  if (auto* label = qobject_cast<QLabel*>(widget_)) label->setText(text);
+  if (auto* label = qobject_cast<QLabel*>(widget_)) {
+    label->setText(text);
+    if (HWND field = fieldAfter(window_))
+      if (QWidget* named = ClientWidgetOf(field)) nameByLabel(*named, field);
+  }
   if (auto* button = qobject_cast<QPushButton*>(widget_)) button->setText(text);
   if (auto* edit = qobject_cast<QLineEdit*>(widget_)) {
     edit->setMaxLength(w.textLimit > 0 ? w.textLimit : 32767);
@@ -120,7 +171,7 @@ void ControlPresenter::edited(const QString& text) {
 }
 
 void ControlPresenter::placementChanged() {
-  if (widget_) widget_->setGeometry(window().placement);
+  if (widget_) widget_->setGeometry(toQRect(window().placement));
 }
 
 void ControlPresenter::visibilityChanged() {
@@ -141,7 +192,7 @@ ChildPresenter::~ChildPresenter() { Discard(surface_); }
 
 QWidget* ChildPresenter::clientWidget() const { return surface_; }
 
-void ChildPresenter::surfaceChanged(const QRect& area) {
+void ChildPresenter::surfaceChanged(const gdi::Rect& area) {
   if (surface_) surface_->surfaceChanged(area);
 }
 
@@ -153,7 +204,7 @@ void ChildPresenter::placementChanged() {
   GetClientRect(window_, &client);
   const int border = (w.placement.width() - client.right) / 2;
   const int top = w.placement.height() - client.bottom - border;
-  surface_->setGeometry(w.placement.x() + border, w.placement.y() + top, client.right,
+  surface_->setGeometry(w.placement.left + border, w.placement.top + top, client.right,
                         client.bottom);
 }
 

@@ -27,15 +27,15 @@ DialogPresenter::DialogPresenter(HWND handle, QWidget* owner) : WidgetPresenter(
   dialog_ = new DialogWindow(handle, owner ? owner->window() : nullptr);
   dialog_->setWindowTitle(Text(w.text));
   surface_ = new SurfaceWidget(handle, dialog_);
-  surface_->setGeometry(QRect(QPoint(0, 0), w.clientSize()));
-  dialog_->setFixedSize(w.clientSize());
+  surface_->setGeometry(QRect(QPoint(0, 0), toQSize(w.clientSize())));
+  dialog_->setFixedSize(toQSize(w.clientSize()));
 }
 
 DialogPresenter::~DialogPresenter() { Discard(dialog_); }
 
 QWidget* DialogPresenter::clientWidget() const { return surface_; }
 
-void DialogPresenter::surfaceChanged(const QRect& area) {
+void DialogPresenter::surfaceChanged(const gdi::Rect& area) {
   if (surface_) surface_->surfaceChanged(area);
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/user/headless.h"
 #include "platform/user/menu.h"
+#include "platform/user/qt/devicepixels.h"
 #include "platform/user/qt/presenters.h"
 #include "platform/user/qt/surfacewidget.h"
 #include "platform/user/user.h"
@@ -35,7 +36,7 @@ class ClientSizeWatcher : public QObject {
   ClientSizeWatcher(QWidget* widget, HWND window) : QObject(widget), window_(window) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Resize)
-      ClientResized(window_, static_cast<QWidget*>(watched)->size());
+      ClientResized(window_, fromQSize(static_cast<QWidget*>(watched)->size()));
     return false;
   }
 
@@ -52,22 +53,27 @@ QMargins decorationOf(const QWidget& frame) {
 }
 
 // A top-level window's placement is its outer rectangle, decoration included,
-// as the platform places windows; Qt's geometry is the part inside it.
+// as the platform places windows; Qt's geometry is the part inside it. In
+// device pixels where the window system lets us, so that the outer rectangle
+// is exact on a screen of any scale.
 // `outer` by value: moving the frame updates the window's placement.
-void placeOuter(QWidget& frame, QRect outer) {
+void placeOuter(QWidget& frame, DevicePixelPlacement* devicePixels, QRect outer) {
+  if (devicePixels && devicePixels->place(outer)) return;
   frame.move(outer.topLeft());  // a window's position includes its decoration
   frame.resize(outer.size().shrunkBy(decorationOf(frame)));
 }
 
-// Keeps the window's placement the frame's outer rectangle. The decoration is
-// known only once the window manager has framed the window: then the frame
-// is fitted again, so that the decoration lies inside the placement, not
-// above the screen's edge.
+// Keeps the window's placement the frame's outer rectangle, where the frame is
+// placed in logical pixels. The decoration is known only once the window
+// manager has framed the window: then the frame is fitted again, so that the
+// decoration lies inside the placement, not above the screen's edge.
 class FramePlacement : public QObject {
  public:
-  FramePlacement(QWidget* frame, HWND window) : QObject(frame), window_(window) {}
+  FramePlacement(QWidget* frame, HWND window, DevicePixelPlacement* devicePixels)
+      : QObject(frame), window_(window), devicePixels_(devicePixels) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::Move && event->type() != QEvent::Resize) return false;
+    if (devicePixels_ && devicePixels_->inCharge()) return false;
     auto* frame = static_cast<QWidget*>(watched);
     const QMargins decoration = decorationOf(*frame);
     // A maximised or minimised frame is where the window manager put it.
@@ -77,16 +83,17 @@ class FramePlacement : public QObject {
       decoration_ = decoration;
       const Window* window = Find(window_);
       if (window && normal) {
-        placeOuter(*frame, window->placement);
+        placeOuter(*frame, nullptr, toQRect(window->placement));
         return false;
       }
     }
-    WindowPlaced(window_, frame->frameGeometry());
+    WindowPlaced(window_, fromQRect(frame->frameGeometry()));
     return false;
   }
 
  private:
   HWND window_;
+  QPointer<DevicePixelPlacement> devicePixels_;
   QMargins decoration_;
 };
 
@@ -121,15 +128,22 @@ FramePresenter::FramePresenter(HWND handle) : WidgetPresenter(handle) {
   surface_ = new SurfaceWidget(handle, frame_);
   frame_->setCentralWidget(surface_);
   frame_->setWindowTitle(Text(w.text));
-  if (const QImage* icon = IconPicture(w.icon)) {
-    frame_->setWindowIcon(QPixmap::fromImage(*icon));
+  if (const gdi::Image* icon = IconPicture(w.icon)) {
+    frame_->setWindowIcon(QPixmap::fromImage(imageOver(*icon)));
     QApplication::setWindowIcon(frame_->windowIcon());  // the MDI children's too
   }
-  placeOuter(*frame_, w.placement);
+  devicePixels_ = new DevicePixelPlacement(
+      frame_,
+      [handle] {
+        const Window* placed = Find(handle);
+        return placed ? toQRect(placed->placement) : QRect();
+      },
+      [handle](const QRect& outer) { WindowPlaced(handle, fromQRect(outer)); });
+  placeOuter(*frame_, devicePixels_, toQRect(w.placement));
   const POINT min = MinTrackSize(handle);
   if (min.x > 0 || min.y > 0) frame_->setMinimumSize(min.x, min.y);
   rebuildMenu();
-  frame_->installEventFilter(new FramePlacement(frame_, handle));
+  frame_->installEventFilter(new FramePlacement(frame_, handle, devicePixels_));
   visibilityChanged();
 }
 
@@ -137,7 +151,7 @@ FramePresenter::~FramePresenter() { Discard(frame_); }
 
 QWidget* FramePresenter::clientWidget() const { return frame_ ? frame_->centralWidget() : nullptr; }
 
-void FramePresenter::surfaceChanged(const QRect& area) {
+void FramePresenter::surfaceChanged(const gdi::Rect& area) {
   if (surface_) surface_->surfaceChanged(area);
 }
 
@@ -145,9 +159,15 @@ void FramePresenter::textChanged() {
   if (frame_) frame_->setWindowTitle(Text(window().text));
 }
 
+QRect FramePresenter::outer() const {
+  if (devicePixels_ && devicePixels_->ready())
+    if (const std::optional<QRect> exact = devicePixels_->outer()) return *exact;
+  return frame_->frameGeometry();
+}
+
 void FramePresenter::placementChanged() {
-  if (frame_ && frame_->frameGeometry() != window().placement)
-    placeOuter(*frame_, window().placement);
+  const QRect placement = toQRect(window().placement);
+  if (frame_ && outer() != placement) placeOuter(*frame_, devicePixels_, placement);
 }
 
 void FramePresenter::visibilityChanged() {

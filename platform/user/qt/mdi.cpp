@@ -1,12 +1,17 @@
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProxyStyle>
 #include <QStyleOptionTitleBar>
+#include <cstring>
+#include <optional>
 
 #include "platform/user/headless.h"
+#include "platform/user/qt/keyboard.h"
 #include "platform/user/qt/presenters.h"
 #include "platform/user/qt/surfacewidget.h"
 #include "platform/user/user.h"
@@ -82,6 +87,73 @@ QStyle* titleBarStyle() {
   return style;
 }
 
+// A maximised child's Minimise, Restore and Close buttons go into the frame's
+// menu bar, drawn by the style of their own widget: without Close while the
+// child's Close is greyed, the other two as ever.
+class MenuBarButtonsStyle : public QProxyStyle {
+ public:
+  // Over the application's style; belongs to the child's subwindow.
+  MenuBarButtonsStyle(HWND window, QObject* owner)
+      : QProxyStyle(QApplication::style()->name()), window_(window) {
+    setParent(owner);
+  }
+
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                          QPainter* painter, const QWidget* widget) const override {
+    const Shown buttons(control, option, window_);
+    QProxyStyle::drawComplexControl(control, buttons.option(), painter, widget);
+  }
+  SubControl hitTestComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                   const QPoint& position, const QWidget* widget) const override {
+    const Shown buttons(control, option, window_);
+    return QProxyStyle::hitTestComplexControl(control, buttons.option(), position, widget);
+  }
+  QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                       const QWidget* widget) const override {
+    const Shown buttons(control, option, window_);
+    return QProxyStyle::subControlRect(control, buttons.option(), part, widget);
+  }
+  QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                         const QWidget* widget) const override {
+    const auto* complex = qstyleoption_cast<const QStyleOptionComplex*>(option);
+    if (type != CT_MdiControls || !complex)
+      return QProxyStyle::sizeFromContents(type, option, size, widget);
+    const Shown buttons(CC_MdiControls, complex, window_);
+    return QProxyStyle::sizeFromContents(type, buttons.option(), size, widget);
+  }
+
+ private:
+  // The buttons as the child has them: those asked for, less Close while it is greyed.
+  class Shown {
+   public:
+    Shown(ComplexControl control, const QStyleOptionComplex* asked, HWND window) : asked_(asked) {
+      if (control != CC_MdiControls || !asked || !Find(window) || !closeGreyed(window)) return;
+      without_ = *asked;
+      without_->subControls &= ~SC_MdiCloseButton;
+    }
+    [[nodiscard]] const QStyleOptionComplex* option() const {
+      return without_ ? &*without_ : asked_;
+    }
+
+   private:
+    const QStyleOptionComplex* asked_;
+    std::optional<QStyleOptionComplex> without_;
+  };
+  HWND window_;
+};
+
+// The buttons of `sub` in its frame's menu bar, while it is maximised there.
+QWidget* menuBarButtonsOf(QMdiSubWindow* sub) {
+  if (!sub->isMaximized()) return nullptr;
+  auto* main = qobject_cast<QMainWindow*>(sub->window());
+  QMenuBar* bar = main ? qobject_cast<QMenuBar*>(main->menuWidget()) : nullptr;
+  QWidget* buttons = bar ? bar->cornerWidget(Qt::TopRightCorner) : nullptr;
+  // Qt's own class, which answers inherits() for nothing.
+  const bool qtsButtons =
+      buttons && std::strcmp(buttons->metaObject()->className(), "QMdi::ControllerWidget") == 0;
+  return qtsButtons ? buttons : nullptr;
+}
+
 QAction* closeAction(QMdiSubWindow* sub) {
   QMenu* menu = sub->systemMenu();
   if (!menu) return nullptr;
@@ -141,10 +213,20 @@ MdiChildPresenter::MdiChildPresenter(HWND handle, QMdiArea* area)
   sub_->setWidget(surface_);
   area_->addSubWindow(sub_);
   sub_->setWindowTitle(Text(w.text));
-  sub_->setGeometry(w.placement);
+  sub_->setGeometry(toQRect(w.placement));
   const POINT min = MinTrackSize(handle);
   if (min.x > 0 || min.y > 0) sub_->setMinimumSize(min.x, min.y);
   WatchPlacement(sub_, handle);
+  sub_->installEventFilter(new WindowKeys(sub_, handle));
+  menuBarButtonsStyle_ = new MenuBarButtonsStyle(handle, sub_);
+  // Qt moves a child's buttons into the menu bar as it is maximised or,
+  // maximised, activated; then it tells the state. The subwindow may outlive
+  // this presenter a little (Discard), so the window is asked for it anew.
+  QObject::connect(sub_, &QMdiSubWindow::windowStateChanged, sub_, [handle] {
+    Window* window = Find(handle);
+    if (auto* shown = window ? dynamic_cast<MdiChildPresenter*>(window->presenter.get()) : nullptr)
+      shown->showMenuBarButtons();
+  });
   systemMenuChanged();
   visibilityChanged();
 }
@@ -156,7 +238,7 @@ MdiChildPresenter::~MdiChildPresenter() {
 
 QWidget* MdiChildPresenter::clientWidget() const { return surface_; }
 
-void MdiChildPresenter::surfaceChanged(const QRect& area) {
+void MdiChildPresenter::surfaceChanged(const gdi::Rect& area) {
   if (surface_) surface_->surfaceChanged(area);
 }
 
@@ -166,7 +248,8 @@ void MdiChildPresenter::textChanged() {
 
 void MdiChildPresenter::placementChanged() {
   QMdiSubWindow* sub = sub_;
-  if (sub && sub->geometry() != window().placement) sub->setGeometry(window().placement);
+  const QRect placement = toQRect(window().placement);
+  if (sub && sub->geometry() != placement) sub->setGeometry(placement);
 }
 
 void MdiChildPresenter::visibilityChanged() {
@@ -200,6 +283,18 @@ void MdiChildPresenter::systemMenuChanged() {
   }
   if (QAction* close = closeAction(sub)) close->setEnabled(closable);
   sub->update();  // the title bar, with or without its Close button
+  showMenuBarButtons();
+}
+
+void MdiChildPresenter::showMenuBarButtons() {
+  QMdiSubWindow* sub = sub_;
+  QWidget* buttons = sub ? menuBarButtonsOf(sub) : nullptr;
+  if (!buttons) return;
+  if (buttons->style() != menuBarButtonsStyle_) buttons->setStyle(menuBarButtonsStyle_);
+  // Laid out anew: with or without Close the buttons take another width.
+  auto* bar = static_cast<QMenuBar*>(buttons->parentWidget());
+  bar->setCornerWidget(buttons, Qt::TopRightCorner);
+  buttons->update();
 }
 
 void MdiChildPresenter::activated() {

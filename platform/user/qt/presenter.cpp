@@ -18,6 +18,10 @@ QWidget* WidgetOf(HWND handle) {
   return presenter ? presenter->outerWidget() : nullptr;
 }
 
+void WidgetPresenter::descriptionChanged() {
+  if (QWidget* shown = outerWidget()) shown->setAccessibleDescription(Text(window().description));
+}
+
 void Discard(QWidget* widget) {
   if (!widget) return;
   widget->hide();
@@ -31,7 +35,7 @@ class PlacementWatcher : public QObject {
   PlacementWatcher(QWidget* widget, HWND window) : QObject(widget), window_(window) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
-      WindowPlaced(window_, static_cast<QWidget*>(watched)->geometry());
+      WindowPlaced(window_, fromQRect(static_cast<QWidget*>(watched)->geometry()));
     return false;
   }
 

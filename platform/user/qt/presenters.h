@@ -11,17 +11,20 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QString>
+#include <QStyle>
 #include <QWidget>
 #include <memory>
 #include <string>
 
 #include "platform/crt/fatal.h"
+#include "platform/user/qt/conversions.h"
 #include "platform/user/qt/refreshpacer.h"
 #include "platform/user/window.h"
 
 namespace user::qt {
 
 class SurfaceWidget;
+class DevicePixelPlacement;
 
 class WidgetPresenter : public WindowPresenter {
  public:
@@ -30,6 +33,7 @@ class WidgetPresenter : public WindowPresenter {
   [[nodiscard]] virtual QWidget* clientWidget() const = 0;
   // The widget that shows the whole window.
   [[nodiscard]] virtual QWidget* outerWidget() const { return clientWidget(); }
+  void descriptionChanged() override;
 
  protected:
   // A presenter lives no longer than its window.
@@ -55,7 +59,7 @@ class FramePresenter final : public WidgetPresenter {
   explicit FramePresenter(HWND window);
   ~FramePresenter() override;
   [[nodiscard]] QWidget* clientWidget() const override;
-  void surfaceChanged(const QRect& area) override;
+  void surfaceChanged(const gdi::Rect& area) override;
   void textChanged() override;
   void placementChanged() override;
   void visibilityChanged() override;
@@ -66,8 +70,11 @@ class FramePresenter final : public WidgetPresenter {
 
  private:
   void rebuildMenu();
+  // Where the frame's outer rectangle lies now, in logical pixels.
+  [[nodiscard]] QRect outer() const;
   QPointer<QMainWindow> frame_;
   QPointer<SurfaceWidget> surface_;
+  QPointer<DevicePixelPlacement> devicePixels_;
   bool menuRebuildScheduled_ = false;
 };
 
@@ -87,7 +94,7 @@ class MdiChildPresenter final : public WidgetPresenter {
   MdiChildPresenter(HWND window, QMdiArea* area);
   ~MdiChildPresenter() override;
   [[nodiscard]] QWidget* clientWidget() const override;
-  void surfaceChanged(const QRect& area) override;
+  void surfaceChanged(const gdi::Rect& area) override;
   void textChanged() override;
   void placementChanged() override;
   void visibilityChanged() override;
@@ -96,9 +103,12 @@ class MdiChildPresenter final : public WidgetPresenter {
   [[nodiscard]] QWidget* outerWidget() const override { return sub_; }
 
  private:
+  // Maximised, the child's buttons in the frame's menu bar: Close as its system menu has it.
+  void showMenuBarButtons();
   QPointer<QMdiArea> area_;
   QPointer<QMdiSubWindow> sub_;
   QPointer<SurfaceWidget> surface_;
+  QPointer<QStyle> menuBarButtonsStyle_;
 };
 
 class ChildPresenter final : public WidgetPresenter {
@@ -106,7 +116,7 @@ class ChildPresenter final : public WidgetPresenter {
   ChildPresenter(HWND window, QWidget* parent);
   ~ChildPresenter() override;
   [[nodiscard]] QWidget* clientWidget() const override;
-  void surfaceChanged(const QRect& area) override;
+  void surfaceChanged(const gdi::Rect& area) override;
   void placementChanged() override;
   void visibilityChanged() override;
 
@@ -138,7 +148,7 @@ class DialogPresenter final : public WidgetPresenter {
   DialogPresenter(HWND window, QWidget* owner);
   ~DialogPresenter() override;
   [[nodiscard]] QWidget* clientWidget() const override;
-  void surfaceChanged(const QRect& area) override;
+  void surfaceChanged(const gdi::Rect& area) override;
   void textChanged() override;
   void dialogEnded(int result) override;
   [[nodiscard]] QWidget* outerWidget() const override { return dialog_; }

@@ -6,6 +6,7 @@
 
 #include "platform/user/headless.h"
 #include "platform/user/paintwhenshown.h"
+#include "platform/user/qt/conversions.h"
 
 namespace user::qt {
 
@@ -38,8 +39,8 @@ QRectF SurfaceWidget::toLogical(const QRect& pixels) const {
                 pixels.height() * perPixel);
 }
 
-void SurfaceWidget::surfaceChanged(const QRect& area) {
-  const QRect logical = toLogical(area).toAlignedRect();
+void SurfaceWidget::surfaceChanged(const gdi::Rect& area) {
+  const QRect logical = toLogical(toQRect(area)).toAlignedRect();
   // The window's paint put off until now, which this very paint shows.
   if (showing_.contains(logical)) return;
   // One rectangle around it all: cheap to keep, and repainted once a refresh.
@@ -53,23 +54,33 @@ void SurfaceWidget::paintEvent(QPaintEvent* event) {
   PaintPutOff(window_);
   showing_ = QRegion();
   QPainter painter(this);
-  const QImage& surface = ClientSurface(window_);
+  const gdi::Image& pixels = ClientSurface(window_);
+  // The window's own pixels, shown where they lie: no copy per paint. A
+  // surface of one colour is painted in that colour.
+  const QImage surface = pixels.isUniform() ? QImage() : imageOver(pixels);
+  const QRect all = toQRect(pixels.rect());
   // White beyond the surface, while a resize is on its way.
-  const QRectF drawn = toLogical(surface.rect());
+  const QRectF drawn = toLogical(all);
   const QRegion beyond = event->region() - QRect(0, 0, static_cast<int>(drawn.width()),
                                                  static_cast<int>(drawn.height()));
   for (const QRect& r : beyond) painter.fillRect(r, Qt::white);
   const qreal perPixel = logicalPerPixel();
   for (const QRect& r : event->region()) {
     // The surface pixels that cover r, drawn whole: one to pixelScale() device pixels.
-    const QRect pixels =
+    const QRect part =
         QRectF(r.x() / perPixel, r.y() / perPixel, r.width() / perPixel, r.height() / perPixel)
             .toAlignedRect() &
-        surface.rect();
-    if (!pixels.isEmpty()) painter.drawImage(toLogical(pixels), surface, pixels);
+        all;
+    if (part.isEmpty()) continue;
+    if (pixels.isUniform())
+      painter.fillRect(toLogical(part), QColor::fromRgb(pixels.uniformColour()));
+    else
+      painter.drawImage(toLogical(part), surface, part);
   }
 }
 
-void SurfaceWidget::resizeEvent(QResizeEvent*) { ClientResized(window_, surfaceSize(size())); }
+void SurfaceWidget::resizeEvent(QResizeEvent*) {
+  ClientResized(window_, fromQSize(surfaceSize(size())));
+}
 
 }  // namespace user::qt

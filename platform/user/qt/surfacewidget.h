@@ -13,6 +13,7 @@
 #include <QRegion>
 #include <QWidget>
 
+#include "platform/gdi/geometry.h"
 #include "platform/user/qt/refreshpacer.h"
 #include "platform/user/types.h"
 
@@ -23,7 +24,7 @@ class SurfaceWidget : public QWidget {
   SurfaceWidget(HWND window, QWidget* parent);
 
   // The window drew on its surface in `area` (surface pixels).
-  void surfaceChanged(const QRect& area);
+  void surfaceChanged(const gdi::Rect& area);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

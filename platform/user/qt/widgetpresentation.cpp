@@ -60,9 +60,10 @@ std::unique_ptr<WindowPresenter> presenterFor(HWND handle) {
 
 }  // namespace
 
-WidgetPresentation::WidgetPresentation() = default;
+WidgetPresentation::WidgetPresentation() { qApp->installEventFilter(&focusShownAfterKeys_); }
 
 WidgetPresentation::~WidgetPresentation() {
+  if (qApp) qApp->removeEventFilter(&focusShownAfterKeys_);
   for (auto& [key, timer] : timers_) delete timer.data();
   if (busy_) QGuiApplication::restoreOverrideCursor();
 }

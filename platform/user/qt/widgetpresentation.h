@@ -8,6 +8,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/user/qt/keyboard.h"
 #include "platform/user/window.h"
 
 namespace user::qt {
@@ -45,6 +46,7 @@ class WidgetPresentation final : public Presentation {
 
   void deliverWhileIdle(HWND window, UINT id, QPointer<QTimer> timer);
 
+  FocusShownAfterKeys focusShownAfterKeys_;
   bool workScheduled_ = false;
   bool busy_ = false;  // the hourglass is shown
   std::map<std::pair<HWND, UINT>, QPointer<QTimer>> timers_;

@@ -48,17 +48,15 @@ TEST(Menus, EnableMenuItemAnswersThePreviousStateOrMinusOne) {
 }
 
 TEST(Resources, IconsLoadByNameWithTheirPicture) {
-  QImage picture(64, 64, QImage::Format_Indexed8);
-  picture.setColorCount(16);
-  RegisterIconResource("TestIcon", picture);
+  RegisterIconResource("TestIcon", gdi::Image(gdi::Size{64, 64}, gdi::whitePixel));
   HICON icon = LoadIcon(nullptr, "TestIcon");
   ASSERT_NE(icon, nullptr);
-  EXPECT_EQ(IconPicture(icon)->size(), QSize(64, 64));
+  EXPECT_EQ(IconPicture(icon)->size(), (gdi::Size{64, 64}));
   EXPECT_EQ(LoadIcon(nullptr, "Unknown"), nullptr);
   // Registered again, the name keeps its handle and shows the new picture.
-  RegisterIconResource("TestIcon", QImage(32, 32, QImage::Format_RGB32));
+  RegisterIconResource("TestIcon", gdi::Image(gdi::Size{32, 32}, gdi::blackPixel));
   EXPECT_EQ(LoadIcon(nullptr, "TestIcon"), icon);
-  EXPECT_EQ(IconPicture(icon)->size(), QSize(32, 32));
+  EXPECT_EQ(IconPicture(icon)->size(), (gdi::Size{32, 32}));
   EXPECT_EQ(IconPicture(nullptr), nullptr);
 }
 

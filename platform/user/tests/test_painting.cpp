@@ -28,7 +28,7 @@ struct Painter : Probe {
     messages.clear();
   }
   [[nodiscard]] COLORREF pixel(int x, int y) const {
-    return gdi::fromQRgb(user::ClientSurface(hwnd).pixel(x, y));
+    return gdi::toColour(user::ClientSurface(hwnd).pixel(x, y));
   }
   [[nodiscard]] int pixels(COLORREF c) const {
     int n = 0;
@@ -51,7 +51,7 @@ TEST(Painting, GetDcDrawsOnTheClientSurfaceAtOnce) {
   HDC dc = GetDC(p.hwnd);
   SetPixel(dc, 3, 4, red);
   ReleaseDC(p.hwnd, dc);
-  EXPECT_EQ(gdi::fromQRgb(user::ClientSurface(p.hwnd).pixel(3, 4)), red);
+  EXPECT_EQ(gdi::toColour(user::ClientSurface(p.hwnd).pixel(3, 4)), red);
   EXPECT_EQ(p.count(WM_PAINT), 0);
 }
 
@@ -89,9 +89,9 @@ TEST(Painting, EraseFillsTheUpdateAreaWithTheBackgroundBeforePaint) {
   InvalidateRect(p.hwnd, &part, TRUE);
   user::RunPending();
   EXPECT_EQ(p.messages, (std::vector<UINT>{WM_PAINT, WM_ERASEBKGND}));
-  const QImage& surface = user::ClientSurface(p.hwnd);
-  EXPECT_EQ(gdi::fromQRgb(surface.pixel(4, 9)), white);
-  EXPECT_EQ(gdi::fromQRgb(surface.pixel(5, 0)), red);
+  const gdi::Image& surface = user::ClientSurface(p.hwnd);
+  EXPECT_EQ(gdi::toColour(surface.pixel(4, 9)), white);
+  EXPECT_EQ(gdi::toColour(surface.pixel(5, 0)), red);
 
   p.messages.clear();
   InvalidateRect(p.hwnd, &part, FALSE);
@@ -137,13 +137,13 @@ TEST(Painting, GrowingAWindowKeepsItsPixelsAndPaintsOnlyTheNewArea) {
   Painter p;
   p.whiten();
   MoveWindow(p.hwnd, 0, 0, 25, 12, TRUE);
-  EXPECT_EQ(user::ClientSurface(p.hwnd).size(), QSize(25, 12));
+  EXPECT_EQ(user::ClientSurface(p.hwnd).size(), (gdi::Size{25, 12}));
   user::RunPending();
   EXPECT_EQ(p.pixel(19, 9), white);  // kept
   EXPECT_EQ(p.clipBox.left, 0);
   EXPECT_EQ(p.clipBox.right, 25);
-  EXPECT_EQ(gdi::fromQRgb(user::ClientSurface(p.hwnd).pixel(24, 11)), red);
-  EXPECT_EQ(gdi::fromQRgb(user::ClientSurface(p.hwnd).pixel(20, 0)), red);
+  EXPECT_EQ(gdi::toColour(user::ClientSurface(p.hwnd).pixel(24, 11)), red);
+  EXPECT_EQ(gdi::toColour(user::ClientSurface(p.hwnd).pixel(20, 0)), red);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ TEST_P(ClientSize, IsTheWindowLessItsFrameAndCaption) {
   ASSERT_TRUE(GetClientRect(p.hwnd, &client));
   EXPECT_EQ(client.right, c.clientWidth);
   EXPECT_EQ(client.bottom, c.clientHeight);
-  EXPECT_EQ(user::ClientSurface(p.hwnd).size(), QSize(c.clientWidth, c.clientHeight));
+  EXPECT_EQ(user::ClientSurface(p.hwnd).size(), (gdi::Size{c.clientWidth, c.clientHeight}));
   RECT outer;
   GetWindowRect(p.hwnd, &outer);
   EXPECT_EQ(outer.left, 200);

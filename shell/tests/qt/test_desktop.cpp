@@ -8,75 +8,21 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include "kernel/dseventqueue.h"
-#include "platform/owl/dialog.h"
 #include "platform/user/headless.h"
 #include "platform/user/paintwhenshown.h"
-#include "platform/user/qt/widgets.h"
 #include "platform/user/user.h"
-#include "shell/tests/formix_fixture.h"
+#include "shell/tests/qt/desktop_fixture.h"
 #include "views/sim.h"
 
 namespace {
 
+using namespace desktoptest;
 using test_support::ParameterGuard;
-
-constexpr int patience = 5000;  // ms a condition may take before the test fails
-
-template <class W>
-W* widget(HWND window) {
-  return qobject_cast<W*>(user::qt::WidgetOf(window));
-}
-
-void click(HWND window, int id) {
-  auto* button = widget<QPushButton>(GetDlgItem(window, id));
-  ASSERT_NE(button, nullptr) << id;
-  QTest::mouseClick(button, Qt::LeftButton);
-}
-
-QAction* menuAction(QMainWindow& main, const QString& popup, const QString& item) {
-  for (QAction* p : main.menuBar()->actions())
-    if (p->text() == popup)
-      for (QAction* a : p->menu()->actions())
-        if (a->text() == item) return a;
-  return nullptr;
-}
-
-struct Desktop : testing::Test {
-  ParameterGuard parameters;
-  DSFormix formix{nullptr, nullptr, "", SW_SHOWNORMAL};
-
-  Desktop() {
-    formix.InitInstance();
-    QApplication::processEvents();
-  }
-  [[nodiscard]] TDSMDIFrame& frame() const { return *static_cast<TDSMDIFrame*>(formix.MainWindow); }
-  [[nodiscard]] QMainWindow& main() const { return *widget<QMainWindow>(frame().HWindow); }
-  [[nodiscard]] HWND control() const { return frame().controlWindow->HWindow; }
-  [[nodiscard]] QString timeLine() const {
-    return widget<QLabel>(GetDlgItem(control(), 105))->text();
-  }
-  // Waits until the run has processed `events` more events.
-  [[nodiscard]] bool eventsPass(int events) const {
-    int seen = 0;
-    const QString start = timeLine();
-    QString last = start;
-    return QTest::qWaitFor(
-        [&] {
-          if (timeLine() != last) {
-            last = timeLine();
-            ++seen;
-          }
-          return seen >= events;
-        },
-        patience);
-  }
-};
 
 TEST_F(Desktop, TheFrameShowsItsMenuAndTheFourChildren) {
   EXPECT_EQ(main().windowTitle(), "Vazuzo ro Redi");
@@ -194,7 +140,7 @@ TEST_F(Desktop, AtZeroMillisecondsEachRefreshShowsTheColonyAsItStands) {
     bool eventFilter(QObject*, QEvent* event) override {
       if (event->type() != QEvent::Paint || TheAntColony == nullptr) return false;
       user::PaintPutOff(colony);  // what the widget is about to do itself
-      const QImage shownPicture = user::ClientSurface(colony).copy();
+      const gdi::Image shownPicture = user::ClientSurface(colony);
       InvalidateRect(colony, nullptr, FALSE);
       UpdateWindow(colony);  // every animation drawn afresh
       differing += user::ClientSurface(colony) != shownPicture;
@@ -211,7 +157,7 @@ TEST_F(Desktop, AtZeroMillisecondsEachRefreshShowsTheColonyAsItStands) {
   surface->removeEventFilter(&refreshes);
   // Another period paints every tick again, and what waited is painted at once.
   formix.setClockPeriod(40);
-  const QImage waited = user::ClientSurface(colony).copy();
+  const gdi::Image waited = user::ClientSurface(colony);
   InvalidateRect(colony, nullptr, FALSE);
   UpdateWindow(colony);
   EXPECT_TRUE(user::ClientSurface(colony) == waited);

@@ -92,7 +92,9 @@ class ScreenWithWindowManager : public testing::Environment {
   }
 
  private:
-  // Xvfb writes the number of the display it took to the descriptor named.
+  // Xvfb writes the number of the display it took to the descriptor named: a
+  // number no other server holds, whatever else runs on the machine. The screen
+  // holds the frame at a scale of 3.
   void startServer() {
     int ready[2];
     if (pipe(ready) != 0) return;
@@ -100,7 +102,7 @@ class ScreenWithWindowManager : public testing::Environment {
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_adddup2(&files, ready[1], 3);
     posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-    server_ = spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+    server_ = spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "2560x1920x24", "-nolisten", "tcp"},
                     &files);
     posix_spawn_file_actions_destroy(&files);
     close(ready[1]);
@@ -138,46 +140,105 @@ std::optional<std::array<int, 4>> frameExtents(WId window) {
   return numbers ? std::optional(extents) : std::nullopt;
 }
 
-// Where xwininfo finds the window's client area on the screen.
-QPoint absolutePosition(WId window) {
+// Where xwininfo finds the window's client area on the screen, in device pixels.
+QRect clientOnScreen(WId window) {
   std::istringstream info(output("xwininfo", {"-id", std::to_string(window)}));
-  QPoint at(-1, -1);
+  int x = -1, y = -1, width = 0, height = 0;
+  auto value = [](const std::string& line) {
+    return std::atoi(line.substr(line.find(':') + 1).c_str());
+  };
   for (std::string line; std::getline(info, line);) {
-    if (line.find("Absolute upper-left X:") != std::string::npos)
-      at.setX(std::atoi(line.substr(line.find(':') + 1).c_str()));
-    if (line.find("Absolute upper-left Y:") != std::string::npos)
-      at.setY(std::atoi(line.substr(line.find(':') + 1).c_str()));
+    if (line.find("Absolute upper-left X:") != std::string::npos) x = value(line);
+    if (line.find("Absolute upper-left Y:") != std::string::npos) y = value(line);
+    if (line.find("  Width:") != std::string::npos) width = value(line);
+    if (line.find("  Height:") != std::string::npos) height = value(line);
   }
-  return at;
+  return QRect(x, y, width, height);
 }
 
-TEST(OnScreen, TheFramesCaptionIsOnTheScreenAndItsOuterRectangleIsItsPlacement) {
+// The window's outer rectangle, decoration included, as the X server and the
+// window manager see it: device pixels. Empty until the window is framed.
+QRect outerOnScreen(WId window) {
+  const auto extents = frameExtents(window);
+  if (!extents) return QRect();
+  const auto [left, right, top, bottom] = *extents;
+  return clientOnScreen(window).marginsAdded(QMargins(left, top, right, bottom));
+}
+
+// The screen's scale, as the test was started with it (one process per scale).
+double scaleAsked() {
+  for (const char* setting : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS"})
+    if (const char* value = std::getenv(setting)) return std::atof(value);
+  return 1.0;
+}
+
+// Logical pixels scaled; the test's placements are multiples of 4, whole at
+// every scale in steps of 0.25.
+QRect inDevicePixels(const QRect& logical, double scale) {
+  auto scaled = [scale](int v) { return static_cast<int>(v * scale); };
+  return QRect(scaled(logical.x()), scaled(logical.y()), scaled(logical.width()),
+               scaled(logical.height()));
+}
+
+RECT placementOf(HWND window) {
+  RECT r;
+  GetWindowRect(window, &r);
+  return r;
+}
+
+bool operator==(const RECT& a, const QRect& b) {
+  return a.left == b.left() && a.top == b.top() && a.right - a.left == b.width() &&
+         a.bottom - a.top == b.height();
+}
+
+struct OnScreen : testing::Test {
   test_support::ParameterGuard parameters;
-  DSFormix formix(nullptr, nullptr, "", SW_SHOWNORMAL);
-  formix.InitInstance();
-  auto* frame = qobject_cast<QMainWindow*>(user::qt::WidgetOf(formix.frameWindow()));
+  DSFormix formix{nullptr, nullptr, "", SW_SHOWNORMAL};
+  QMainWindow* frame = nullptr;
+
+  OnScreen() {
+    formix.InitInstance();
+    frame = qobject_cast<QMainWindow*>(user::qt::WidgetOf(formix.frameWindow()));
+  }
+  // Waits until the window manager shows the frame's outer rectangle at `device`.
+  [[nodiscard]] bool outerBecomes(const QRect& device) const {
+    return QTest::qWaitFor([&] { return outerOnScreen(frame->winId()) == device; }, 10000);
+  }
+};
+
+TEST_F(OnScreen, TheFramesOuterRectangleIsItsPlacementInWholeDevicePixels) {
   ASSERT_NE(frame, nullptr);
+  const double scale = scaleAsked();
+  EXPECT_DOUBLE_EQ(frame->devicePixelRatio(), scale);
   const QRect placement(0, 0, 800, 600);
-  // Framed by the window manager, then fitted again.
+  EXPECT_TRUE(outerBecomes(inDevicePixels(placement, scale)));
+  const auto [left, right, top, bottom] =
+      frameExtents(frame->winId()).value_or(std::array<int, 4>{});
+  EXPECT_GT(top, 0);  // the caption bar, on the screen
+  EXPECT_EQ(clientOnScreen(frame->winId()).topLeft(), QPoint(left, top));
+  EXPECT_TRUE(placementOf(formix.frameWindow()) == placement);
+
+  // Placed anew by the program: the window manager keeps the decoration.
+  const QRect moved(12, 20, 700, 500);
+  MoveWindow(formix.frameWindow(), moved.x(), moved.y(), moved.width(), moved.height(), TRUE);
+  EXPECT_TRUE(outerBecomes(inDevicePixels(moved, scale)));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return placementOf(formix.frameWindow()) == moved; }, 2000));
+
+  // Qt tells the window manager its size hints anew, sizes in steps of its
+  // scale among them, whenever the frame's minimum size changes: the frame
+  // stays where it is, sized in single device pixels.
+  frame->setMinimumSize(100, 100);
+  const std::string minimum = "minimum size: " + std::to_string(static_cast<int>(100 * scale));
   EXPECT_TRUE(QTest::qWaitFor(
       [&] {
-        return frame->geometry() != frame->frameGeometry() && frame->frameGeometry() == placement;
+        const std::string hints =
+            output("xprop", {"-id", std::to_string(frame->winId()), "WM_NORMAL_HINTS"});
+        return hints.find(minimum) != std::string::npos &&
+               hints.find("resize increment") == std::string::npos &&
+               outerOnScreen(frame->winId()) == inDevicePixels(moved, scale);
       },
-      10000))
-      << "frame " << frame->frameGeometry().y() << ", client " << frame->geometry().y();
-  RECT r;
-  GetWindowRect(formix.frameWindow(), &r);
-  EXPECT_EQ(gdi::toQRect(r), placement);
-
-  // As the X server and the window manager see it.
-  const auto extents = frameExtents(frame->winId());
-  ASSERT_TRUE(extents.has_value());
-  const auto [left, right, top, bottom] = *extents;
-  EXPECT_GT(top, 0);  // the caption bar
-  const QPoint client = absolutePosition(frame->winId());
-  EXPECT_EQ(client, QPoint(left, top));  // so the decoration starts at the screen's corner
-  EXPECT_EQ(frame->width() + left + right, placement.width());
-  EXPECT_EQ(frame->height() + top + bottom, placement.height());
+      5000));
+  EXPECT_TRUE(placementOf(formix.frameWindow()) == moved);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "platform/owl/owl.h"
 #include "platform/user/headless.h"
+#include "platform/user/qt/conversions.h"
 
 class TTestChild : public TWindow {
  public:
@@ -105,9 +106,7 @@ class TTestApp : public TApplication {
                          {Popup("&Animation", {MenuItem("St&art", 201), MenuItem("&Pause", 202)}),
                           Popup("&Fenster", {MenuItem("&Cascade", 24337), MenuItem("&Tile", 24336),
                                              MenuItem("Arrange &Icons", 24335)})});
-    QImage icon(64, 64, QImage::Format_RGB32);
-    icon.fill(Qt::red);
-    RegisterIconResource("QtTestIcon", icon);
+    RegisterIconResource("QtTestIcon", gdi::Image(gdi::Size{64, 64}, gdi::toPixel(RGB(255, 0, 0))));
   }
   void InitMainWindow() override { MainWindow = frame = new TTestFrame(log); }
   TTestFrame* frame = nullptr;

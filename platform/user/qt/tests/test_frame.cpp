@@ -38,7 +38,8 @@ TEST_F(Frame, ChildrenAreSubwindowsWithCaptionPlacementAndMinimumSize) {
   EXPECT_EQ(subs[2]->minimumSize(), QSize(500, 500));
   EXPECT_EQ(area->activeSubWindow(), subs[2]);  // made last, in front
   // Qt's client area is what the window draws on.
-  EXPECT_EQ(subs[2]->widget()->size(), user::ClientSurface(app.frame->colony->HWindow).size());
+  EXPECT_EQ(subs[2]->widget()->size(),
+            user::qt::toQSize(user::ClientSurface(app.frame->colony->HWindow).size()));
 }
 
 // The platform places a window by its outer rectangle: the decoration around
@@ -49,14 +50,14 @@ TEST_F(Frame, TheFramesPlacementIsItsOuterRectangle) {
   EXPECT_TRUE(main->frameGeometry().contains(main->geometry()));
   RECT r;
   GetWindowRect(app.frame->HWindow, &r);
-  EXPECT_EQ(gdi::toQRect(r), QRect(0, 0, 800, 600));
+  EXPECT_EQ(user::qt::toQRect(gdi::toRect(r)), QRect(0, 0, 800, 600));
   MoveWindow(app.frame->HWindow, 10, 20, 700, 500, TRUE);
   settle();
   EXPECT_EQ(main->frameGeometry(), QRect(10, 20, 700, 500));
   main->resize(main->width() + 30, main->height());  // as the user drags it
   settle();
   GetWindowRect(app.frame->HWindow, &r);
-  EXPECT_EQ(gdi::toQRect(r), QRect(10, 20, 730, 500));
+  EXPECT_EQ(user::qt::toQRect(gdi::toRect(r)), QRect(10, 20, 730, 500));
 }
 
 // A subwindow's title bar as its style lays it out.
@@ -95,6 +96,33 @@ TEST_F(Frame, AGreyedCloseShowsGreyedInTheSystemMenuAndAsNoButton) {
     EXPECT_EQ(titleBarPartAt(subs[i], closeButtonOf(subs[i])) == QStyle::SC_TitleBarCloseButton,
               closable);
   }
+}
+
+// What a maximised child puts into the menu bar's corner: its buttons.
+QImage menuBarButtonsOf(QMdiSubWindow* sub) {
+  sub->showMaximized();
+  settle();
+  QWidget* buttons = mainWidget()->menuBar()->cornerWidget(Qt::TopRightCorner);
+  return buttons ? buttons->grab().toImage() : QImage();
+}
+
+TEST_F(Frame, AMaximisedChildShowsACloseButtonInTheMenuBarOnlyWhileItsCloseIsNotGreyed) {
+  const QList<QMdiSubWindow*> subs = mdiArea()->subWindowList(QMdiArea::CreationOrder);
+  const QImage closable = menuBarButtonsOf(subs[1]);  // the parameter window
+  const QImage greyed = menuBarButtonsOf(subs[0]);
+  ASSERT_FALSE(closable.isNull());
+  ASSERT_FALSE(greyed.isNull());
+  // One button fewer, Minimise and Restore drawn as they are beside a Close.
+  EXPECT_LT(greyed.width(), closable.width());
+  EXPECT_EQ(greyed, closable.copy(QRect(QPoint(0, 0), greyed.size())));
+  EXPECT_EQ(menuBarButtonsOf(subs[2]), greyed);
+  // Its Close greyed while maximised, the parameter window's button goes too.
+  EXPECT_EQ(menuBarButtonsOf(subs[1]), closable);
+  EnableMenuItem(GetSystemMenu(app.frame->parameters->HWindow, FALSE), SC_CLOSE, MF_GRAYED);
+  settle();
+  EXPECT_EQ(mainWidget()->menuBar()->cornerWidget(Qt::TopRightCorner)->grab().toImage(), greyed);
+  subs[1]->showNormal();
+  settle();
 }
 
 TEST_F(Frame, AMinimisedChildChosenFromTheWindowListComesBack) {
@@ -162,7 +190,7 @@ TEST_F(Frame, MenuCommandsReachTheFrameAndTheWindowMenuArranges) {
   // The window's placement follows where Qt put it.
   RECT r;
   GetWindowRect(app.frame->control->HWindow, &r);
-  EXPECT_EQ(gdi::toQRect(r), subs[0]->geometry());
+  EXPECT_EQ(user::qt::toQRect(gdi::toRect(r)), subs[0]->geometry());
   action(popup("&Fenster"), "&1 Steuerung")->trigger();
   settle();
   EXPECT_EQ(mdiArea()->activeSubWindow(), subs[0]);

@@ -49,7 +49,7 @@ TEST_F(Scaled, EverySurfacePixelIsASquareOfWholeDevicePixels) {
   EXPECT_DOUBLE_EQ(scale, std::atof(asked));
   const int k = static_cast<int>(std::floor(scale + 1e-6));
   // The window's client area has as many pixels as fit whole.
-  const QSize surface = user::ClientSurface(colony()).size();
+  const QSize surface = user::qt::toQSize(user::ClientSurface(colony()).size());
   EXPECT_EQ(surface, QSize(static_cast<int>(widget->width() * scale / k + 1e-6),
                            static_cast<int>(widget->height() * scale / k + 1e-6)));
   RECT client;
@@ -58,7 +58,7 @@ TEST_F(Scaled, EverySurfacePixelIsASquareOfWholeDevicePixels) {
 
   drawPixelArt(colony());
   settle();
-  const QImage drawn = user::ClientSurface(colony());
+  const QImage drawn = user::qt::imageOver(user::ClientSurface(colony()));
   const QImage shown = widget->grab().toImage();
   ASSERT_GE(shown.width(), surface.width() * k);
   ASSERT_GE(shown.height(), surface.height() * k);
