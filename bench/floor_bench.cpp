@@ -59,12 +59,9 @@ struct Colony {
 };
 
 const Colony colonies[] = {
-    {"2", 2, 1.0, 100000, 1100000},
-    {"100", 100, 0.0, 100000, 1100000},
-    {"1000", 1000, 0.0, 100000, 1100000},
-    {"10000", 10000, 0.0, 100000, 1100000},
-    {"32767", 32767, 0.0, 100000, 1100000},
-    {"10000-late", 10000, 0.0, 1000000, 3000000},
+    {"2", 2, 1.0, 100000, 1100000},         {"100", 100, 0.0, 100000, 1100000},
+    {"1000", 1000, 0.0, 100000, 1100000},   {"10000", 10000, 0.0, 100000, 1100000},
+    {"32767", 32767, 0.0, 100000, 1100000}, {"10000-late", 10000, 0.0, 1000000, 3000000},
 };
 
 double threadSeconds() {
@@ -74,8 +71,7 @@ double threadSeconds() {
 }
 
 double wallSeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 RunOptions optionsOf(const Colony& c, std::uint64_t events, bool summary) {
@@ -199,16 +195,15 @@ int main(int argc, char** argv) {
       keepLess(m.driver, inOwnProcess([&] { return driverSeconds(c); }));
       for (const bool summary : {false, true})
         for (const bool own : {false, true}) {
-          double& from = summary ? (own ? m.summaryOwnFrom : m.summaryFrom)
-                                 : (own ? m.ownFrom : m.wallFrom);
-          double& to =
-              summary ? (own ? m.summaryOwnTo : m.summaryTo) : (own ? m.ownTo : m.wallTo);
+          double& from =
+              summary ? (own ? m.summaryOwnFrom : m.summaryFrom) : (own ? m.ownFrom : m.wallFrom);
+          double& to = summary ? (own ? m.summaryOwnTo : m.summaryTo) : (own ? m.ownTo : m.wallTo);
           keepLess(from, inOwnProcess([&] { return runSeconds(c, c.from, summary, own); }));
           keepLess(to, inOwnProcess([&] { return runSeconds(c, c.to, summary, own); }));
         }
     }
-  std::printf("%-11s %8s %8s %8s %10s %8s %8s %9s %9s %10s\n", "colony", "events", "plain",
-              "model", "formix-run", "summary", "model/p", "run/p", "summ/run", "own/run");
+  std::printf("%-11s %8s %8s %8s %10s %8s %8s %9s %9s %10s\n", "colony", "events", "plain", "model",
+              "formix-run", "summary", "model/p", "run/p", "summ/run", "own/run");
   for (std::size_t i = 0; i < chosen.size(); ++i) {
     const Colony& c = *chosen[i];
     const Minimums& m = minimums[i];

@@ -176,8 +176,8 @@ TEST_F(Colony, TheFoodFieldHoldsTheListsItemsInOrder) {
   EXPECT_EQ(inField(colony.goodFoodOut()), inList(*colony.goodFoodPositions));
   // Taken items leave it, the others keep their order, past the clearing away
   // of the taken ones; the other list's field stays as it is.
-  for (const int index : {7, 0, 39, 12, 13, 14, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 15, 16, 17, 18, 19,
-                          20, 21, 22, 23, 24, 25}) {
+  for (const int index : {7,  0,  39, 12, 13, 14, 1,  2,  3,  4,  5,  6,  8, 9,
+                          10, 11, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25}) {
     colony.takeFood(*colony.badFoodPositions, asPoint(colony.badFoodPositions->objectAt(index)));
     ASSERT_EQ(inField(colony.badFoodOut()), inList(*colony.badFoodPositions)) << index;
   }

@@ -19,8 +19,8 @@ char* writeText(char* out, const char* text, std::size_t limit) {
 TraceFields TraceFields::of(double time, const char* kind, const DSSimulatedObject& receiver) {
   if (receiver.isA() != classDSAnt) return {time, kind, nullptr, 0.0, 0.0, 0.0, 0, false};
   const DSAnt& ant = static_cast<const DSAnt&>(receiver);
-  return {time, kind, &ant, ant.position.x(), ant.position.y(), ant.direction, ant.state,
-          ant.active};
+  return {time,          kind,      &ant,      ant.position.x(), ant.position.y(),
+          ant.direction, ant.state, ant.active};
 }
 
 char* writeTraceLine(char* out, const TraceFields& fields) {
