@@ -47,7 +47,7 @@ class RecycledEvents {
   RecycledEvents(const RecycledEvents&) = delete;
   RecycledEvents& operator=(const RecycledEvents&) = delete;
   ~RecycledEvents() {
-    while (kept_ != nullptr) ::operator delete(take(), blockSize, line);
+    while (kept_ != nullptr) ::operator delete(take(), line);
   }
 
   void* make() { return kept_ != nullptr ? take() : ::operator new(blockSize, line); }
@@ -94,7 +94,7 @@ void DSEvent::operator delete(void* storage, std::size_t size) {
   if (size == sizeof(DSEvent))
     recycledEvents.keep(storage);
   else
-    ::operator delete(storage, size);
+    ::operator delete(storage);
 }
 
 bool DSEvent::equals(const classlib::Object& anObject) const {
