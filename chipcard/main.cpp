@@ -9,6 +9,8 @@
 #include "chipcard/repeated_reads.h"
 #include "chipcard/report.h"
 #include "platform/dos/console.h"
+#include "platform/dos/option_words.h"
+#include "platform/dos/resource_limits.h"
 #include "platform/dos/usage.h"
 #include "platform/startup/standard_streams.h"
 #include "platform/startup/version.h"
@@ -26,6 +28,8 @@ constexpr const char* usage =
     "  --json     the same fields as one JSON object on one line\n"
     "  --reads N  reads the card N times and says whether all read-outs agree\n"
     "             (and at which bits they differ); exit code 1 when they do not\n"
+    "An option's value may also follow an equals sign (--reads=5). Other words\n"
+    "are ignored; those beginning with -- are named on the standard error stream.\n"
     "\n"
     "CHIPCARD_DEVICE chooses what stands behind the port:\n"
     "  unset or port        the port itself through /dev/port (x86, needs root)\n"
@@ -37,6 +41,7 @@ constexpr const char* usage =
 
 int main(int argc, char** argv) {
   startup::openClosedStandardStreams();
+  dos::reportResourceLimits("chipcard");
   if (dos::asksForHelp(argc, argv)) return dos::writeUsage("chipcard", usage);
   if (startup::asksForVersion(argc, argv)) return startup::writeVersion("chipcard") ? 0 : 1;
 
@@ -45,6 +50,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "chipcard: %s\n", options.error.c_str());
     return 2;
   }
+  dos::noteIgnoredOptions("chipcard", options.ignored, true);
 
   std::string error;
   const auto device = chipcard::openCardDevice(error);

@@ -3,26 +3,36 @@
 #include <charconv>
 #include <string_view>
 
+#include "platform/dos/option_words.h"
+
 namespace chipcard {
+
+namespace {
+
+bool readCount(std::optional<std::string_view> count, int& reads) {
+  if (!count) return false;
+  const auto [end, fault] = std::from_chars(count->data(), count->data() + count->size(), reads);
+  return fault == std::errc() && end == count->data() + count->size() && reads >= 1 &&
+         reads <= mostReads;
+}
+
+}  // namespace
 
 Options parseOptions(int argc, const char* const* argv) {
   Options options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view word = argv[i];
-    if (word == "--json") {
+  dos::OptionWords words(argc, argv);
+  while (const auto word = words.next()) {
+    if (word->name == "--json" && !word->attached) {
       options.json = true;
-    } else if (word == "--reads") {
-      const std::string_view count = i + 1 < argc ? argv[++i] : "";
-      int reads = 0;
-      const auto [end, fault] = std::from_chars(count.data(), count.data() + count.size(), reads);
-      if (fault != std::errc() || end != count.data() + count.size() || reads < 1 ||
-          reads > mostReads) {
+    } else if (word->name == "--reads") {
+      if (!readCount(words.value(*word), options.reads)) {
         options.error =
             "--reads takes a number of read-outs from 1 to " + std::to_string(mostReads);
         return options;
       }
-      options.reads = reads;
       options.readsGiven = true;
+    } else {
+      options.ignored.push_back(word->text);
     }
   }
   return options;

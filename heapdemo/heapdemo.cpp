@@ -4,9 +4,9 @@
 
 #include "heapdemo/blocktext.h"
 #include "heapdemo/heapdbg.h"
+#include "heapdemo/program_start.h"
 #include "heapdemo/usage.h"
 #include "platform/dos/dosassert.h"
-#include "platform/startup/standard_streams.h"
 
 // clang-format off
 void Test() {
@@ -33,7 +33,7 @@ void Test() {
 // clang-format on
 
 int main(int argc, char* argv[]) {
-  startup::openClosedStandardStreams();
+  startHeapdemo(argc, argv);
   if (const std::optional<int> answer = answerHelpOrVersion(argc, argv)) return *answer;
 
   Test();

@@ -2,6 +2,8 @@
 // parallel port, card after card.
 
 #include <cstdio>
+#include <string_view>
+#include <vector>
 
 #include "magcard/configuration.h"
 #include "magcard/dialogue.h"
@@ -9,13 +11,17 @@
 #include "magcard/recording.h"
 #include "platform/dos/console.h"
 #include "platform/dos/keyboard_gate.h"
+#include "platform/dos/option_words.h"
+#include "platform/dos/resource_limits.h"
 #include "platform/startup/standard_streams.h"
 #include "platform/startup/version.h"
 
 int main(int argc, char** argv) {
   startup::openClosedStandardStreams();
+  dos::reportResourceLimits("magcard");
   if (startup::asksForVersion(argc, argv)) return startup::writeVersion("magcard") ? 0 : 1;
   magcard::configure(argc, argv);
+  dos::noteIgnoredOptions("magcard", std::vector<std::string_view>(argv + 1, argv + argc), false);
 
   std::string error;
   const auto device = magcard::openReaderDevice(error);
@@ -32,8 +38,10 @@ int main(int argc, char** argv) {
   const bool recorded = magcard::stopRecording(error);
   dos::setKeyboardGate(nullptr);
   dos::usePortDevice(nullptr);
-  if (!shown)
+  // One line, also when both failed: the recording's failure ended the session.
+  if (!recorded)
+    std::fprintf(stderr, "magcard: %s\n", error.c_str());
+  else if (!shown)
     std::fprintf(stderr, "magcard: cannot write to the standard output: %s\n", outputError.c_str());
-  if (!recorded) std::fprintf(stderr, "magcard: %s\n", error.c_str());
   return shown && recorded ? 0 : 1;
 }

@@ -93,23 +93,31 @@ class FileActions {
   }
   void duplicate(int from, int to) { posix_spawn_file_actions_adddup2(&actions_, from, to); }
   void close(int fd) { posix_spawn_file_actions_addclose(&actions_, fd); }
+  void changeFolder(const std::string& path) {
+    posix_spawn_file_actions_addchdir_np(&actions_, path.c_str());
+  }
   [[nodiscard]] const posix_spawn_file_actions_t* get() const { return &actions_; }
 
  private:
   posix_spawn_file_actions_t actions_;
 };
 
-// A group of its own, so that a hung program goes with all it started, and no
-// signal blocked that this process happens to block.
+// A group of its own, so that a hung program goes with all it started; no
+// signal blocked or ignored that this process happens to block or ignore, as
+// a program started from a shell has them.
 class SpawnAttributes {
  public:
   SpawnAttributes() {
     posix_spawnattr_init(&attributes_);
-    posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK);
+    posix_spawnattr_setflags(
+        &attributes_, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     posix_spawnattr_setpgroup(&attributes_, 0);
     sigset_t none;
     sigemptyset(&none);
     posix_spawnattr_setsigmask(&attributes_, &none);
+    sigset_t all;
+    sigfillset(&all);
+    posix_spawnattr_setsigdefault(&attributes_, &all);
   }
   ~SpawnAttributes() { posix_spawnattr_destroy(&attributes_); }
   SpawnAttributes(const SpawnAttributes&) = delete;
@@ -121,24 +129,20 @@ class SpawnAttributes {
   posix_spawnattr_t attributes_;
 };
 
-// posix_spawn cannot limit the new program alone, but the program inherits the
-// limit on file sizes and an ignored SIGXFSZ from this process: both are set
-// here while the program starts, and given back at the end of the scope.
+// posix_spawn cannot limit the new program alone, but the program inherits
+// the limit on file sizes from this process: it is set here while the program
+// starts, and given back at the end of the scope. This process writes nothing
+// meanwhile.
 class InheritedFileSizeLimit {
  public:
   explicit InheritedFileSizeLimit(std::optional<std::size_t> limit) {
     if (!limit || ::getrlimit(RLIMIT_FSIZE, &saved_) != 0) return;
     rlimit lowered = saved_;
     lowered.rlim_cur = std::min<rlim_t>(*limit, saved_.rlim_max);
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    active_ = ::setrlimit(RLIMIT_FSIZE, &lowered) == 0 &&
-              ::sigaction(SIGXFSZ, &ignore, &savedAction_) == 0;
+    active_ = ::setrlimit(RLIMIT_FSIZE, &lowered) == 0;
   }
   ~InheritedFileSizeLimit() {
-    if (!active_) return;
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    ::sigaction(SIGXFSZ, &savedAction_, nullptr);
+    if (active_) ::setrlimit(RLIMIT_FSIZE, &saved_);
   }
   InheritedFileSizeLimit(const InheritedFileSizeLimit&) = delete;
   InheritedFileSizeLimit& operator=(const InheritedFileSizeLimit&) = delete;
@@ -146,7 +150,6 @@ class InheritedFileSizeLimit {
  private:
   bool active_ = false;
   rlimit saved_{};
-  struct sigaction savedAction_ {};
 };
 
 struct Stream {
@@ -225,13 +228,14 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
   Pipe errors;
   if (!output.open() || !errors.open()) return run;
   FileActions actions;
-  actions.open(STDIN_FILENO, inputFile, O_RDONLY);
+  actions.open(STDIN_FILENO, conditions.inputFile.value_or(inputFile), O_RDONLY);
   if (conditions.outputFile)
     actions.open(STDOUT_FILENO, *conditions.outputFile, O_WRONLY | O_CREAT | O_TRUNC);
   else
     actions.duplicate(output.writing(), STDOUT_FILENO);
   actions.duplicate(errors.writing(), STDERR_FILENO);
   for (const int fd : conditions.closedDescriptors) actions.close(fd);
+  if (conditions.workingFolder) actions.changeFolder(*conditions.workingFolder);
   const SpawnAttributes attributes;
 
   pid_t pid = 0;

@@ -23,12 +23,20 @@ struct Interruption {
 
 // The conditions a program is started in, to bring about faults on purpose.
 struct RunConditions {
-  // Every file the program writes stays below this many bytes, and SIGXFSZ is
-  // ignored, so that a write past it fails (EFBIG) as on a full disk.
+  // Every file the program writes stays below this many bytes. SIGXFSZ stays
+  // at its default, as a user's shell leaves it: a write past the limit ends
+  // a program that does not ignore the signal itself.
   std::optional<std::size_t> fileSizeLimit;
+  // Where the standard input comes from instead of the run's `input`, such as
+  // a named pipe that the test writes to while the program runs.
+  std::optional<std::string> inputFile;
   // Where the standard output goes instead of the pipe the run reads, such as
   // /dev/full; ProgramRun::output then stays empty.
   std::optional<std::string> outputFile;
+  // The folder the program runs in instead of this process's, so that files
+  // its words name relative to it land there; the program's path must then
+  // be absolute or a name looked up on the PATH.
+  std::optional<std::string> workingFolder;
   // Standard descriptors (0 to 2) that are closed when the program starts.
   std::vector<int> closedDescriptors;
   // Variables of this process's environment that the program does not get.
@@ -54,10 +62,10 @@ struct ProgramRun {
 // standard input (a regular file), and this process's environment less every
 // CHIPCARD_* and MAGCARD_* variable (the console programs' devices, so that no
 // setting of the developer's reaches a test) plus `environment` ("NAME=VALUE"
-// entries, each in place of this process's variable of that name). Its
-// standard output and error are pipes, which no file size limit reaches. Waits
-// for it to end. Not for several threads at once: a file size limit is handed
-// on through this process's own.
+// entries, each in place of this process's variable of that name), every
+// signal at its default disposition and none blocked. Its standard output and
+// error are pipes, which no file size limit reaches. Waits for it to end. Not for several threads
+// at once: a file size limit is handed on through this process's own.
 [[nodiscard]] ProgramRun runProgram(const std::string& program,
                                     const std::vector<std::string>& arguments,
                                     const std::vector<std::string>& environment,

@@ -166,8 +166,12 @@ TEST(ChipcardRun, AReportOrUsageThatCannotBeWrittenIsOneLineAndExitCode1) {
   fullDisk.outputFile = "/dev/full";
   test_support::RunConditions closedOutput;
   closedOutput.closedDescriptors = {STDOUT_FILENO};
+  test_support::RunConditions smallFiles;  // a limit on file sizes is a failed write, not SIGXFSZ
+  smallFiles.outputFile = folder.path() + "/report";
+  smallFiles.fileSizeLimit = 100;
   const std::tuple<std::vector<std::string>, test_support::RunConditions, std::string> cases[] = {
       {{}, fullDisk, "cannot write the report: No space left on device"},
+      {{}, smallFiles, "cannot write the report: File too large"},
       {{}, closedOutput, "cannot write the report: Bad file descriptor"},
       {{"--help"}, fullDisk, "cannot write the usage: No space left on device"},
       {{"--help"}, closedOutput, "cannot write the usage: Bad file descriptor"},

@@ -58,12 +58,41 @@ TEST(ChipcardReads, AgreeingReadOutsFollowTheReport) {
   EXPECT_EQ(report["differing_bits"], nlohmann::json::array());
 }
 
+TEST(ChipcardReads, TakeTheirCountAfterAnEqualsSignToo) {
+  const ProgramRun spaced = chipcardRun({"--reads", "5"});
+  const ProgramRun attached = chipcardRun({"--reads=5"});
+  EXPECT_EQ(attached.exitCode, 0);
+  EXPECT_EQ(attached.errors, "");
+  EXPECT_EQ(attached.output, spaced.output);
+  EXPECT_EQ(nlohmann::json::parse(chipcardRun({"--json", "--reads=4"}).output)["reads"], 4);
+}
+
+// Other words are ignored as they always were; those beginning with "--" are
+// named in one line, so that no one believes the card was read as asked.
+TEST(ChipcardReads, IgnoredOptionsAreNamedInOneLine) {
+  const ProgramRun plain = chipcardRun({});
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"l2", "-x"}, ""},
+      {{"--reeds", "5"}, "chipcard: --reeds not understood, ignored (see chipcard --help)\n"},
+      {{"--json=no", "--verbose"},
+       "chipcard: --json=no, --verbose not understood, ignored (see chipcard --help)\n"},
+  };
+  for (const auto& [words, note] : cases) {
+    const ProgramRun run = chipcardRun(words);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, plain.output);
+    EXPECT_EQ(run.errors, note);
+  }
+}
+
 TEST(ChipcardReads, ABadCountIsOneLineAndExitCode2) {
   for (const std::vector<std::string>& words : {std::vector<std::string>{"--reads"},
                                                 {"--reads", "0"},
                                                 {"--reads", "x"},
                                                 {"--reads", "10001"},
-                                                {"--reads", "3 "}}) {
+                                                {"--reads", "3 "},
+                                                {"--reads="},
+                                                {"--reads=0"}}) {
     const ProgramRun run = chipcardRun(words);
     EXPECT_EQ(run.exitCode, 2) << words.back();
     EXPECT_EQ(run.output, "");

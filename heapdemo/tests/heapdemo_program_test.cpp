@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "testing/program_run.h"
+#include "testing/temporary_folder.h"
 
 namespace {
 
@@ -40,20 +41,35 @@ TEST(HeapdemoProgram, HelpThatCannotBeWrittenIsOneLineAndExitCode1) {
   fullDisk.outputFile = "/dev/full";
   RunConditions closedOutput;
   closedOutput.closedDescriptors = {STDOUT_FILENO};
-  for (const auto& [conditions, reason] : {std::pair{fullDisk, "No space left on device"},
-                                           std::pair{closedOutput, "Bad file descriptor"}}) {
+  const test_support::TemporaryFolder folder;
+  RunConditions smallFiles;  // a limit on file sizes is a failed write, not SIGXFSZ
+  smallFiles.outputFile = folder.path() + "/usage";
+  smallFiles.fileSizeLimit = 10;
+  for (const auto& [conditions, reason] :
+       {std::pair{fullDisk, "No space left on device"},
+        std::pair{closedOutput, "Bad file descriptor"}, std::pair{smallFiles, "File too large"}}) {
     const ProgramRun run = runHeapdemo({"--help"}, conditions);
     EXPECT_EQ(run.exitCode, 1) << reason;
     EXPECT_EQ(run.errors, std::string("heapdemo: cannot write the usage: ") + reason + "\n");
   }
 }
 
+// Those beginning with "--" are named in one line first, --help among other
+// words excepted.
 TEST(HeapdemoProgram, OtherWordsAreIgnored) {
-  const ProgramRun run = runHeapdemo({"fast", "--help"});
-  EXPECT_EQ(run.exitCode, 3);
-  EXPECT_EQ(run.output, "");
-  EXPECT_THAT(run.errors, testing::StartsWith("Assertion failed: _heapdbg_membalance==0L, file "
-                                              "heapdemo/heapdemo.cpp, line 43"));
+  const std::string assertion =
+      "Assertion failed: _heapdbg_membalance==0L, file heapdemo/heapdemo.cpp, line 43\n";
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"fast", "--help"}, ""},
+      {{"--fast", "-v", "--x\ny"},
+       "heapdemo: --fast, --x\\x0ay not understood, ignored (see heapdemo --help)\n"},
+  };
+  for (const auto& [words, note] : cases) {
+    const ProgramRun run = runHeapdemo(words);
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.output, "");
+    EXPECT_THAT(run.errors, testing::StartsWith(note + assertion));
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "magcard/analysis.h"
+#include "magcard/decode/financial_track.h"
 
 namespace magcard::decode {
 
@@ -41,7 +42,16 @@ std::vector<bool> hiddenCharacters(const TrackReading& reading) {
   } else if (reading.bitsPerChar == 7 && text.starts_with("%B")) {
     hideAllButLastFour(hidden, 3, 2 + digitsUpTo(text, 2, '^'));
   }
+  if (const auto financial = financialTrack(text, reading.bitsPerChar)) {
+    for (const TrackField& field : {financial->name, financial->discretionaryData})
+      for (int c = field.first; c < field.first + field.length; ++c)
+        hidden[static_cast<std::size_t>(c - 1)] = true;
+  }
   return hidden;
+}
+
+bool hidesAny(const std::vector<bool>& hidden) {
+  return std::find(hidden.begin(), hidden.end(), true) != hidden.end();
 }
 
 std::string shownCharacters(const TrackReading& reading, const std::vector<bool>& hidden, int first,
@@ -62,8 +72,9 @@ std::string shownBits(const std::vector<std::uint8_t>& bits, const TrackReading&
   std::string shown;
   for (const auto bit : bits) shown += static_cast<char>('0' + bit);
   const auto read = static_cast<std::size_t>(reading.bitCount);
-  for (std::size_t c = 0; c < hidden.size(); ++c) {
-    if (!hidden[c]) continue;
+  // Character number hidden.size() + 1 is the check character after the end sentinel.
+  for (std::size_t c = 0; c <= hidden.size(); ++c) {
+    if (c < hidden.size() ? !hidden[c] : !hidesAny(hidden)) continue;
     const int first = reading.characterPosition(static_cast<int>(c) + 1);
     for (int p = first; p < first + reading.bitsPerChar; ++p) {
       // Position p of a backward reading is bit read - p + 1 as they passed.

@@ -16,9 +16,11 @@ struct DecodeOptions {
   std::string error;  // a bad command line; empty when it is good
 };
 
-// magcard-decode [--json] [--reveal] [--rate HZ] [--pcm FILE|-] [FILE...]
-// --rate applies to every --pcm input, wherever it stands, and is required
-// when there is one.
+// magcard-decode [--json] [--reveal] [--rate HZ] [--channel N] [--pcm FILE|-]
+//                [--text FILE|-] [FILE...]
+// An option's value follows as the next word or after "=" (--rate=48000).
+// --rate applies to every --pcm input and --channel to every sound file,
+// wherever they stand; --rate is required when there is a --pcm input.
 [[nodiscard]] DecodeOptions parseDecodeOptions(int argc, const char* const* argv);
 
 extern const char* const decodeUsage;

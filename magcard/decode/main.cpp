@@ -2,12 +2,16 @@
 // people who study cards.
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
 #include "magcard/decode/decode_options.h"
 #include "magcard/decode/swipe_inputs.h"
 #include "magcard/decode/swipe_report.h"
+#include "platform/dos/character_text.h"
+#include "platform/dos/resource_limits.h"
+#include "platform/dos/stop_signals.h"
 #include "platform/dos/usage.h"
 #include "platform/startup/standard_streams.h"
 #include "platform/startup/version.h"
@@ -16,29 +20,58 @@ namespace {
 
 using namespace magcard::decode;
 
-// Reports every swipe of every input; false when an input could not be read
-// or held no swipe (each said in one line).
-bool decodeInputs(const DecodeOptions& options) {
-  bool allGaveSwipes = true;
+struct Outcome {
+  bool everyInputGaveSwipes = true;
+  bool everySwipeDecoded = true;
+  std::string outputError;  // why the standard output failed; empty while it takes everything
+};
+
+// Writes out one swipe's report at once, so that a live capture keeps every
+// swipe however it ends; false when the output did not take it.
+bool writeReport(const SwipeReport& report, Outcome& outcome) {
+  std::fputs(report.text.c_str(), stdout);
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+  outcome.outputError = std::strerror(errno);
+  return false;
+}
+
+void complain(const std::string& message) {
+  std::fprintf(stderr, "magcard-decode: %s\n", dos::escaped(message).c_str());
+}
+
+// Reports every swipe of every input, until the output fails or a signal
+// asks the program to stop; an input that cannot be read or holds no swipe is
+// said in one line, and the next input is read.
+Outcome decodeInputs(const DecodeOptions& options) {
+  Outcome outcome;
   for (const Input& input : options.inputs) {
+    if (dos::stopRequested() || !outcome.outputError.empty()) break;
     std::string error;
     const auto swipes = readInput(
         input,
-        [&](Swipe&& swipe) { std::fputs(reportSwipe(swipe, options.style).c_str(), stdout); },
-        error);
-    if (swipes && *swipes > 0) continue;
-    if (swipes) error = (input.path == "-" ? "standard input" : input.path) + ": no swipe found";
-    std::fflush(stdout);  // the line follows what was reported before it
-    std::fprintf(stderr, "magcard-decode: %s\n", error.c_str());
-    allGaveSwipes = false;
+        [&](Swipe&& swipe) {
+          const SwipeReport report = reportSwipe(swipe, options.style);
+          if (!report.decoded) outcome.everySwipeDecoded = false;
+          return writeReport(report, outcome);
+        },
+        error, dos::stopRequested);
+    if (!outcome.outputError.empty()) break;
+    if (swipes && (*swipes > 0 || dos::stopRequested())) continue;
+    if (swipes)
+      error = (input.path == "-" ? std::string("standard input") : input.path) + ": no swipe found";
+    complain(error);
+    outcome.everyInputGaveSwipes = false;
   }
-  return allGaveSwipes;
+  return outcome;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   startup::openClosedStandardStreams();
+  dos::reportResourceLimits("magcard-decode");
+  // A reader that has gone is a failed write, said in one line, not a silent end.
+  std::signal(SIGPIPE, SIG_IGN);
   const DecodeOptions options = parseDecodeOptions(argc, argv);
   if (!options.error.empty()) {
     std::fprintf(stderr, "magcard-decode: %s (see magcard-decode --help)\n", options.error.c_str());
@@ -46,11 +79,14 @@ int main(int argc, char** argv) {
   }
   if (options.help) return dos::writeUsage("magcard-decode", decodeUsage);
   if (options.version) return startup::writeVersion("magcard-decode") ? 0 : 1;
-  const bool allGaveSwipes = decodeInputs(options);
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "magcard-decode: cannot write to the standard output: %s\n",
-                 std::strerror(errno));
-    return 1;
-  }
-  return allGaveSwipes ? 0 : 1;
+
+  dos::catchStopSignals();
+  Outcome outcome = decodeInputs(options);
+  if (outcome.outputError.empty() && (std::fflush(stdout) != 0 || std::ferror(stdout)))
+    outcome.outputError = std::strerror(errno);
+  if (!outcome.outputError.empty())
+    complain("cannot write to the standard output: " + outcome.outputError);
+  if (dos::stopRequested()) dos::endByStopSignal();
+  if (!outcome.outputError.empty() || !outcome.everyInputGaveSwipes) return 1;
+  return outcome.everySwipeDecoded ? 0 : 3;
 }

@@ -10,11 +10,15 @@
 #include <vector>
 
 #include "magcard/decode/swipe_inputs.h"
+#include "platform/dos/character_text.h"
+#include "platform/dos/option_words.h"
+#include "platform/dos/resource_limits.h"
 #include "platform/dos/sim/audio/sample_source.h"
 #include "platform/dos/sim/audio/synthesis/sound_file_writer.h"
 #include "platform/dos/sim/audio/synthesis/stripe_signal.h"
 #include "platform/dos/sim/swipe_file.h"
 #include "platform/dos/usage.h"
+#include "platform/dos/whole_file.h"
 #include "platform/startup/standard_streams.h"
 #include "platform/startup/version.h"
 
@@ -34,7 +38,11 @@ constexpr const char* usage =
     "  --speed-variation V    (fastest - slowest) / mean speed along the card (0.3)\n"
     "  --snr DB               signal to noise power over a swipe (30)\n"
     "  --backward             the cards pass the head from their other end\n"
-    "  --seed N               of the noise (1)\n";
+    "  --seed N               of the noise (1)\n"
+    "\n"
+    "An option's value may also follow an equals sign (--snr=20). FILE.wav is\n"
+    "written whole or not at all: an older file of that name stays as it was when\n"
+    "the new one cannot be written.\n";
 
 struct SignalOptions {
   std::string out;
@@ -77,28 +85,25 @@ bool setNumber(const NumberOption& option, std::string_view text, Conditions& co
 std::string parse(int argc, char** argv, SignalOptions& options) {
   options.conditions.speedVariation = 0.3;
   options.conditions.snrDb = 30.0;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view word = argv[i];
-    const std::string_view value = i + 1 < argc ? argv[i + 1] : "";
+  dos::OptionWords words(argc, argv);
+  while (const auto word = words.next()) {
     const auto number = std::find_if(std::begin(numberOptions), std::end(numberOptions),
-                                     [&](const NumberOption& o) { return o.name == word; });
+                                     [&](const NumberOption& o) { return o.name == word->name; });
     if (number != std::end(numberOptions)) {
-      ++i;
-      if (!setNumber(*number, value, options.conditions)) {
+      if (!setNumber(*number, words.value(*word).value_or(""), options.conditions)) {
         char message[120];
         std::snprintf(message, sizeof message, "%s takes a number from %.10g to %.10g",
                       number->name.data(), number->lowest, number->highest);
         return message;
       }
-    } else if (word == "--out") {
-      options.out = value;
-      ++i;
-    } else if (word == "--backward") {
+    } else if (word->name == "--out") {
+      options.out = words.value(*word).value_or("");
+    } else if (word->name == "--backward" && !word->attached) {
       options.conditions.backward = true;
-    } else if (word.starts_with("--")) {
-      return "unknown option " + std::string(word);
+    } else if (word->text.starts_with("--")) {
+      return "unknown option " + dos::escaped(word->text);
     } else {
-      options.swipes.emplace_back(word);
+      options.swipes.emplace_back(word->text);
     }
   }
   if (options.out.empty()) return "--out FILE is missing";
@@ -106,10 +111,26 @@ std::string parse(int argc, char** argv, SignalOptions& options) {
   return {};
 }
 
+// Writes the samples whole under `path` or not at all; one line when not.
+bool writeRecording(const std::string& path, const std::vector<float>& samples, int sampleRate) {
+  std::string reason;
+  auto file = dos::WholeFile::begin(path, reason);
+  const bool written =
+      file &&
+      dos::audio::synthesis::writeSoundTo(file->fd(), samples, sampleRate,
+                                          dos::audio::synthesis::SoundFormat::wav16, reason) &&
+      file->commit(reason);
+  if (!written)
+    std::fprintf(stderr, "magcard-signal: cannot write %s: %s\n", dos::escaped(path).c_str(),
+                 reason.c_str());
+  return written;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   startup::openClosedStandardStreams();
+  dos::reportResourceLimits("magcard-signal");
   if (dos::asksForHelp(argc, argv)) return dos::writeUsage("magcard-signal", usage);
   if (startup::asksForVersion(argc, argv)) return startup::writeVersion("magcard-signal") ? 0 : 1;
   SignalOptions options;
@@ -123,7 +144,7 @@ int main(int argc, char** argv) {
     std::string error;
     const auto bits = dos::parseSwipeLine(swipe, magcard::decode::characterSetFor(swipe), error);
     if (!bits) {
-      std::fprintf(stderr, "magcard-signal: swipe %zu: %s\n", s + 1, error.c_str());
+      std::fprintf(stderr, "magcard-signal: swipe %zu: %s\n", s + 1, dos::escaped(error).c_str());
       return 2;
     }
     auto conditions = options.conditions;
@@ -131,11 +152,5 @@ int main(int argc, char** argv) {
     const auto signal = dos::audio::synthesis::swipeSignal(*bits, conditions);
     samples.insert(samples.end(), signal.begin(), signal.end());
   }
-  std::string error;
-  if (!dos::audio::synthesis::writeSoundFile(options.out, samples, options.conditions.sampleRate,
-                                             dos::audio::synthesis::SoundFormat::wav16, 1, error)) {
-    std::fprintf(stderr, "magcard-signal: %s\n", error.c_str());
-    return 1;
-  }
-  return 0;
+  return writeRecording(options.out, samples, options.conditions.sampleRate) ? 0 : 1;
 }

@@ -31,12 +31,17 @@ int capture(const std::vector<std::uint8_t>& bits, Direction direction) {
   return count;
 }
 
-CheckCharacter checkCharacter(int bitCount) {
-  if (endPosition + bitsPerChar - 1 > bitCount) return CheckCharacter::missing;
-  int expected = 0;
-  for (int c = 1; c <= charCount; ++c) expected ^= charValues[c];
-  const bool agrees = characterValueAt(endPosition) == expected && !parityErrorAt(endPosition);
-  return agrees ? CheckCharacter::agrees : CheckCharacter::differs;
+void readCheckCharacter(TrackReading& reading) {
+  reading.checkComputed = 0;
+  for (int c = 1; c <= charCount; ++c) reading.checkComputed ^= charValues[c];
+  reading.check = CheckCharacter::missing;
+  if (endPosition + bitsPerChar - 1 > reading.bitCount) return;
+  int ones = 0;
+  for (int p = endPosition; p < endPosition + bitsPerChar; ++p) ones += dataBits[p];
+  if (ones == 0) return;
+  reading.checkRead = characterValueAt(endPosition);
+  const bool agrees = reading.checkRead == reading.checkComputed && !parityErrorAt(endPosition);
+  reading.check = agrees ? CheckCharacter::agrees : CheckCharacter::differs;
 }
 
 int onesOutside(int first, int last, int bitCount) {
@@ -71,7 +76,7 @@ TrackReading readTrack(const std::vector<std::uint8_t>& bits, int bitsPerChar,
     reading.text += trackText[c];
     if (parityErrorAt(reading.characterPosition(c))) reading.parityErrors.push_back(c);
   }
-  reading.check = checkCharacter(reading.bitCount);
+  readCheckCharacter(reading);
   reading.strayOnes = onesOutside(startPosition, endPosition + bitsPerChar - 1, reading.bitCount);
   reading.cardCode = cardCode();
   reading.layout = recognisedLayout();
@@ -94,6 +99,20 @@ TrackReading bestReading(const std::vector<std::uint8_t>& bits) {
   const auto started = std::find_if(readings.begin(), readings.end(),
                                     [](const TrackReading& r) { return r.startPosition >= 1; });
   return started != readings.end() ? *started : readings.front();
+}
+
+TrackReading typedTrack(std::string_view text, int bitsPerChar) {
+  useCharacterSet(bitsPerChar);
+  TrackReading reading;
+  reading.bitsPerChar = bitsPerChar;
+  reading.text = text.substr(0, static_cast<std::size_t>(trackText.size()));
+  trackText.fill(' ');
+  for (std::size_t i = 0; i < reading.text.size(); ++i)
+    trackText[static_cast<int>(i) + 1] = reading.text[i];
+  charCount = static_cast<std::int16_t>(reading.text.size());
+  reading.cardCode = cardCode();
+  reading.layout = recognisedLayout();
+  return reading;
 }
 
 const char* directionName(Direction direction) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace magcard {
@@ -18,7 +19,9 @@ enum class Direction { forward, backward };
 enum class CheckCharacter {
   agrees,  // the exclusive or of the characters, with its own odd parity
   differs,
-  missing,  // no end sentinel, or the swipe ends right after it
+  // No end sentinel; the swipe ends right after it; or only zero bits follow
+  // it, which no check character gives, since its parity makes it hold a one.
+  missing,
 };
 
 struct TrackReading {
@@ -31,6 +34,8 @@ struct TrackReading {
   std::string text;               // both sentinels included; empty without an end sentinel
   std::vector<int> parityErrors;  // numbers of the characters, 1 for the start sentinel
   CheckCharacter check = CheckCharacter::missing;
+  int checkRead = 0;                   // the check character's value, unless it is missing
+  int checkComputed = 0;               // the value the characters give
   const CardLayout* layout = nullptr;  // of a known card code
   int cardCode = 0;
   // One-bits outside the track (before the start sentinel, after the check
@@ -39,6 +44,10 @@ struct TrackReading {
   int strayOnes = 0;
 
   [[nodiscard]] bool decoded() const { return endPosition != 0; }
+  // The text character of a value in this reading's set.
+  [[nodiscard]] char characterOf(int value) const {
+    return static_cast<char>(value + (bitsPerChar == 7 ? 32 : 48));
+  }
   // Position in this reading of the first bit of character `number`.
   [[nodiscard]] int characterPosition(int number) const {
     return startPosition + (number - 1) * bitsPerChar;
@@ -57,6 +66,12 @@ struct TrackReading {
 // the most characters; then the order of trying. Without an end sentinel
 // anywhere, the first reading that found a start sentinel, or the first of all.
 [[nodiscard]] TrackReading bestReading(const std::vector<std::uint8_t>& bits);
+
+// A track as a keyboard-wedge reader types it (both sentinels included, all
+// characters in the set of `bitsPerChar`), analysed as magcard analyses a
+// decoded track. There are no bits: positions are 0 and the check character
+// is missing.
+[[nodiscard]] TrackReading typedTrack(std::string_view text, int bitsPerChar);
 
 [[nodiscard]] const char* directionName(Direction direction);
 [[nodiscard]] const char* checkName(CheckCharacter check);

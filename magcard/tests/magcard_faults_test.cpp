@@ -117,6 +117,19 @@ TEST_F(MagcardFaults, APipeIsPlayedWholeOrRecordedIntoWhileAProgramUsesIt) {
             recorded(tracks[0]) + recorded(tracks[1]) + recorded(tracks[2]));
 }
 
+// The recording's failure, which ended the session, is the one line.
+TEST_F(MagcardFaults, AScreenAndARecordingThatBothFailAreOneLine) {
+  const std::string record = folder.path() + "/record";
+  RunConditions both;
+  both.closedDescriptors = {STDOUT_FILENO};
+  both.fileSizeLimit = recorded(tracks[0]).size() + 4;
+  const ProgramRun session = run({"MAGCARD_SAVE=" + record}, keysForAll, both);
+  EXPECT_EQ(session.exitCode, 1);
+  EXPECT_EQ(session.errors,
+            "magcard: cannot write the swipes to " + record + " (MAGCARD_SAVE): File too large\n");
+  EXPECT_EQ(folder.read("record"), recorded(tracks[0]));
+}
+
 TEST_F(MagcardFaults, WithTheStandardOutputClosedTheRecordingHoldsTheSwipesOnly) {
   const std::string record = folder.path() + "/record";
   RunConditions closedOutput;

@@ -112,6 +112,23 @@ TEST_F(Session, AnAlphanumericTrackInTheSevenBitSet) {
                                 programEnd);
 }
 
+// The words are taken or ignored as they always were; those beginning with
+// "--" are named in one line, and the session is the same.
+TEST_F(Session, IgnoredOptionsAreNamedInOneLine) {
+  const std::string track = "%B4000123456789^MUSTERMANN/ERIKA^2712?";
+  const ProgramRun plain = run(track + "\n", "\n\n\ne", {"c7"});
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"c7", "Lh"}, ""},
+      {{"c7", "--port=lh"}, "magcard: --port=lh not understood, ignored\n"},
+  };
+  for (const auto& [words, note] : cases) {
+    const ProgramRun session = run(track + "\n", "\n\n\ne", words);
+    EXPECT_EQ(session.exitCode, 0);
+    EXPECT_EQ(session.output, plain.output);
+    EXPECT_EQ(session.errors, note);
+  }
+}
+
 TEST_F(Session, SamplesBeyondTheBufferAreNotStored) {
   std::string bits;
   for (int i = 0; i < 3500; ++i) bits += (i % 3 == 0) ? '1' : '0';

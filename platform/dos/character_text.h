@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace dos {
 
@@ -9,5 +10,11 @@ namespace dos {
 // control character, a zero byte or part of a UTF-8 character never reaches
 // the terminal raw or cuts the message short.
 [[nodiscard]] std::string describeCharacter(char c);
+
+// A word from the command line or a file (a file name, an option) as a
+// one-line message shows it: every control byte, line ends among them, as
+// \xHH, so that the message stays one line and the terminal gets no raw
+// control sequence. Other bytes, UTF-8 included, pass as they are.
+[[nodiscard]] std::string escaped(std::string_view word);
 
 }  // namespace dos

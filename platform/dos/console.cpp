@@ -7,7 +7,9 @@
 #include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <cstring>
+#include <iterator>
 
 #include "platform/dos/keyboard_gate.h"
 
@@ -50,11 +52,42 @@ std::optional<char> readByte() {
 // single key is read in non-canonical mode.
 struct termios savedTerminal;
 
+// Every signal whose default action ends the program, and that can be caught.
+constexpr int endingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,    SIGTRAP, SIGABRT,
+                                 SIGBUS,  SIGFPE,  SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE,
+                                 SIGALRM, SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF, SIGSYS};
+
 extern "C" void restoreTerminalAndDie(int signalNumber) {
   ::tcsetattr(inputFd, TCSANOW, &savedTerminal);
-  std::signal(signalNumber, SIG_DFL);
+  // Taken back to the default by SA_RESETHAND: raised again once this returns.
   std::raise(signalNumber);
 }
+
+// Restores the terminal on any signal that would end the program while the
+// terminal is raw, and puts the previous handlers back afterwards.
+class TerminalGuard {
+ public:
+  TerminalGuard() {
+    struct sigaction restore {};
+    restore.sa_handler = restoreTerminalAndDie;
+    restore.sa_flags = static_cast<int>(SA_RESETHAND | SA_NODEFER);
+    sigemptyset(&restore.sa_mask);
+    for (std::size_t i = 0; i < std::size(endingSignals); ++i) {
+      ::sigaction(endingSignals[i], nullptr, &previous_[i]);
+      // One that is ignored stays ignored: it ends nothing.
+      if (previous_[i].sa_handler != SIG_IGN) ::sigaction(endingSignals[i], &restore, nullptr);
+    }
+  }
+  ~TerminalGuard() {
+    for (std::size_t i = 0; i < std::size(endingSignals); ++i)
+      ::sigaction(endingSignals[i], &previous_[i], nullptr);
+  }
+  TerminalGuard(const TerminalGuard&) = delete;
+  TerminalGuard& operator=(const TerminalGuard&) = delete;
+
+ private:
+  struct sigaction previous_[std::size(endingSignals)]{};
+};
 
 std::optional<char> readRawKey() {
   if (::tcgetattr(inputFd, &savedTerminal) != 0) return readByte();
@@ -62,13 +95,10 @@ std::optional<char> readRawKey() {
   raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  auto previousInt = std::signal(SIGINT, restoreTerminalAndDie);
-  auto previousTerm = std::signal(SIGTERM, restoreTerminalAndDie);
+  const TerminalGuard guard;
   ::tcsetattr(inputFd, TCSANOW, &raw);
   const auto key = readByte();
   ::tcsetattr(inputFd, TCSANOW, &savedTerminal);
-  std::signal(SIGINT, previousInt);
-  std::signal(SIGTERM, previousTerm);
   return key;
 }
 

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 
@@ -83,25 +84,38 @@ TEST(ProgramRun, StartsTheProgramInTheConditionsAsked) {
   closedOutput.closedDescriptors = {STDOUT_FILENO};
   EXPECT_EQ(shell("[ -e /proc/self/fd/1 ] || echo closed >&2", closedOutput).errors, "closed\n");
 
+  const test_support::TemporaryFolder elsewhere;
+  RunConditions inAFolder;
+  inAFolder.workingFolder = elsewhere.path();
+  EXPECT_EQ(shell("pwd", inAFolder).output, elsewhere.path() + "\n");
+
   RunConditions fullDisk;
   fullDisk.outputFile = "/dev/full";
   const ProgramRun full = shell("echo lost || echo full >&2", fullDisk);
   EXPECT_EQ(full.output, "");
   EXPECT_NE(full.errors.find("full\n"), std::string::npos) << full.errors;
 
-  // A write past the limit fails and the program goes on (SIGXFSZ ignored);
-  // this process keeps its own limit.
+  // A write past the limit ends a program by SIGXFSZ, as a user's shell
+  // leaves it, even while this process ignores the signal; a shell that
+  // ignores it itself sees the write fail and goes on. This process keeps its
+  // own limit.
   const test_support::TemporaryFolder folder;
   rlimit before{};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
   RunConditions smallDisk;
   smallDisk.fileSizeLimit = 10;
-  const ProgramRun limited = runProgram(
-      "/bin/sh", {"-c", "head -c 100 /dev/zero >\"$0\" || echo refused >&2", folder.path() + "/f"},
-      {}, "", smallDisk);
-  EXPECT_EQ(limited.exitCode, 0);
-  EXPECT_NE(limited.errors.find("refused\n"), std::string::npos) << limited.errors;
+  const std::string writeTooMuch = "head -c 100 /dev/zero >\"$0\"; echo $? >&2";
+  const ProgramRun killed =
+      runProgram("/bin/sh", {"-c", writeTooMuch, folder.path() + "/f"}, {}, "", smallDisk);
+  const ProgramRun refused = runProgram(
+      "/bin/sh", {"-c", "trap '' XFSZ; " + writeTooMuch, folder.path() + "/g"}, {}, "", smallDisk);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_TRUE(killed.errors.ends_with("\n" + std::to_string(128 + SIGXFSZ) + "\n"))
+      << killed.errors;
   EXPECT_EQ(std::filesystem::file_size(folder.path() + "/f"), 10u);
+  EXPECT_NE(refused.errors.find("File too large"), std::string::npos) << refused.errors;
+  EXPECT_EQ(std::filesystem::file_size(folder.path() + "/g"), 10u);
   rlimit after{};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &after), 0);
   EXPECT_EQ(after.rlim_cur, before.rlim_cur);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/startup/version.h"
+#include "tools/common/run_names.h"
 #include "tools/formix-plot/chart_sheet.h"
 #include "tools/formix-plot/plot_options.h"
 #include "tools/formix-plot/run_summary.h"
@@ -46,8 +47,11 @@ bool drawInput(const PlotOptions& o, ChartSheet& sheet, std::string& error) {
   }
   const Input kind = kindOf(o.input);
   if (kind == Input::series) {
-    if (!o.x.empty() || !o.y.empty() || !o.by.empty()) {
-      error = "--x, --y and --by chart a sweep's results; a series is drawn over time";
+    if (!o.x.empty() || !o.y.empty() || !o.by.empty() || !o.where.empty() || o.pool ||
+        o.spreadGiven) {
+      error =
+          "--x, --y, --by, --where, --pool and --error chart a sweep's results; a series is drawn "
+          "over time";
       return false;
     }
     SeriesTable series;
@@ -69,12 +73,16 @@ bool drawInput(const PlotOptions& o, ChartSheet& sheet, std::string& error) {
         !check("--y", o.y, isSweepMeasure(o.y), sweepMeasures()) ||
         !check("--by", o.by, o.by.empty() || isSweepParameter(o.by), sweepParameters()))
       return false;
+    for (const auto& [name, value] : o.where)
+      if (!check("--where", name, isSweepParameter(name) || name == untilClearName,
+                 sweepParameters() + ", " + untilClearName))
+        return false;
     if (!o.summary.empty()) {
       error = "--summary names a series' run; a sweep's rows carry their own";
       return false;
     }
     SweepChartData data;
-    if (!readSweep(o.input, o.x, o.y, o.by, data, error)) return false;
+    if (!readSweep(o.input, {o.x, o.y, o.by, o.where, o.pool, o.spread}, data, error)) return false;
     drawSweep(data, o.x, o.y, o.by, sheet);
     return true;
   }

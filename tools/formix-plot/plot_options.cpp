@@ -60,6 +60,25 @@ struct Parser {
                           : word == "--by"      ? &o.by
                                                 : nullptr;
     if (target) return valueOf(at, word, *target);
+    if (word == "--pool") return o.pool = true;
+    if (word == "--where") {
+      std::string value;
+      if (!valueOf(at, word, value)) return false;
+      const std::size_t equals = value.find('=');
+      if (equals == std::string::npos || equals == 0 || equals + 1 == value.size())
+        return fail(word + ": '" + value + "' is not NAME=VALUE");
+      o.where.emplace_back(value.substr(0, equals), value.substr(equals + 1));
+      return true;
+    }
+    if (word == "--error") {
+      std::string value;
+      if (!valueOf(at, word, value)) return false;
+      const auto kind = spreadKindNamed(value);
+      if (!kind) return fail(word + ": '" + value + "' is not sd, se or ci95");
+      o.spread = *kind;
+      o.spreadGiven = true;
+      return true;
+    }
     if (word == "--size") {
       std::string value;
       return valueOf(at, word, value) && size(word, value);
@@ -93,6 +112,7 @@ ParsedPlotOptions parsePlotOptions(int argc, const char* const* argv) {
 const char* plotUsage() {
   return "Usage: formix-plot SERIES.csv [--summary RUN.json] --out FILE.png|FILE.svg [--size WxH]\n"
          "       formix-plot RESULTS.jsonl --x PARAMETER --y MEASURE [--by PARAMETER]\n"
+         "                   [--where NAME=VALUE ...] [--pool] [--error sd|se|ci95]\n"
          "                   --out FILE.png|FILE.svg [--size WxH]\n"
          "Draws a chart of what formix-run or formix-sweep measured, without a display.\n"
          "\n"
@@ -103,14 +123,20 @@ const char* plotUsage() {
          "row N of DIR/results.jsonl.\n"
          "\n"
          "A sweep's results show MEASURE against PARAMETER: the mean over the runs of each\n"
-         "value, with the standard deviation as an error bar, one line per value of --by.\n"
+         "value, with an error bar, one line per value of --by. Runs that differ in\n"
+         "another parameter too are refused unless --where keeps one value of it or\n"
+         "--pool draws them as one.\n"
          "  parameters: ants good bad delay bad-smell good-smell max-turn walk-width\n"
-         "              turn-chance search events\n"
+         "              turn-chance search events until\n"
          "  measures:   good_home good_left bad_away bad_left time clear_time events\n"
          "              wall_seconds foraging reporting_good_food carrying_good_food\n"
          "              carrying_bad_food returning_empty\n"
          "Runs that failed are left out and counted in the chart.\n"
          "\n"
+         "  --where NAME=VALUE  only the runs with this parameter value (again for more)\n"
+         "  --pool        draw runs that differ in other parameters as replicates of one\n"
+         "  --error KIND  the error bars: sd, the standard deviation (default), se, the\n"
+         "                standard error, or ci95, the 95 % confidence interval of the mean\n"
          "  --out FILE    the chart, PNG or SVG by its extension\n"
          "  --size WxH    its size in pixels, 200 to 8000 each (default 1200x800)\n"
          "  --help        show this text\n"

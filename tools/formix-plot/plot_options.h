@@ -2,12 +2,21 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "tools/common/spread.h"
 
 struct PlotOptions {
   std::string input;     // a run's series CSV or a sweep's results.jsonl
   std::string out;       // .png or .svg
   std::string summary;   // the series' run summary; empty: looked for beside the series
   std::string x, y, by;  // a sweep's chart: parameter, measure, parameter (by: optional)
+  // A sweep's runs to draw: those with these parameter values (--where NAME=VALUE).
+  std::vector<std::pair<std::string, std::string>> where;
+  bool pool = false;  // runs that differ in other parameters too are drawn as one
+  SpreadKind spread = SpreadKind::sd;
+  bool spreadGiven = false;
   int width = 1200, height = 800;
   bool help = false;
   bool version = false;

@@ -16,7 +16,7 @@
 namespace {
 
 QStringList detailsOf(const SweepChartData& data, const std::string& x, const std::string& by) {
-  QString replicates = "mean \u00b1 standard deviation of ";
+  QString replicates = QString("mean \u00b1 ") + spreadKindWords(data.spread) + " of ";
   replicates += data.fewestReplicates == data.mostReplicates
                     ? QString::number(data.mostReplicates)
                     : QString("%1 to %2").arg(data.fewestReplicates).arg(data.mostReplicates);
@@ -24,6 +24,12 @@ QStringList detailsOf(const SweepChartData& data, const std::string& x, const st
   if (data.failed > 0) replicates += QString("; %1 failed runs left out").arg(data.failed);
   if (data.withoutMeasure > 0)
     replicates += QString("; %1 runs without a value left out").arg(data.withoutMeasure);
+  for (const auto& [name, values] : data.pooled) {
+    QStringList shown;
+    for (const std::string& value : values) shown.append(QString::fromStdString(value));
+    replicates +=
+        QString("; pooled over %1 %2").arg(QString::fromStdString(name), shown.join(", "));
+  }
   QStringList fixed;
   for (const auto& [name, value] : data.fixed)
     if (name != x && name != by)
@@ -104,6 +110,14 @@ void drawSweep(const SweepChartData& data, const std::string& x, const std::stri
       addErrorBar(chart, p, capHalfWidth, pen, xAxis, yAxis);
     }
   }
+  // The legend says what the bars are.
+  auto* bars = new QLineSeries;
+  bars->setName(QString("error bars: \u00b1 ") + spreadKindWords(data.spread));
+  QPen barPen(QColor(96, 96, 96), std::max(1.0, look.lineWidth() * 0.6));
+  bars->setPen(barPen);
+  chart.addSeries(bars);
+  bars->attachAxis(xAxis);
+  bars->attachAxis(yAxis);
   const double width = sheet.size().width(), height = (1 - top) * sheet.size().height();
   ChartLook::valueTicks(*xAxis, left - span * 0.04, right + span * 0.04,
                         ChartLook::ticksFor(width / 2));

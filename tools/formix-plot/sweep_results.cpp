@@ -12,10 +12,6 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 8> summaryMeasures{"good_home", "good_left",   "bad_away",
-                                                          "bad_left",  "time",        "clear_time",
-                                                          "events",    "wall_seconds"};
-
 template <typename Name, std::size_t N>
 bool among(const std::array<Name, N>& names, const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
@@ -40,17 +36,45 @@ std::optional<double> measureOf(const nlohmann::json& summary, const std::string
 struct Replicates {
   std::vector<double> values;
 
-  [[nodiscard]] SweepPoint point(double x) const {
+  [[nodiscard]] SweepPoint point(double x, SpreadKind spread) const {
     const auto n = static_cast<double>(values.size());
     double sum = 0;
     for (double v : values) sum += v;
     const double mean = sum / n;
     double squares = 0;
     for (double v : values) squares += (v - mean) * (v - mean);
-    const double deviation = values.size() > 1 ? std::sqrt(squares / (n - 1)) : 0.0;
+    const double deviation =
+        values.size() > 1 ? spreadOf(spread, std::sqrt(squares / (n - 1)), values.size()) : 0.0;
     return {x, mean, deviation, values.size()};
   }
 };
+
+// Whether a parameter's value is the one --where asks for: the same number, or the same text.
+bool matches(const nlohmann::json& parameters, const std::string& name, const std::string& value) {
+  const nlohmann::json* mine = fieldOf(parameters, name);
+  if (!mine) return false;
+  const nlohmann::json wanted = nlohmann::json::parse(value, nullptr, false);
+  if (mine->is_number() && wanted.is_number()) return mine->get<double>() == wanted.get<double>();
+  return wanted.is_discarded() ? mine->is_string() && *mine == value : *mine == wanted;
+}
+
+// A parameter's values among the runs, as the options write them.
+using ValuesSeen = std::map<std::string, std::vector<std::string>>;
+
+void noteValues(ValuesSeen& seen, const nlohmann::json& parameters) {
+  for (const auto& item : parameters.items()) {
+    std::vector<std::string>& values = seen[item.key()];
+    const std::string value = item.value().dump();
+    if (std::find(values.begin(), values.end(), value) == values.end()) values.push_back(value);
+  }
+}
+
+// "good-smell (0.06, 0.12)": a parameter and, up to a few, its values.
+std::string withValues(const std::string& name, const std::vector<std::string>& values) {
+  std::string text = name + " (";
+  for (std::size_t i = 0; i < values.size() && i < 4; ++i) text += (i ? ", " : "") + values[i];
+  return text + (values.size() > 4 ? ", ...)" : ")");
+}
 
 // The parameters every run drawn shares, and their values.
 void keepShared(nlohmann::json& shared, const nlohmann::json& parameters, bool first) {
@@ -71,23 +95,26 @@ void keepShared(nlohmann::json& shared, const nlohmann::json& parameters, bool f
 
 bool isSweepParameter(const std::string& name) { return among(runParameterNames, name); }
 bool isSweepMeasure(const std::string& name) {
-  return among(summaryMeasures, name) || among(antStateNames, name);
+  return among(summaryMeasureNames, name) || among(antStateNames, name);
 }
 std::string sweepParameters() { return listed(runParameterNames); }
-std::string sweepMeasures() { return listed(summaryMeasures) + ", " + listed(antStateNames); }
+std::string sweepMeasures() { return listed(summaryMeasureNames) + ", " + listed(antStateNames); }
 
-bool readSweep(const std::string& path, const std::string& x, const std::string& y,
-               const std::string& by, SweepChartData& data, std::string& error) {
+bool readSweep(const std::string& path, const SweepQuery& query, SweepChartData& data,
+               std::string& error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "cannot read '" + path + "'";
     return false;
   }
+  const std::string &x = query.x, &y = query.y, &by = query.by;
   data = {};
+  data.spread = query.spread;
   // Runs by the second parameter's value, then by x.
   std::map<std::optional<double>, std::map<double, Replicates>> groups;
   nlohmann::json shared;
-  std::size_t lineNumber = 0;
+  ValuesSeen seen;
+  std::size_t lineNumber = 0, chosen = 0;
   for (std::string line; std::getline(in, line);) {
     ++lineNumber;
     if (line.empty() || line == "\r") continue;
@@ -97,12 +124,19 @@ bool readSweep(const std::string& path, const std::string& x, const std::string&
       return false;
     }
     const nlohmann::json* summary = fieldOf(row, "summary");
+    const bool ran = summary && summary->is_object();
+    // A failed run has no summary: its options tell its parameters.
+    const nlohmann::json* inForce = ran ? fieldOf(*summary, "parameters") : fieldOf(row, "options");
+    const bool wanted = std::all_of(query.where.begin(), query.where.end(), [&](const auto& w) {
+      return inForce && matches(*inForce, w.first, w.second);
+    });
+    if (!wanted) continue;
+    ++chosen;
     const auto exitCode = numberField(row, "exit_code");
-    if (!summary || !summary->is_object() || (exitCode && *exitCode != 0)) {
+    if (!ran || (exitCode && *exitCode != 0)) {
       ++data.failed;
       continue;
     }
-    const nlohmann::json* inForce = fieldOf(*summary, "parameters");
     const auto xValue = inForce ? numberField(*inForce, x) : std::nullopt;
     const auto byValue = inForce && !by.empty() ? numberField(*inForce, by) : std::nullopt;
     if (!xValue || (!by.empty() && !byValue)) {
@@ -110,6 +144,7 @@ bool readSweep(const std::string& path, const std::string& x, const std::string&
               (xValue ? by : x) + "'";
       return false;
     }
+    noteValues(seen, *inForce);
     const auto measure = measureOf(*summary, y);
     if (!measure) {
       ++data.withoutMeasure;
@@ -119,10 +154,44 @@ bool readSweep(const std::string& path, const std::string& x, const std::string&
     keepShared(shared, *inForce, data.runs == 0);
     ++data.runs;
   }
+  if (chosen == 0 && !query.where.empty()) {
+    error = "'" + path + "' holds no run with " + query.where.front().first + "=" +
+            query.where.front().second +
+            (query.where.size() > 1 ? " and the other --where values" : "");
+    return false;
+  }
+  // Parameters that vary besides x and by: runs of different colonies are not replicates.
+  std::vector<std::string> others;
+  std::vector<std::string> names(runParameterNames.begin(), runParameterNames.end());
+  names.emplace_back(untilClearName);
+  // Values in order, numbers by their size: the rows come in the order their runs ended.
+  for (auto& [name, values] : seen)
+    std::sort(values.begin(), values.end(), [](const std::string& a, const std::string& b) {
+      const nlohmann::json first = nlohmann::json::parse(a), second = nlohmann::json::parse(b);
+      return first.is_number() && second.is_number() ? first.get<double>() < second.get<double>()
+                                                     : a < b;
+    });
+  for (const std::string& name : names)
+    if (const auto values = seen.find(name);
+        values != seen.end() && values->second.size() > 1 && name != x && name != by) {
+      others.push_back(withValues(name, values->second));
+      data.pooled.emplace_back(name, values->second);
+    }
+  if (!others.empty() && !query.pool) {
+    std::string list;
+    for (std::size_t i = 0; i < others.size(); ++i)
+      list += (i == 0 ? "" : i + 1 == others.size() ? " and " : ", ") + others[i];
+    const std::string& one = data.pooled.front().first;
+    error = "the runs vary " + list + " besides " + x + (by.empty() ? "" : " and " + by) + ": " +
+            (by.empty() ? "draw a line per value with --by " + one + ", " : std::string()) +
+            "keep one value with --where " + one + "=" + data.pooled.front().second.front() +
+            ", or pool them with --pool";
+    return false;
+  }
   for (const auto& [byValue, points] : groups) {
     SweepLine& line = data.lines.emplace_back(SweepLine{byValue, {}});
     for (const auto& [xValue, replicates] : points) {
-      line.points.push_back(replicates.point(xValue));
+      line.points.push_back(replicates.point(xValue, query.spread));
       const std::size_t n = replicates.values.size();
       data.fewestReplicates = data.fewestReplicates == 0 ? n : std::min(data.fewestReplicates, n);
       data.mostReplicates = std::max(data.mostReplicates, n);

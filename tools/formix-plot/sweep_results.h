@@ -1,7 +1,8 @@
 // A sweep's results.jsonl gathered for a chart: one measure of every run
 // against one parameter, the runs grouped by that parameter's value and by
-// the value of a second one, with the mean and the standard deviation over
-// each group's runs (its replicates).
+// the value of a second one, with the mean and the spread (standard
+// deviation, standard error or 95 % confidence interval) over each group's
+// runs (its replicates).
 #pragma once
 
 #include <cstddef>
@@ -11,10 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "tools/common/spread.h"
+
 struct SweepPoint {
   double x;
   double mean;
-  double deviation;  // sample standard deviation; 0 for a single run
+  double deviation;  // the spread asked for (standard deviation, ...); 0 for a single run
   std::size_t runs;
 };
 
@@ -31,6 +34,19 @@ struct SweepChartData {
   std::size_t fewestReplicates = 0, mostReplicates = 0;
   // The parameters of one value in all runs drawn, in the order of the options.
   std::vector<std::pair<std::string, double>> fixed;
+  // The other parameters whose runs were drawn as one (--pool), with their values.
+  std::vector<std::pair<std::string, std::vector<std::string>>> pooled;
+  SpreadKind spread = SpreadKind::sd;
+};
+
+// What to draw of a sweep: measure `y` against parameter `x`, one line per
+// value of parameter `by` (empty: one line), of the runs with the `where`
+// values; runs that differ in another parameter are refused unless `pool`.
+struct SweepQuery {
+  std::string x, y, by;
+  std::vector<std::pair<std::string, std::string>> where;
+  bool pool = false;
+  SpreadKind spread = SpreadKind::sd;
 };
 
 // Names a chart can use; the lists for messages.
@@ -39,7 +55,6 @@ struct SweepChartData {
 [[nodiscard]] std::string sweepParameters();
 [[nodiscard]] std::string sweepMeasures();
 
-// Reads `path` for measure `y` against parameter `x`, one line per value of
-// parameter `by` (empty: one line); false with the reason.
-[[nodiscard]] bool readSweep(const std::string& path, const std::string& x, const std::string& y,
-                             const std::string& by, SweepChartData& data, std::string& error);
+// Reads `path` for the query; false with the reason.
+[[nodiscard]] bool readSweep(const std::string& path, const SweepQuery& query, SweepChartData& data,
+                             std::string& error);

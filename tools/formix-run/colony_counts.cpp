@@ -12,6 +12,11 @@ std::uint64_t laidOut(const classlib::Array& list) {
 
 }  // namespace
 
+bool holdsFood(const DSAnt& ant) {
+  return ant.state == carryingGoodFood || ant.state == carryingBadFood ||
+         (ant.state == foraging && ant.food);
+}
+
 ColonyCounts countColony(const DSAntColony& colony) {
   ColonyCounts counts;
   counts.goodLeft = colony.goodFoodPositions->itemsInContainer();
@@ -24,7 +29,7 @@ ColonyCounts countColony(const DSAntColony& colony) {
     if (ant.state >= 0 && ant.state < static_cast<int>(counts.antsByState.size()))
       ++counts.antsByState[static_cast<std::size_t>(ant.state)];
     goodCarried += ant.state == carryingGoodFood;
-    badCarried += ant.state == carryingBadFood || (ant.state == foraging && ant.food);
+    badCarried += holdsFood(ant) && ant.state != carryingGoodFood;
   }
   counts.goodHome = laidOut(*colony.goodFoodPositions) - counts.goodLeft - goodCarried;
   counts.badAway = laidOut(*colony.badFoodPositions) - counts.badLeft - badCarried;

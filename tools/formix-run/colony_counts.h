@@ -7,6 +7,7 @@
 
 #include "tools/common/run_names.h"  // antStateNames, the order of antsByState
 
+class DSAnt;
 class DSAntColony;
 
 struct ColonyCounts {
@@ -18,3 +19,7 @@ struct ColonyCounts {
 };
 
 [[nodiscard]] ColonyCounts countColony(const DSAntColony& colony);
+
+// Whether the ant has an item outside the field: carried home, or (bad food
+// leaves its list when smelled) one it walks to.
+[[nodiscard]] bool holdsFood(const DSAnt& ant);

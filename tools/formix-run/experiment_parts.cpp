@@ -3,7 +3,7 @@
 ExperimentParts::ExperimentParts(const RunOptions& options) : options_(options) {
   if (options.jsonSummary) summary_.emplace(options.workers);
   if (!options.seriesFile.empty())
-    series_.emplace(options.seriesFile, options.seriesEvery.value_or(1.0));
+    series_.emplace(options.seriesFile, options.seriesEvery.value_or(1.0), options.until);
 }
 
 bool ExperimentParts::prepare(std::string& error) {
@@ -23,7 +23,7 @@ std::vector<RunObserver*> ExperimentParts::observers() {
 
 void ExperimentParts::printEnd(std::FILE* out, const RunSummary& summary) const {
   if (!summary_) {
-    printSummary(out, summary);
+    printSummary(out, summary, options_);
     return;
   }
   const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start_;

@@ -11,9 +11,11 @@
 #include "kernel/dspendingevents.h"
 #include "kernel/dsrg.h"
 #include "tools/formix-run/deferred_time_line.h"
+#include "tools/formix-run/exact_number.h"
 #include "tools/formix-run/frame_writer.h"
 #include "tools/formix-run/headless_windows.h"
 #include "tools/formix-run/held_output.h"
+#include "tools/formix-run/run_end.h"
 #include "tools/formix-run/run_progress.h"
 #include "tools/formix-run/stop_signals.h"
 #include "tools/formix-run/trace_line.h"
@@ -27,12 +29,6 @@ namespace {
 template <typename T>
 void setIf(const std::optional<T>& value, T& parameter) {
   if (value) parameter = *value;
-}
-
-// The next event is due and the queue would deliver it.
-bool eventWaiting() {
-  const DSEventQueue& queue = *TheAntColony->eventQueue;
-  return !queue.pendingEvents->isEmpty() && queue.running;
 }
 
 // The colony window's paints between two pictures, held back in one drawing
@@ -126,8 +122,9 @@ RunSummary runColony(const RunOptions& options, const RunParts& parts) {
   {
     HeldPaints paints(colony);
     TraceLine traceLine;
+    RunEnd end(options);
     const bool watched = pictures || !parts.observers.empty();
-    while (summary.dispatched < options.events && eventWaiting() && !stopSignalled()) {
+    while (!stopSignalled() && end.nextEventDue(summary.dispatched)) {
       if (!watched) {  // nobody is told of the event: nothing to read of it
         windows.run.tick();
         ++summary.dispatched;
@@ -143,6 +140,7 @@ RunSummary runColony(const RunOptions& options, const RunParts& parts) {
       if (!tellObservers(parts, event, summary.error)) break;
       if (pictures && !takePictures(parts, event, paints, windows, summary.error)) break;
     }
+    summary.ended = end.reason();
   }
   timeLine.restore(summary.dispatched > 0);
   endParts(parts, summary.error);
@@ -175,10 +173,12 @@ RunSummary runColony(const RunOptions& options, std::FILE* trace,
     if (!video->prepare(failed.error)) return failed;
     parts.pictureTakers.push_back(&*video);
   }
-  // A bar for a long run on the terminal, unless the trace is written to that terminal too.
+  // A bar for a long run on the terminal, unless the trace is written to that terminal too,
+  // or the run has neither an event limit nor a time to count to.
   std::optional<RunProgress> progress;
-  if (RunProgress::canShowOn(stderr) && !(trace && RunProgress::canShowOn(trace)))
-    parts.observers.push_back(&progress.emplace(stderr, options.events, [&] {
+  const bool endKnown = options.events != unlimitedEvents || options.until;
+  if (endKnown && RunProgress::canShowOn(stderr) && !(trace && RunProgress::canShowOn(trace)))
+    parts.observers.push_back(&progress.emplace(stderr, options.events, options.until, [&] {
       return (frames ? frames->written() : 0) + (video ? video->written() : 0);
     }));
   RunSummary summary = runColony(options, parts);
@@ -186,8 +186,14 @@ RunSummary runColony(const RunOptions& options, std::FILE* trace,
   return summary;
 }
 
-void printSummary(std::FILE* out, const RunSummary& summary) {
-  std::fprintf(out, "# end %" PRIu64 " good=%zu bad=%zu\n", summary.dispatched, summary.goodLeft,
+void printSummary(std::FILE* out, const RunSummary& summary, const RunOptions& options) {
+  std::fprintf(out, "# end %" PRIu64 " good=%zu bad=%zu", summary.dispatched, summary.goodLeft,
                summary.badLeft);
+  // A run that stopped by simulated time or by clearing says so.
+  if (summary.ended == RunEndReason::until)
+    std::fprintf(out, " until=%s", shortestText(*options.until).c_str());
+  else if (summary.ended == RunEndReason::cleared)
+    std::fputs(" cleared", out);
+  std::fputc('\n', out);
   std::fprintf(out, "%s\n", summary.timeLine.c_str());
 }

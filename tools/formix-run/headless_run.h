@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/formix-run/run_end.h"
 #include "tools/formix-run/run_observer.h"
 #include "tools/formix-run/run_options.h"
 
@@ -17,7 +18,8 @@ struct RunSummary {
   std::size_t badLeft = 0;
   std::string timeLine;  // the control window's item 105 before the run is stopped
   std::uint64_t frames = 0;
-  std::string error;  // why the run ended early; empty when it did not
+  std::string error;                           // why the run ended early; empty when it did not
+  RunEndReason ended = RunEndReason::running;  // running: stopped by a signal or a failure
 };
 
 // What the run does besides dispatching events, in the order they are told.
@@ -29,9 +31,9 @@ struct RunParts {
 // Writes the chosen options into the model's program-wide parameters.
 void applyParameters(const RunOptions& options);
 
-// Starts a fresh colony and ticks until `options.events` events have been
-// dispatched, none is pending, a part fails or a stop signal arrives. The colony window is painted
-// only when some picture taker is present.
+// Starts a fresh colony and ticks until the run's end (RunEnd), a part fails
+// or a stop signal arrives. The colony window is painted only when some
+// picture taker is present.
 RunSummary runColony(const RunOptions& options, const RunParts& parts);
 
 // The run as the options ask for it: with `trace` set, one line per dispatched
@@ -40,5 +42,6 @@ RunSummary runColony(const RunOptions& options, const RunParts& parts);
 RunSummary runColony(const RunOptions& options, std::FILE* trace,
                      const std::vector<RunObserver*>& more = {});
 
-// "# end <dispatched> good=<left> bad=<left>", then the time line.
-void printSummary(std::FILE* out, const RunSummary& summary);
+// "# end <dispatched> good=<left> bad=<left>" (with " until=T" or " cleared"
+// for a run that ended so), then the time line.
+void printSummary(std::FILE* out, const RunSummary& summary, const RunOptions& options);

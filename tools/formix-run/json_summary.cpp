@@ -32,12 +32,15 @@ std::string JsonSummary::text(const RunOptions& options, const RunSummary& summa
   nlohmann::ordered_json states = nlohmann::ordered_json::object();
   for (std::size_t i = 0; i < antStateNames.size(); ++i)
     states[antStateNames[i]] = end_.antsByState[i];
-  const nlohmann::ordered_json object = {
+  nlohmann::ordered_json object = {
       {"version", buildVersion()},
       {"parameters", parameterValues(options)},
       {"seed", options.seed ? nlohmann::ordered_json(*options.seed) : nlohmann::ordered_json()},
       {"events", summary.dispatched},
-      {"time", endTime_},
+      {"time", endTime_}};
+  // Why a run with an end by time or by clearing ended; other runs keep their keys.
+  if (options.until || options.untilClear) object["ended"] = runEndName(summary.ended);
+  object.update(nlohmann::ordered_json{
       {"good_left", end_.goodLeft},
       {"bad_left", end_.badLeft},
       {"good_home", end_.goodHome},
@@ -45,6 +48,6 @@ std::string JsonSummary::text(const RunOptions& options, const RunSummary& summa
       {"ants_by_state", states},
       {"clear_time", clearTime_ ? nlohmann::ordered_json(*clearTime_) : nlohmann::ordered_json()},
       {"wall_seconds", wallSeconds},
-      {"trace_hash", hash_.text()}};
+      {"trace_hash", hash_.text()}});
   return object.dump();
 }

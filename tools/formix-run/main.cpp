@@ -1,5 +1,6 @@
 // formix-run: the ant colony on headless windows.
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -23,6 +24,9 @@ bool outputWritten() {
 
 int main(int argc, char** argv) {
   startup::openClosedStandardStreams();
+  // A limit on file sizes fails the write (EFBIG), which is reported like a
+  // full disk, instead of ending the run silently.
+  std::signal(SIGXFSZ, SIG_IGN);
   const ParsedOptions parsed = parseRunOptions(argc, argv);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "formix-run: %s\n", parsed.error.c_str());

@@ -1,18 +1,15 @@
 #include "tools/formix-run/run_options.h"
 
-#include <charconv>
-#include <cmath>
 #include <limits>
 #include <string_view>
-#include <system_error>
 
 #include "antmodel/dsant.h"
 #include "antmodel/dsantcol.h"
 #include "tools/formix-run/exact_number.h"
+#include "tools/formix-run/option_words.h"
 
 namespace {
 
-constexpr double realLimit = 1e6;
 constexpr long long maxSide = 4096;
 constexpr long long countMax = std::numeric_limits<long long>::max();
 constexpr long long maxFps = 240;
@@ -20,75 +17,12 @@ constexpr long long maxWorkers = 1024;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// One leading '+' is taken as from_chars takes a '-'.
-std::string_view withoutPlus(std::string_view text) {
-  if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
-  return text;
-}
-
-// A count: decimal digits with an optional sign, within [low, high].
-std::optional<long long> countIn(std::string_view text, long long low, long long high) {
-  text = withoutPlus(text);
-  long long value = 0;
-  const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (failure != std::errc() || end != text.data() + text.size() || text.empty())
-    return std::nullopt;
-  if (value < low || value > high) return std::nullopt;
-  return value;
-}
-
-// A real: decimal digits with an optional sign, point and exponent, of
-// magnitude at most 1e6; too small to tell from zero reads as zero.
-std::optional<double> realIn(std::string_view text) {
-  text = withoutPlus(text);
-  const std::string_view unsigned_ = text.substr(!text.empty() && text.front() == '-');
-  if (unsigned_.empty() || !(isDigit(unsigned_.front()) || unsigned_.front() == '.'))
-    return std::nullopt;
-  double value = 0.0;
-  const auto [end, failure] =
-      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-  if (end != text.data() + text.size()) return std::nullopt;
-  if (failure == std::errc::result_out_of_range) {
-    const std::size_t exponent = text.find_first_of("eE");
-    if (exponent == std::string_view::npos || text.substr(exponent + 1).front() != '-')
-      return std::nullopt;  // too large
-    return text.front() == '-' ? -0.0 : 0.0;
-  }
-  if (failure != std::errc() || !std::isfinite(value) || std::fabs(value) > realLimit)
-    return std::nullopt;
-  return value;
-}
-
-// A word as a message shows it: control characters escaped, so on one line.
-std::string escaped(std::string_view value) {
-  static constexpr char hex[] = "0123456789abcdef";
-  std::string text;
-  for (const char c : value) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) {
-      text += "\\x";
-      text += hex[byte >> 4];
-      text += hex[byte & 0xf];
-    } else {
-      text += c;
-    }
-  }
-  return text;
-}
-
-std::string quoted(std::string_view value) { return "'" + escaped(value) + "'"; }
-
-// "--" and a letter: the next option, not a value.
-bool looksLikeOption(std::string_view value) {
-  return value.size() > 2 && value.substr(0, 2) == "--" &&
-         std::isalpha(static_cast<unsigned char>(value[2]));
-}
-
 struct Parser {
   int argc;
   const char* const* argv;
   int at = 1;
   ParsedOptions result;
+  bool eventsGiven = false;
 
   bool fail(const std::string& message) {
     result.error = message;
@@ -98,9 +32,7 @@ struct Parser {
   bool valueOf(const std::string& option, std::string& value) {
     if (at + 1 >= argc) return fail(option + ": missing value");
     const std::string_view next = argv[at + 1];
-    if (looksLikeOption(next))
-      return fail(option + ": missing value (" + quoted(next) +
-                  " is an option; a value that begins with -- is written as ./--...)");
+    if (looksLikeOption(next)) return fail(optionForValue(option, next));
     value = argv[++at];
     return true;
   }
@@ -110,9 +42,7 @@ struct Parser {
     std::string value;
     if (!valueOf(option, value)) return false;
     const auto parsed = countIn(value, low, high);
-    if (!parsed)
-      return fail(option + ": " + quoted(value) + " is not a count from " + std::to_string(low) +
-                  " to " + std::to_string(high));
+    if (!parsed) return fail(notACount(option, value, low, high));
     target = static_cast<T>(*parsed);
     return true;
   }
@@ -130,7 +60,7 @@ struct Parser {
     std::string value;
     if (!valueOf(option, value)) return false;
     target = realIn(value);
-    if (!target) return fail(option + ": " + quoted(value) + " is not a real from -1e6 to 1e6");
+    if (!target) return fail(option + ": " + quotedWord(value) + " is not a real from -1e6 to 1e6");
     return true;
   }
 
@@ -147,7 +77,7 @@ struct Parser {
     const auto h =
         x == std::string::npos ? std::nullopt : side(std::string_view(value).substr(x + 1));
     if (!w || !h)
-      return fail(option + ": " + quoted(value) + " is not WIDTHxHEIGHT, each from 1 to 4096");
+      return fail(option + ": " + quotedWord(value) + " is not WIDTHxHEIGHT, each from 1 to 4096");
     result.options.width = static_cast<int>(*w);
     result.options.height = static_cast<int>(*h);
     return true;
@@ -173,7 +103,7 @@ struct Parser {
     if (!valueOf(name, value)) return false;
     v.speed = realIn(value);
     if (!v.speed || *v.speed <= 0)
-      return fail(name + ": " + quoted(value) + " is not a real above 0, at most 1e6");
+      return fail(name + ": " + quotedWord(value) + " is not a real above 0, at most 1e6");
     return true;
   }
 
@@ -189,11 +119,17 @@ struct Parser {
     return true;
   }
 
-  // Experiments: the seed, the summary and the time series.
+  // Experiments: the seed, the summary, the time series and the ends by time or by clearing.
   bool seed(const std::string& option) {
-    std::uint64_t value = 0;
-    if (!count(option, 0, countMax, value)) return false;
-    result.options.seed = value;
+    std::string value;
+    if (!valueOf(option, value)) return false;
+    const auto parsed = countIn(value, 0, static_cast<long long>(maxSeed));
+    if (!parsed)
+      return fail(option + ": " + quotedWord(value) + " is not a count from 0 to " +
+                  std::to_string(maxSeed) +
+                  " (2^53 - 1, the largest seed that JSON readers holding numbers as doubles"
+                  " keep exact)");
+    result.options.seed = static_cast<std::uint64_t>(*parsed);
     return true;
   }
 
@@ -201,7 +137,7 @@ struct Parser {
     std::string value;
     if (!valueOf(option, value)) return false;
     if (value != "json")
-      return fail(option + ": " + quoted(value) + " is not a summary format (json)");
+      return fail(option + ": " + quotedWord(value) + " is not a summary format (json)");
     result.options.jsonSummary = true;
     return true;
   }
@@ -212,14 +148,20 @@ struct Parser {
     return true;
   }
 
-  bool seriesEvery(const std::string& option) {
+  // A real from `low` to 1e6.
+  bool realFrom(const std::string& option, double low, const char* lowText,
+                std::optional<double>& target) {
     std::string value;
     if (!valueOf(option, value)) return false;
-    const auto parsed = realIn(value);
-    if (!parsed || *parsed <= 0.0)
-      return fail(option + ": " + quoted(value) + " is not a real above 0 up to 1e6");
-    result.options.seriesEvery = *parsed;
+    target = realIn(value);
+    if (!target || *target < low)
+      return fail(option + ": " + quotedWord(value) + " is not a real from " + lowText + " to 1e6");
     return true;
+  }
+
+  // A row a simulated millisecond apart at the closest: the time line's own resolution.
+  bool seriesEvery(const std::string& option) {
+    return realFrom(option, 0.001, "0.001", result.options.seriesEvery);
   }
 
   bool option(const std::string& name) {
@@ -227,7 +169,10 @@ struct Parser {
     if (name == "--help") return o.help = true;
     if (name == "--version") return o.version = true;
     if (name == "--trace") return o.trace = true;
-    if (name == "--events") return count(name, 0, countMax, o.events);
+    if (name == "--events") {
+      eventsGiven = true;
+      return count(name, 0, countMax, o.events);
+    }
     if (name == "--frames") return frames(name);
     if (name == "--every") return count(name, 1, countMax, o.every);
     if (name == "--workers") return count(name, 1, maxWorkers, o.workers);
@@ -248,12 +193,16 @@ struct Parser {
     if (name == "--summary") return summary(name);
     if (name == "--series") return series(name);
     if (name == "--series-every") return seriesEvery(name);
+    if (name == "--until") return realFrom(name, 0.0, "0", o.until);
+    if (name == "--until-clear") return o.untilClear = true;
     return fail(escaped(name) + ": unknown option (see --help)");
   }
 
   ParsedOptions parse() {
     for (; at < argc; ++at)
       if (!option(argv[at])) return result;
+    RunOptions& o = result.options;
+    if ((o.until || o.untilClear) && !eventsGiven) o.events = unlimitedEvents;
     videoOptionsAgree();
     return result;
   }
@@ -262,7 +211,7 @@ struct Parser {
 }  // namespace
 
 ParsedOptions parseRunOptions(int argc, const char* const* argv) {
-  Parser parser{argc, argv, 1, {}};
+  Parser parser{argc, argv, 1, {}, false};
   return parser.parse();
 }
 
@@ -272,7 +221,8 @@ std::string runUsage() {
   return "Usage: formix-run [options]\n"
          "Runs the ant colony on headless windows, one event per tick as the run timer would.\n"
          "\n"
-         "  --events N        events to dispatch (default 1000); stops early when none is pending\n"
+         "  --events N        events to dispatch (default 1000, and no limit with --until\n"
+         "                    or --until-clear); stops early when none is pending\n"
          "  --ants N          number of ants " +
          count(numberOfAnts) +
          "\n"
@@ -320,13 +270,15 @@ std::string runUsage() {
          "  --speed X         simulated seconds per second of video (default 10): frame k\n"
          "                    shows the colony after the last event at or before k * X / F\n"
          "  --video-every K   instead, one video frame after every K ticks\n"
-         "  --seed S          start the random sequences from S (0 to 2^63-1); without it\n"
+         "  --until T         end with the last event at or before simulated second T\n"
+         "  --until-clear     end once no food is left outside the hole\n"
+         "  --seed S          start the random sequences from S (0 to 2^53-1); without it\n"
          "                    they start as in formix\n"
          "  --summary json    end with one JSON object instead of the two end lines\n"
          "  --series FILE     write a CSV row every --series-every simulated seconds:\n"
          "                    time,events,good_left,bad_left,good_home,bad_away and the\n"
          "                    ants in each state\n"
-         "  --series-every T  simulated seconds between two rows (default 1)\n"
+         "  --series-every T  simulated seconds between two rows, 0.001 to 1e6 (default 1)\n"
          "  --help            show this text\n"
          "  --version         show the version\n"
          "\n"

@@ -8,8 +8,15 @@
 #include "tools/formix-run/video_options.h"
 #include "tools/formix-run/worker_pool.h"
 
+// The event limit of a run that stops by simulated time or by clearing, unless --events is given.
+inline constexpr std::uint64_t unlimitedEvents = UINT64_MAX;
+
+// Seeds stay below 2^53, so that every JSON reader, also one that holds numbers as doubles, keeps
+// them exact.
+inline constexpr std::uint64_t maxSeed = (std::uint64_t{1} << 53) - 1;
+
 struct RunOptions {
-  std::uint64_t events = 1000;
+  std::uint64_t events = 1000;  // unlimitedEvents: no limit
   bool trace = false;
   std::string framesDirectory;  // empty: no frames
   std::uint64_t every = 1;      // ticks between two frames
@@ -29,6 +36,10 @@ struct RunOptions {
   bool jsonSummary = false;           // one JSON object in place of the end lines
   std::string seriesFile;             // empty: no time series
   std::optional<double> seriesEvery;  // simulated seconds between two rows; unset: 1
+  // Ends: the run stops after the last event at or before `until`, or once no food is left
+  // outside the hole; with either and no --events, it has no event limit.
+  std::optional<double> until;
+  bool untilClear = false;
 };
 
 struct ParsedOptions {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -15,18 +16,23 @@ std::string framesNote(std::uint64_t frames) {
 
 }  // namespace
 
-RunProgress::RunProgress(std::FILE* out, std::uint64_t events,
+RunProgress::RunProgress(std::FILE* out, std::uint64_t events, std::optional<double> until,
                          std::function<std::uint64_t()> frames)
-    : out_(out), events_(events), frames_(std::move(frames)) {}
+    : out_(out),
+      total_(events),
+      bySimulatedTime_(events == unlimitedEvents && until),
+      frames_(std::move(frames)) {
+  if (bySimulatedTime_) total_ = static_cast<std::uint64_t>(std::ceil(*until));
+}
 
 bool RunProgress::canShowOn(std::FILE* out) { return isatty(fileno(out)) != 0; }
 
 bool RunProgress::eventDispatched(const DispatchedEvent& event, std::string&) {
-  done_ = event.number;
-  if (done_ % eventsBetweenLooks != 0) return true;
+  done_ = bySimulatedTime_ ? static_cast<std::uint64_t>(event.time) : event.number;
+  if (event.number % eventsBetweenLooks != 0) return true;
   if (!bar_) {
     if (std::chrono::steady_clock::now() - start_ < quietStart) return true;
-    bar_.emplace(out_, events_, "events", start_);
+    bar_.emplace(out_, total_, bySimulatedTime_ ? "simulated s" : "events", start_);
   }
   bar_->update(done_, 0, framesNote(frames_()));
   return true;

@@ -1,6 +1,6 @@
 // A progress bar for a run that takes a while: the events dispatched of those
-// asked for, the frames taken, the time elapsed and an estimate of the time
-// left, redrawn in place on the standard error stream. It shows only on a
+// asked for (or the simulated seconds of --until), the frames taken, the time elapsed and an
+// estimate of the time left, redrawn in place on the standard error stream. It shows only on a
 // terminal, and only once the run has gone on for a second, so a short run
 // or one whose standard error is a pipe or a file sees nothing of it.
 #pragma once
@@ -14,11 +14,14 @@
 
 #include "tools/common/progress_bar.h"
 #include "tools/formix-run/run_observer.h"
+#include "tools/formix-run/run_options.h"
 
 class RunProgress : public RunObserver {
  public:
-  // `frames` answers how many frames were taken so far.
-  RunProgress(std::FILE* out, std::uint64_t events, std::function<std::uint64_t()> frames);
+  // `frames` answers how many frames were taken so far. A run without an event
+  // limit that ends by simulated time counts simulated seconds of `until`.
+  RunProgress(std::FILE* out, std::uint64_t events, std::optional<double> until,
+              std::function<std::uint64_t()> frames);
 
   bool eventDispatched(const DispatchedEvent& event, std::string& error) override;
   bool runEnded(std::string& error) override;
@@ -28,7 +31,8 @@ class RunProgress : public RunObserver {
 
  private:
   std::FILE* out_;
-  std::uint64_t events_;
+  std::uint64_t total_;
+  bool bySimulatedTime_;
   std::function<std::uint64_t()> frames_;
   std::uint64_t done_ = 0;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();

@@ -10,8 +10,8 @@
 #include "tools/formix-run/exact_number.h"
 #include "views/sim.h"
 
-SeriesWriter::SeriesWriter(std::string path, double every)
-    : path_(std::move(path)), every_(every) {}
+SeriesWriter::SeriesWriter(std::string path, double every, std::optional<double> until)
+    : path_(std::move(path)), times_(every), until_(until) {}
 
 SeriesWriter::~SeriesWriter() {
   if (file_) std::fclose(file_);
@@ -44,7 +44,10 @@ bool SeriesWriter::eventDispatched(const DispatchedEvent& event, std::string& er
 bool SeriesWriter::runEnded(std::string& error) {
   if (!file_) return true;
   counts_ = countColony(*TheAntColony);
-  const bool written = writeRowsUpTo(TheAntColony->eventQueue->currentTime, true, error);
+  // Nothing happens between the last event and a later --until: the colony is known up to it.
+  const double reached =
+      until_ && nextEventTime() > *until_ ? *until_ : TheAntColony->eventQueue->currentTime;
+  const bool written = writeRowsUpTo(reached, true, error);
   if (std::fclose(std::exchange(file_, nullptr)) != 0 && written) return failed(error);
   return written;
 }

@@ -22,6 +22,8 @@ void catchStopSignals() {
 
 bool stopSignalled() { return arrived != 0; }
 
+int stopSignal() { return arrived; }
+
 void endByStopSignal() {
   const int signal = arrived;
   std::signal(signal, SIG_DFL);

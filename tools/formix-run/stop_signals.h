@@ -6,5 +6,7 @@
 void catchStopSignals();
 // Whether one of them arrived.
 [[nodiscard]] bool stopSignalled();
+// The one that arrived, or 0.
+[[nodiscard]] int stopSignal();
 // Ends the program by the signal that arrived, as it would have ended at once.
 [[noreturn]] void endByStopSignal();

@@ -16,6 +16,8 @@ bool CsvReader::next(std::vector<std::string>& fields, std::string& error) {
   if (!std::getline(in_, line)) return false;
   ++line_;
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  // A UTF-8 byte order mark, as spreadsheets write one, is no part of the first field.
+  if (line_ == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
   std::string field;
   bool quoted = false, wasQuoted = false;
   for (std::size_t i = 0; i < line.size(); ++i) {

@@ -1,6 +1,7 @@
 // Reading the few CSV files a sweep is given: fields separated by commas,
 // optionally in double quotes (a doubled quote inside stands for one), spaces
-// around a field ignored, lines ended by LF or CR LF.
+// around a field ignored, lines ended by LF or CR LF, a UTF-8 byte order mark
+// at the start skipped.
 #pragma once
 
 #include <istream>

@@ -1,20 +1,27 @@
 #include "tools/formix-sweep/design.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
-#include <limits>
+#include <map>
+#include <set>
 
 #include "kernel/dsrg.h"
 #include "tools/common/run_names.h"
+#include "tools/formix-run/exact_number.h"
 #include "tools/formix-run/fnv1a.h"
 #include "tools/formix-run/run_parameters.h"
 #include "tools/formix-sweep/csv.h"
+#include "tools/formix-sweep/sobol_sequence.h"
 
 namespace {
 
 constexpr std::uint64_t maxReplicates = 1000000000;
 // Far beyond what anyone runs, and every count below it adds without overflow.
 constexpr std::uint64_t maxRuns = std::uint64_t{1} << 62;
+// A sample's points are kept in memory.
+constexpr std::uint64_t maxSamplePoints = 1000000;
 
 std::string knownColumns() {
   std::string text;
@@ -36,7 +43,31 @@ bool multiply(std::uint64_t& total, std::uint64_t factor, std::string& error) {
   return true;
 }
 
+// The value of unit coordinate u in a range: low + u (high - low) to twelve
+// digits (so 0.16 stays 0.16), or for whole numbers each of low..high over an
+// equal share of [0, 1].
+std::string valueIn(const SampleRange& range, double u) {
+  if (!range.whole) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.12g", range.low + u * (range.high - range.low));
+    return text;
+  }
+  const double value = std::floor(range.low + u * (range.high - range.low + 1));
+  return std::to_string(static_cast<long long>(std::min(value, range.high)));
+}
+
+std::uint64_t sampleSeed(const std::optional<std::uint64_t>& seed) { return seed.value_or(0); }
+
 }  // namespace
+
+const char* sampleMethodName(SampleMethod method) {
+  switch (method) {
+    case SampleMethod::lhs: return "lhs";
+    case SampleMethod::sobol: return "sobol";
+    case SampleMethod::morris: return "morris";
+  }
+  return "lhs";
+}
 
 bool canonicalValue(const std::string& name, const std::string& text, std::string& value,
                     std::string& error) {
@@ -69,6 +100,7 @@ std::vector<std::string> DesignRun::arguments() const {
     words.push_back("--" + name);
     words.push_back(value);
   }
+  if (untilClear) words.push_back(std::string("--") + untilClearName);
   if (seed) {
     words.emplace_back("--seed");
     words.push_back(std::to_string(*seed));
@@ -77,7 +109,8 @@ std::vector<std::string> DesignRun::arguments() const {
 }
 
 std::uint64_t Design::derivedSeed(std::uint64_t base, std::uint64_t index) {
-  return splitMix64(splitMix64(base) + index) >> 1;
+  // The top 53 bits: every seed a sweep writes stays exact in a JSON reader's doubles.
+  return splitMix64(splitMix64(base) + index) >> 11;
 }
 
 bool Design::checkColumn(const std::string& name, std::string& error) {
@@ -95,11 +128,24 @@ bool Design::takeDefaults(const DesignDefaults& defaults, std::string& error) {
     fixed_.emplace_back(name, value);
   }
   baseSeed_ = defaults.seed;
+  untilClear_ = defaults.untilClear;
+  return true;
+}
+
+bool Design::addRow(Combination row, std::string& error) {
+  firstRun_.push_back(size_);
+  size_ += row.replicates;
+  if (size_ > maxRuns) {
+    error = "the design has more than 2^62 runs";
+    return false;
+  }
+  rows_.push_back(std::move(row));
   return true;
 }
 
 std::optional<Design> Design::fromCsv(const std::string& path, const DesignDefaults& defaults,
                                       std::string& error) {
+  error.clear();
   std::ifstream in(path);
   if (!in) {
     error = path + ": cannot read the design";
@@ -120,6 +166,8 @@ std::optional<Design> Design::fromCsv(const std::string& path, const DesignDefau
     if (design.checkColumn(name, error) &&
         std::find(names.begin(), names.end(), name) != names.end())
       error = "column '" + name + "' is given twice";
+    if (name == "seed" && defaults.seed)
+      error = "a seed column and --seed: give the seeds or a base seed, not both";
     if (!error.empty()) {
       error = where() + error;
       return std::nullopt;
@@ -131,7 +179,6 @@ std::optional<Design> Design::fromCsv(const std::string& path, const DesignDefau
       design.columns_.push_back(name);
   }
   std::vector<std::string> fields;
-  std::uint64_t runs = 0;
   while (reader.next(fields, error)) {
     if (fields.size() == 1 && fields[0].empty()) continue;  // a blank line
     if (fields.size() != header.size()) {
@@ -156,20 +203,16 @@ std::optional<Design> Design::fromCsv(const std::string& path, const DesignDefau
       else
         row.values.push_back(value);
     }
-    design.firstRun_.push_back(runs);
-    runs += row.replicates;
-    if (runs > maxRuns) {
-      error = path + ": the design has more than 2^62 runs";
+    if (!design.addRow(std::move(row), error)) {
+      error = path + ": " + error;
       return std::nullopt;
     }
-    design.rows_.push_back(std::move(row));
   }
   if (!error.empty()) {
     error = where() + error;
     return std::nullopt;
   }
-  design.size_ = runs;
-  if (runs == 0) {
+  if (design.size_ == 0) {
     error = path + ": the design has no runs";
     return std::nullopt;
   }
@@ -178,12 +221,17 @@ std::optional<Design> Design::fromCsv(const std::string& path, const DesignDefau
 
 std::optional<Design> Design::fromGrid(const std::vector<Setting>& vary,
                                        const DesignDefaults& defaults, std::string& error) {
+  error.clear();
   Design design;
+  design.kind_ = Kind::grid;
   if (!design.takeDefaults(defaults, error)) return std::nullopt;
-  std::uint64_t combinations = 1;
   for (const auto& [name, list] : vary) {
     if (name == "replicates") {
       error = "--vary replicates: give --replicates R instead";
+      return std::nullopt;
+    }
+    if (name == "seed" && defaults.seed) {
+      error = "--vary seed and --seed: give the seeds or a base seed, not both";
       return std::nullopt;
     }
     const std::string& column = name;  // a lambda may not name a structured binding in clang 14
@@ -210,62 +258,234 @@ std::optional<Design> Design::fromGrid(const std::vector<Setting>& vary,
       error = "--vary " + name + ": no values";
       return std::nullopt;
     }
-    if (!multiply(combinations, values.size(), error)) return std::nullopt;
     design.columns_.push_back(name);
     design.axes_.push_back(std::move(values));
   }
-  design.combinations_ = combinations;
   design.gridReplicates_ = defaults.replicates.value_or(1);
-  std::uint64_t runs = combinations;
-  if (!multiply(runs, design.gridReplicates_, error)) return std::nullopt;
-  design.size_ = runs;
-  if (runs == 0) {
-    error = "the design has no runs";
-    return std::nullopt;
-  }
+  if (!design.setGridSize(error)) return std::nullopt;
   return design;
 }
 
-Design::Combination Design::combinationOf(std::uint64_t index) const {
-  if (!rows_.empty()) {
-    const auto after = std::upper_bound(firstRun_.begin(), firstRun_.end(), index);
-    return rows_[static_cast<std::size_t>(after - firstRun_.begin() - 1)];
+bool Design::setGridSize(std::string& error) {
+  combinations_ = 1;
+  for (const auto& values : axes_)
+    if (!multiply(combinations_, values.size(), error)) return false;
+  size_ = combinations_;
+  if (!multiply(size_, gridReplicates_, error)) return false;
+  if (size_ == 0) error = "the design has no runs";
+  return size_ != 0;
+}
+
+std::optional<Design> Design::fromSample(const SampleSpec& sample, const DesignDefaults& defaults,
+                                         std::string& error) {
+  error.clear();
+  Design design;
+  design.kind_ = Kind::sample;
+  if (!design.takeDefaults(defaults, error)) return std::nullopt;
+  const std::size_t k = sample.ranges.size();
+  if (k == 0) {
+    error = "--sample: give the ranges to sample, --range NAME=LOW:HIGH[:int]";
+    return std::nullopt;
   }
+  if (sample.method == SampleMethod::sobol && 2 * k > SobolSequence::maxDimensions) {
+    error = "--sample sobol: at most 16 ranges";
+    return std::nullopt;
+  }
+  for (const SampleRange& range : sample.ranges) {
+    const std::string& name = range.name;
+    const bool fixed = std::any_of(defaults.fixed.begin(), defaults.fixed.end(),
+                                   [&](const Setting& setting) { return setting.first == name; });
+    if (!isRunParameter(name)) error = "unknown parameter '" + name + "'";
+    if (fixed || std::count(design.columns_.begin(), design.columns_.end(), name) > 0)
+      error = name + " is given twice";
+    std::string value;
+    if (error.empty() && canonicalValue(name, shortestText(range.low), value, error))
+      (void)canonicalValue(name, shortestText(range.high), value, error);
+    if (!error.empty()) {
+      error = "--range " + error;
+      return std::nullopt;
+    }
+    design.columns_.push_back(name);
+  }
+  const std::uint64_t perCount = sample.method == SampleMethod::sobol    ? k + 2
+                                 : sample.method == SampleMethod::morris ? k + 1
+                                                                         : 1;
+  if (sample.count == 0 || sample.count > maxSamplePoints / perCount) {
+    error = "--sample " + std::string(sampleMethodName(sample.method)) + ": " +
+            std::to_string(sample.count) + " makes more than " + std::to_string(maxSamplePoints) +
+            " points";
+    return std::nullopt;
+  }
+  const auto count = static_cast<std::size_t>(sample.count);
+  design.unitPoints_ = sample.method == SampleMethod::sobol ? saltelliPoints(count, k)
+                       : sample.method == SampleMethod::morris
+                           ? morrisTrajectories(count, k, sampleSeed(defaults.seed))
+                           : latinHypercube(count, k, sampleSeed(defaults.seed));
+  for (const UnitPoint& point : design.unitPoints_) {
+    Combination row;
+    row.replicates = defaults.replicates.value_or(1);
+    for (std::size_t i = 0; i < k; ++i) {
+      std::string value;
+      if (!canonicalValue(sample.ranges[i].name, valueIn(sample.ranges[i], point[i]), value,
+                          error)) {
+        error = "--range " + error;
+        return std::nullopt;
+      }
+      row.values.push_back(value);
+    }
+    if (!design.addRow(std::move(row), error)) return std::nullopt;
+  }
+  design.sample_ = sample;
+  return design;
+}
+
+std::uint64_t Design::combinations() const {
+  return kind_ == Kind::grid ? combinations_ : rows_.size();
+}
+
+Design::Place Design::placeOf(std::uint64_t natural) const {
+  if (kind_ == Kind::grid) return {natural / gridReplicates_, natural % gridReplicates_};
+  const auto after = std::upper_bound(firstRun_.begin(), firstRun_.end(), natural);
+  const auto c = static_cast<std::uint64_t>(after - firstRun_.begin() - 1);
+  return {c, natural - firstRun_[static_cast<std::size_t>(c)]};
+}
+
+std::uint64_t Design::replicatesOf(std::uint64_t c) const {
+  return kind_ == Kind::grid ? gridReplicates_ : rows_[static_cast<std::size_t>(c)].replicates;
+}
+
+Design::Combination Design::combination(std::uint64_t c) const {
+  if (kind_ != Kind::grid) return rows_[static_cast<std::size_t>(c)];
   Combination combination;
   combination.replicates = gridReplicates_;
   combination.values.resize(axes_.size());
-  std::uint64_t number = index / gridReplicates_;
   for (std::size_t axis = axes_.size(); axis-- > 0;) {
-    combination.values[axis] = axes_[axis][number % axes_[axis].size()];
-    number /= axes_[axis].size();
+    combination.values[axis] = axes_[axis][c % axes_[axis].size()];
+    c /= axes_[axis].size();
   }
   return combination;
 }
 
-DesignRun Design::run(std::uint64_t index) const {
-  const Combination combination = combinationOf(index);
+DesignRun Design::run(std::uint64_t natural, std::uint64_t index) const {
+  const Combination values = combination(placeOf(natural).combination);
   DesignRun run;
   run.index = index;
+  run.untilClear = untilClear_;
   std::optional<std::uint64_t> explicitSeed;
   for (const char* name : runParameterNames) {
     std::string value;
     for (const auto& [fixedName, fixedValue] : fixed_)
       if (fixedName == name) value = fixedValue;
     for (std::size_t i = 0; i < columns_.size(); ++i)
-      if (columns_[i] == name && !combination.values[i].empty()) value = combination.values[i];
+      if (columns_[i] == name && !values.values[i].empty()) value = values.values[i];
     if (!value.empty()) run.settings.emplace_back(name, value);
   }
   for (std::size_t i = 0; i < columns_.size(); ++i)
-    if (columns_[i] == "seed" && !combination.values[i].empty())
-      explicitSeed = std::stoull(combination.values[i]);
+    if (columns_[i] == "seed" && !values.values[i].empty())
+      explicitSeed = std::stoull(values.values[i]);
   // A seed given for a single run is used as it is; replicates, or a base
   // seed, give every run a seed of its own.
-  if (explicitSeed && combination.replicates == 1)
+  if (explicitSeed && values.replicates == 1)
     run.seed = explicitSeed;
-  else if (explicitSeed || baseSeed_ || combination.replicates > 1)
+  else if (explicitSeed || baseSeed_ || values.replicates > 1)
     run.seed = derivedSeed(explicitSeed.value_or(baseSeed_.value_or(0)), index);
   std::string identity;
   for (const std::string& word : run.arguments()) identity += word + ' ';
   run.id = hexDigits(fnv1a64(identity));
   return run;
+}
+
+std::vector<std::string> Design::variedParameters() const {
+  std::vector<std::string> varied;
+  for (const char* name : runParameterNames) {
+    const auto column = std::find(columns_.begin(), columns_.end(), name);
+    if (column == columns_.end()) continue;
+    const auto i = static_cast<std::size_t>(column - columns_.begin());
+    std::set<std::string> values;
+    if (kind_ == Kind::grid)
+      values.insert(axes_[i].begin(), axes_[i].end());
+    else
+      for (const Combination& row : rows_) values.insert(row.values[i]);
+    if (values.size() > 1) varied.emplace_back(name);
+  }
+  return varied;
+}
+
+bool Design::keepsEveryRunOf(const Design& older, std::string& why) const {
+  if (kind_ != older.kind_ || columns_ != older.columns_)
+    why = "it is made otherwise (other columns, lists or ranges)";
+  else if (fixed_ != older.fixed_ || untilClear_ != older.untilClear_)
+    why = "its fixed values differ";
+  else if (baseSeed_ != older.baseSeed_)
+    why = "its seed differs";
+  if (!why.empty()) return false;
+  if (kind_ == Kind::grid) {
+    for (std::size_t axis = 0; axis < axes_.size(); ++axis)
+      for (const std::string& value : older.axes_[axis])
+        if (std::find(axes_[axis].begin(), axes_[axis].end(), value) == axes_[axis].end())
+          why = "--vary " + columns_[axis] + " lacks " + value;
+    if (why.empty() && gridReplicates_ < older.gridReplicates_)
+      why = "it has fewer replicates (" + std::to_string(gridReplicates_) + " for " +
+            std::to_string(older.gridReplicates_) + ")";
+    return why.empty();
+  }
+  if (kind_ == Kind::sample) {
+    const nlohmann::ordered_json mine = description(), theirs = older.description();
+    if (mine["sample"] != theirs["sample"])
+      why = "it samples otherwise";
+    else if (rows_.front().replicates < older.rows_.front().replicates)
+      why = "it has fewer replicates";
+    return why.empty();
+  }
+  const std::vector<std::uint64_t> found = combinationsIn(older);
+  std::vector<bool> kept(older.rows_.size(), false);
+  for (std::size_t c = 0; c < found.size(); ++c)
+    if (found[c] != noCombination) {
+      kept[static_cast<std::size_t>(found[c])] = true;
+      if (rows_[c].replicates < older.rows_[static_cast<std::size_t>(found[c])].replicates)
+        why = "a row has fewer replicates";
+    }
+  if (std::find(kept.begin(), kept.end(), false) != kept.end()) why = "it lacks rows of it";
+  return why.empty();
+}
+
+std::vector<std::uint64_t> Design::combinationsIn(const Design& older) const {
+  std::vector<std::uint64_t> found;
+  if (kind_ == Kind::grid) {
+    // Each axis value's place in the older lists.
+    std::vector<std::map<std::string, std::uint64_t>> places(axes_.size());
+    for (std::size_t axis = 0; axis < axes_.size(); ++axis)
+      for (std::size_t i = 0; i < older.axes_[axis].size(); ++i)
+        places[axis].emplace(older.axes_[axis][i], i);
+    found.reserve(static_cast<std::size_t>(combinations_));
+    for (std::uint64_t c = 0; c < combinations_; ++c) {
+      std::uint64_t rest = c, theirs = 0, scale = 1;
+      bool there = true;
+      for (std::size_t axis = axes_.size(); axis-- > 0;) {
+        const auto place = places[axis].find(axes_[axis][rest % axes_[axis].size()]);
+        rest /= axes_[axis].size();
+        if (place == places[axis].end()) {
+          there = false;
+          break;
+        }
+        theirs += place->second * scale;
+        scale *= older.axes_[axis].size();
+      }
+      found.push_back(there ? theirs : noCombination);
+    }
+    return found;
+  }
+  // Rows by their values: the n-th row of some values is the older n-th row of them.
+  std::map<std::vector<std::string>, std::vector<std::uint64_t>> olderRows;
+  for (std::size_t c = 0; c < older.rows_.size(); ++c)
+    olderRows[older.rows_[c].values].push_back(c);
+  std::map<std::vector<std::string>, std::size_t> taken;
+  for (const Combination& row : rows_) {
+    const auto there = olderRows.find(row.values);
+    std::size_t& n = taken[row.values];
+    found.push_back(there != olderRows.end() && n < there->second.size() ? there->second[n]
+                                                                         : noCombination);
+    ++n;
+  }
+  return found;
 }

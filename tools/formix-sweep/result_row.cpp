@@ -1,5 +1,6 @@
 #include "tools/formix-sweep/result_row.h"
 
+#include "tools/formix-run/exact_number.h"
 #include "tools/formix-run/run_parameters.h"
 
 namespace {
@@ -19,6 +20,18 @@ std::string secondsText(double seconds) {
 }
 
 }  // namespace
+
+std::vector<std::string> formixRunWords(const DesignRun& run, const std::string& seriesPath,
+                                        std::optional<double> seriesEvery) {
+  std::vector<std::string> words = run.arguments();
+  // The sweep's runs share the cores: each hashes its trace on one thread
+  // beside its own, rather than on all.
+  words.insert(words.end(), {"--summary", "json", "--workers", "1"});
+  if (seriesEvery)
+    words.insert(words.end(),
+                 {"--series", seriesPath, "--series-every", shortestText(*seriesEvery)});
+  return words;
+}
 
 Row runOptions(const DesignRun& run) {
   std::vector<std::string> words = {"formix-run"};
@@ -57,9 +70,4 @@ Row resultRow(const DesignRun& run, const FinishedRun& finished,
           {"summary", summary},
           {"exit_code", finished.exitCode},
           {"error", error.empty() ? Row() : Row(error)}};
-}
-
-bool succeeded(const Row& row) {
-  return row.contains("error") && row["error"].is_null() && row.contains("summary") &&
-         row["summary"].is_object();
 }

@@ -3,10 +3,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+
+#include "tools/formix-run/whole_file.h"
 
 namespace {
 
@@ -86,4 +89,42 @@ bool writeRowFile(const std::string& path, const Row& row, std::string& error) {
     return false;
   }
   return true;
+}
+
+bool succeeded(const Row& row) {
+  return row.contains("error") && row["error"].is_null() && row.contains("summary") &&
+         row["summary"].is_object();
+}
+
+bool uniqueRows(std::vector<Row>& rows, std::uint64_t& doubled, const std::string& path,
+                std::string& error) {
+  const auto indexOf = [](const Row& row) { return row["index"].get<std::uint64_t>(); };
+  std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
+    return indexOf(a) < indexOf(b) || (indexOf(a) == indexOf(b) && succeeded(a) && !succeeded(b));
+  });
+  std::vector<Row> kept;
+  doubled = 0;
+  for (Row& row : rows) {
+    if (!kept.empty() && indexOf(kept.back()) == indexOf(row)) {
+      if (kept.back()["id"] != row["id"]) {
+        error = path + ": two rows of run " + std::to_string(indexOf(row)) +
+                " are different runs (rows of two designs?)";
+        return false;
+      }
+      ++doubled;
+      continue;
+    }
+    kept.push_back(std::move(row));
+  }
+  rows = std::move(kept);
+  return true;
+}
+
+bool rewriteRows(const std::string& path, const std::vector<Row>& rows, std::string& error) {
+  std::string text;
+  for (const Row& row : rows) text += row.dump() + "\n";
+  WholeFile file(path);
+  if (file.write(text, error) && file.commit(error)) return true;
+  error = path + ": cannot write the rows anew: " + error;
+  return false;
 }

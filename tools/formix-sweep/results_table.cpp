@@ -7,7 +7,6 @@
 
 #include "tools/formix-run/exact_number.h"
 #include "tools/formix-sweep/csv.h"
-#include "tools/formix-sweep/result_row.h"
 
 namespace {
 
@@ -24,8 +23,9 @@ struct Figures {
   [[nodiscard]] std::optional<double> average() const {
     return count > 0 ? std::optional(mean) : std::nullopt;
   }
-  [[nodiscard]] std::optional<double> deviation() const {
-    return count > 1 ? std::optional(std::sqrt(m2 / static_cast<double>(count - 1))) : std::nullopt;
+  [[nodiscard]] std::optional<double> spread(SpreadKind kind) const {
+    if (count < 2) return std::nullopt;
+    return spreadOf(kind, std::sqrt(m2 / static_cast<double>(count - 1)), count);
   }
 };
 
@@ -75,29 +75,33 @@ std::vector<Group> groupsOf(const std::vector<Row>& rows) {
   return groups;
 }
 
-// The parameters whose values differ between the groups.
-std::vector<std::string> variedKeys(const std::vector<Group>& groups) {
+// The parameters whose values differ between the groups, or that the design varies.
+std::vector<std::string> variedKeys(const std::vector<Group>& groups,
+                                    const std::vector<std::string>& designed) {
   std::vector<std::string> keys;
   if (groups.empty()) return keys;
   for (const auto& item : groups.front().options.items()) {
     const bool varies = std::any_of(groups.begin(), groups.end(), [&](const Group& group) {
       return !group.options.contains(item.key()) || group.options[item.key()] != item.value();
     });
-    if (varies) keys.push_back(item.key());
+    if (varies || std::find(designed.begin(), designed.end(), item.key()) != designed.end())
+      keys.push_back(item.key());
   }
   return keys;
 }
 
 }  // namespace
 
-std::string resultsTable(const std::vector<Row>& rows, bool csv) {
+std::string resultsTable(const std::vector<Row>& rows, const TableLayout& layout) {
   const std::vector<Group> groups = groupsOf(rows);
-  const std::vector<std::string> keys = variedKeys(groups);
+  const std::vector<std::string> keys = variedKeys(groups, layout.varied);
+  const std::string spread = std::string("_") + spreadKindName(layout.spread);
   std::vector<std::vector<std::string>> cells;
   std::vector<std::string> header = keys;
-  for (const char* name : {"runs", "failed", "good_home_mean", "good_home_sd", "cleared",
-                           "clear_time_mean", "clear_time_sd"})
-    header.emplace_back(name);
+  for (const std::string& name :
+       std::vector<std::string>{"runs", "failed", "good_home_mean", "good_home" + spread, "cleared",
+                                "clear_time_mean", "clear_time" + spread})
+    header.push_back(name);
   cells.push_back(header);
   for (const Group& group : groups) {
     std::vector<std::string> line;
@@ -105,16 +109,22 @@ std::string resultsTable(const std::vector<Row>& rows, bool csv) {
       line.push_back(group.options.contains(key) ? valueText(group.options[key]) : "");
     line.push_back(std::to_string(group.runs));
     line.push_back(std::to_string(group.failed));
-    line.push_back(number(group.goodHome.average(), csv));
-    line.push_back(number(group.goodHome.deviation(), csv));
+    line.push_back(number(group.goodHome.average(), layout.csv));
+    line.push_back(number(group.goodHome.spread(layout.spread), layout.csv));
     line.push_back(std::to_string(group.clearTime.count));
-    line.push_back(number(group.clearTime.average(), csv));
-    line.push_back(number(group.clearTime.deviation(), csv));
+    line.push_back(number(group.clearTime.average(), layout.csv));
+    line.push_back(number(group.clearTime.spread(layout.spread), layout.csv));
     cells.push_back(line);
   }
-  std::vector<std::size_t> widths(header.size(), 0);
-  for (const auto& line : cells)
+  return tableText(cells, layout.csv);
+}
+
+std::string tableText(const std::vector<std::vector<std::string>>& cells, bool csv) {
+  std::vector<std::size_t> widths;
+  for (const auto& line : cells) {
+    widths.resize(std::max(widths.size(), line.size()), 0);
     for (std::size_t i = 0; i < line.size(); ++i) widths[i] = std::max(widths[i], line[i].size());
+  }
   std::string text;
   for (const auto& line : cells) {
     for (std::size_t i = 0; i < line.size(); ++i) {

@@ -26,6 +26,8 @@ void closeFd(int& fd) {
   // Dies with the sweep; the parent may already be gone by now.
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (::getppid() != parent) ::_exit(127);
+  // A group of its own: Ctrl+C at the terminal reaches the sweep, which ends its runs itself.
+  ::setpgid(0, 0);
   const int null = ::open("/dev/null", O_RDONLY);
   if (null >= 0) ::dup2(null, STDIN_FILENO);
   ::dup2(out, STDOUT_FILENO);

@@ -1,7 +1,8 @@
 // Runs of a program (formix-run, or sbatch) as child processes, up to a number at once: each one's
 // standard output and error are collected, and a run that outlives its time
 // limit is killed. A child dies with the sweep (it is killed when its parent
-// goes), so a killed sweep leaves no runs behind.
+// goes), so a killed sweep leaves no runs behind; it runs in a process group
+// of its own, so the terminal's signals reach the sweep alone.
 #pragma once
 
 #include <sys/types.h>

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/spread.h"
 #include "tools/formix-sweep/design.h"
 
 struct SweepOptions {
-  std::string path;  // the CSV design, or the results directory of --table and --merge
+  std::string path;  // the CSV design, or the directory of --table, --merge and the like
   std::vector<Setting> vary;
+  std::optional<SampleSpec> sample;  // --sample with its --range options
   DesignDefaults defaults;
   // The words that give the design, as a task of the same sweep is given them
   // (the CSV file's path made absolute by the caller).
@@ -18,14 +20,21 @@ struct SweepOptions {
 
   bool list = false;
   std::optional<std::uint64_t> runIndex;
-  unsigned jobs = 0;  // 0: one per core
+  std::optional<std::uint64_t> task;         // an array task's block of runs
+  std::optional<std::uint64_t> runsPerTask;  // runs in each task's block
+  unsigned jobs = 0;                         // 0: one per core
   std::string out;
   std::optional<double> timeout;
   std::optional<double> seriesEvery;
   bool force = false;
+  bool retryFailed = false;
 
   bool table = false;
+  bool perRun = false;
   bool csv = false;
+  std::optional<SpreadKind> error;  // --error; unset: the standard deviation
+  bool seriesTable = false;
+  std::string sensitivity;  // the measure of --sensitivity
   bool merge = false;
   bool slurm = false;
   bool submit = false;
@@ -40,5 +49,8 @@ struct ParsedSweepOptions {
 };
 
 [[nodiscard]] ParsedSweepOptions parseSweepOptions(int argc, const char* const* argv);
+
+// A combination of options that does not go together, or empty.
+[[nodiscard]] std::string conflictIn(const SweepOptions& options);
 
 [[nodiscard]] const char* sweepUsage();

@@ -40,7 +40,7 @@ TEST(Seeds, EachSeedGivesARunOfItsOwnAndTheSameSeedTheSameBytes) {
   const Words options = {"--events", "1500", "--ants", "4"};
   const std::string unseeded = traceOf(options);
   std::vector<std::string> traces;
-  for (const char* seed : {"0", "1", "42", "9223372036854775807"}) {
+  for (const char* seed : {"0", "1", "42", "9007199254740991"}) {
     const std::string trace = traceOf(concat({options, {"--seed", seed}}));
     EXPECT_EQ(trace, traceOf(concat({options, {"--seed", seed}}))) << seed;
     EXPECT_NE(trace, unseeded) << seed;
@@ -178,15 +178,88 @@ TEST(Series, ARunKilledMidwayKeepsTheRowsItWrote) {
     EXPECT_EQ(std::count(row.begin(), row.end(), ','), 10) << row;
 }
 
+TEST(Seeds, ASeedAbove2To53IsRefusedWithTheReason) {
+  const ProgramRun run = runDriver({"--seed", "9007199254740992"});
+  EXPECT_EQ(run.errors,
+            "formix-run: --seed: '9007199254740992' is not a count from 0 to 9007199254740991 "
+            "(2^53 - 1, the largest seed that JSON readers holding numbers as doubles keep "
+            "exact)\n");
+}
+
+// The times of the trace's event lines.
+std::vector<double> eventTimes(const Words& arguments) {
+  std::vector<double> times;
+  for (const std::string& line : linesOf(traceOf(arguments))) times.push_back(std::stod(line));
+  return times;
+}
+
+TEST(RunEnds, UntilEndsWithTheLastEventAtOrBeforeItsTime) {
+  const test_support::TemporaryFolder directory;
+  const std::string series = directory.path() + "/series.csv";
+  const Words options = {"--ants", "40", "--seed", "4", "--until", "30"};
+  const std::vector<double> times = eventTimes(options);
+  ASSERT_GT(times.size(), 1000u);  // far beyond the default limit of 1000 events
+  EXPECT_LE(times.back(), 30.0);
+  // The next event, the one a run with one more event makes, lies beyond 30 s.
+  const std::vector<double> longer =
+      eventTimes({"--ants", "40", "--seed", "4", "--events", std::to_string(times.size() + 1)});
+  ASSERT_EQ(longer.size(), times.size() + 1);
+  EXPECT_GT(longer.back(), 30.0);
+
+  const json summary = summaryOf(concat({options, {"--series", series, "--series-every", "0.1"}}));
+  const ProgramRun ended = runDriver(options);
+  EXPECT_EQ(ended.output.substr(0, ended.output.find('\n')),
+            "# end " + std::to_string(times.size()) + " good=" + summary["good_left"].dump() +
+                " bad=" + summary["bad_left"].dump() + " until=30");
+  EXPECT_EQ(summary["ended"], "until");
+  EXPECT_EQ(summary["parameters"]["until"], 30.0);
+  EXPECT_EQ(summary["parameters"]["events"], nullptr);  // no event limit
+  EXPECT_EQ(summary["time"], times.back());
+  // The series reaches the time asked for, each row at its decimal time.
+  const std::vector<std::string> rows = linesOf(fileText(series));
+  ASSERT_EQ(rows.size(), 302u);
+  EXPECT_EQ(rows[4].substr(0, rows[4].find(',')), "0.3");
+  EXPECT_EQ(rows.back().substr(0, rows.back().find(',')), "30");
+
+  // An event limit reached first ends the run as it always did.
+  const json limited = summaryOf({"--ants", "40", "--until", "30", "--events", "100"});
+  EXPECT_EQ(limited["ended"], "events");
+  EXPECT_EQ(limited["events"], 100);
+}
+
+TEST(RunEnds, UntilClearEndsOnceAllFoodIsHome) {
+  const Words options = {"--seed", "8", "--until-clear"};
+  const json summary = summaryOf(options);
+  EXPECT_EQ(summary["ended"], "cleared");
+  EXPECT_EQ(summary["parameters"]["until-clear"], true);
+  EXPECT_EQ(summary["good_home"], 10);
+  EXPECT_EQ(summary["bad_away"], 20);
+  EXPECT_LE(summary["clear_time"].get<double>(), summary["time"].get<double>());
+  // One event less, and some food is still on its way home.
+  const std::string before = std::to_string(summary["events"].get<std::uint64_t>() - 1);
+  const json earlier = summaryOf({"--seed", "8", "--events", before});
+  EXPECT_LT(earlier["good_home"].get<int>() + earlier["bad_away"].get<int>(), 30);
+  const ProgramRun ended = runDriver(options);
+  EXPECT_EQ(ended.output.substr(0, ended.output.find('\n')),
+            "# end " + summary["events"].dump() + " good=0 bad=0 cleared");
+  // Nothing laid out: nothing to wait for.
+  EXPECT_EQ(summaryOf({"--good", "0", "--bad", "0", "--until-clear"})["events"], 0);
+}
+
 TEST(ExperimentOptions, BadValuesAreOneLineAndExitCodeTwo) {
   const test_support::TemporaryFolder directory;
   const Words cases[] = {{"--seed", "-1"},
-                         {"--seed", "9223372036854775808"},
+                         {"--seed", "9007199254740992"},  // 2^53: a double cannot keep 2^53 + 1
+                         {"--seed", "9223372036854775807"},
                          {"--seed", "x"},
                          {"--seed", ""},
                          {"--summary", "xml"},
                          {"--series-every", "0"},
                          {"--series-every", "-1"},
+                         {"--series-every", "1e-6"},  // finer than the time line's millisecond
+                         {"--until", "-1"},
+                         {"--until", "1e7"},
+                         {"--until", "x"},
                          {"--series", ""},
                          {"--series", directory.path() + "/no/such/dir.csv"}};
   for (const Words& arguments : cases) {

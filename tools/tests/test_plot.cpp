@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "testing/temporary_folder.h"
+#include "tools/common/spread.h"
 #include "tools/formix-plot/chart_look.h"
 #include "tools/formix-plot/chart_sheet.h"
 #include "tools/formix-plot/plot_options.h"
@@ -59,6 +60,18 @@ std::string summaryJson(int ants, double goodSmell, long long seed, int goodHome
 std::string resultsRow(int index, const std::string& summary, int exitCode = 0) {
   return R"({"index":)" + std::to_string(index) + R"(,"id":"x","options":{},"summary":)" + summary +
          R"(,"exit_code":)" + std::to_string(exitCode) + R"(,"error":null})" + "\n";
+}
+
+// A chart's question of a sweep's rows.
+SweepQuery asked(std::string x, std::string y, std::string by = {},
+                 std::vector<std::pair<std::string, std::string>> where = {}, bool pool = false) {
+  SweepQuery query;
+  query.x = std::move(x);
+  query.y = std::move(y);
+  query.by = std::move(by);
+  query.where = std::move(where);
+  query.pool = pool;
+  return query;
 }
 
 ParsedPlotOptions parse(std::vector<const char*> words) {
@@ -194,7 +207,8 @@ TEST_F(PlotTest, SweepPointsAreMeansWithStandardDeviationsOverReplicates) {
 
   SweepChartData data;
   std::string error;
-  ASSERT_TRUE(readSweep(results.string(), "ants", "good_home", "good-smell", data, error)) << error;
+  ASSERT_TRUE(readSweep(results.string(), asked("ants", "good_home", "good-smell"), data, error))
+      << error;
   EXPECT_EQ(data.runs, 13u);
   EXPECT_EQ(data.failed, 2u);
   EXPECT_EQ(data.withoutMeasure, 0u);
@@ -215,21 +229,68 @@ TEST_F(PlotTest, SweepPointsAreMeansWithStandardDeviationsOverReplicates) {
   ASSERT_FALSE(data.fixed.empty());
   EXPECT_EQ(data.fixed.front(), (std::pair<std::string, double>{"good", 10}));
 
-  ASSERT_TRUE(readSweep(results.string(), "good-smell", "clear_time", "", data, error)) << error;
+  ASSERT_TRUE(readSweep(results.string(), asked("good-smell", "clear_time", "", {{"ants", "2"}}),
+                        data, error))
+      << error;
   EXPECT_EQ(data.withoutMeasure, 1u);
   ASSERT_EQ(data.lines.size(), 1u);
   EXPECT_FALSE(data.lines[0].by);
   EXPECT_EQ(data.lines[0].points[0].deviation, 0);  // all 50.5
 
-  ASSERT_TRUE(readSweep(results.string(), "ants", "returning_empty", "", data, error)) << error;
+  ASSERT_TRUE(
+      readSweep(results.string(), asked("ants", "returning_empty", "good-smell"), data, error))
+      << error;
   EXPECT_EQ(data.lines[0].points[0].mean, 1);
 
-  EXPECT_FALSE(
-      readSweep(write("odd.jsonl", rows + "[1]\n").string(), "ants", "good_home", "", data, error));
+  EXPECT_FALSE(readSweep(write("odd.jsonl", rows + "[1]\n").string(), asked("ants", "good_home"),
+                         data, error));
   EXPECT_NE(error.find(":17: not a JSON object"), std::string::npos) << error;
-  EXPECT_FALSE(readSweep(write("none.jsonl", resultsRow(0, "null", 2)).string(), "ants",
-                         "good_home", "", data, error));
+  EXPECT_FALSE(readSweep(write("none.jsonl", resultsRow(0, "null", 2)).string(),
+                         asked("ants", "good_home"), data, error));
   EXPECT_NE(error.find("holds no run with a summary"), std::string::npos) << error;
+}
+
+// Runs that differ in a parameter besides x are other colonies, not replicates:
+// they are drawn as lines, left out, or pooled, as asked, never pooled unasked.
+TEST_F(PlotTest, RunsOfOtherColoniesArePooledOnlyWhenAsked) {
+  std::string rows;
+  int index = 0;
+  for (const int ants : {2, 5})
+    for (const double smell : {0.12, 0.06})
+      for (const int home : {ants, ants + 2, ants + 4}) {
+        const int i = index++;
+        rows += resultsRow(i, summaryJson(ants, smell, i, home, "null"));
+      }
+  const std::string results = write("results.jsonl", rows).string();
+  SweepChartData data;
+  std::string error;
+  EXPECT_FALSE(readSweep(results, asked("ants", "good_home"), data, error));
+  EXPECT_EQ(error,
+            "the runs vary good-smell (0.06, 0.12) besides ants: draw a line per value with --by "
+            "good-smell, keep one value with --where good-smell=0.06, or pool them with --pool");
+
+  ASSERT_TRUE(
+      readSweep(results, asked("ants", "good_home", "", {{"good-smell", "0.060"}}), data, error))
+      << error;
+  ASSERT_EQ(data.lines.size(), 1u);
+  EXPECT_EQ(data.runs, 6u);
+  EXPECT_EQ(data.lines[0].points[1].runs, 3u);
+  EXPECT_DOUBLE_EQ(data.lines[0].points[1].mean, 7);
+  EXPECT_TRUE(data.pooled.empty());
+
+  ASSERT_TRUE(readSweep(results, asked("ants", "good_home", "", {}, true), data, error)) << error;
+  EXPECT_EQ(data.lines[0].points[0].runs, 6u);
+  ASSERT_EQ(data.pooled.size(), 1u);
+  EXPECT_EQ(data.pooled[0],
+            (std::pair<std::string, std::vector<std::string>>{"good-smell", {"0.06", "0.12"}}));
+
+  // The error bars as asked: the standard error, or t(0.975, n - 1) of them for the 95 % interval.
+  SweepQuery interval = asked("ants", "good_home", "good-smell");
+  interval.spread = SpreadKind::ci95;
+  ASSERT_TRUE(readSweep(results, interval, data, error)) << error;
+  EXPECT_NEAR(data.lines[0].points[0].deviation, 4.302653 * 2 / std::sqrt(3.0), 1e-6);
+  EXPECT_FALSE(readSweep(results, asked("ants", "good_home", "", {{"ants", "3"}}), data, error));
+  EXPECT_EQ(error, "'" + results + "' holds no run with ants=3");
 }
 
 QApplication& application() {
@@ -263,8 +324,8 @@ TEST_F(PlotTest, ChartsAreDrawnOffScreenToPngAndSvgAtEverySize) {
   for (int i = 0; i < 12; ++i)
     rows += resultsRow(i, summaryJson(2 + i % 3 * 5, i % 2 ? 0.06 : 0.12, i, 1 + i % 4, "9"));
   SweepChartData sweep;
-  ASSERT_TRUE(readSweep(write("results.jsonl", rows).string(), "ants", "good_home", "good-smell",
-                        sweep, error))
+  ASSERT_TRUE(readSweep(write("results.jsonl", rows).string(),
+                        asked("ants", "good_home", "good-smell"), sweep, error))
       << error;
   const auto summary = std::optional(nlohmann::json::parse(summaryJson(2, 0.12, 7, 10, "1")));
 
@@ -348,7 +409,7 @@ TEST_F(PlotTest, TheProgramDrawsWithoutADisplayOrSaysWhyInOneLine) {
       {{series, "--out", (directory / "chart.gif").string()}, "--out: '"},
       {{(directory / "none.csv").string(), "--out", out}, "cannot read '"},
       {{write("other.csv", "a,b\n1,2\n").string(), "--out", out}, "is neither a time series"},
-      {{series, "--x", "ants", "--out", out}, "--x, --y and --by chart a sweep's results"},
+      {{series, "--x", "ants", "--out", out}, "--x, --y, --by, --where, --pool and --error chart"},
       {{results, "--y", "good_home", "--out", out}, "--x: missing, one of: ants, good"},
       {{results, "--x", "ants", "--y", "harvest", "--out", out},
        "--y: 'harvest' is not one of: good_home"},
@@ -367,6 +428,32 @@ TEST_F(PlotTest, TheProgramDrawsWithoutADisplayOrSaysWhyInOneLine) {
     EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
     EXPECT_FALSE(fs::exists(out));
   }
+  // Pooled only when asked, and then said so; the legend names the error bars.
+  std::string varied;
+  for (int i = 0; i < 8; ++i)
+    varied += resultsRow(i, summaryJson(2 + i % 2 * 3, i % 4 < 2 ? 0.06 : 0.12, i, 1 + i % 3, "9"));
+  const std::string sweep = write("varied.jsonl", varied).string();
+  const std::string svg = (directory / "chart.svg").string();
+  const ProgramRun unasked = runPlot({sweep, "--x", "ants", "--y", "good_home", "--out", svg});
+  EXPECT_EQ(unasked.exitCode, 2);
+  EXPECT_EQ(
+      unasked.errors.rfind("formix-plot: the runs vary good-smell (0.06, 0.12) besides ants", 0),
+      0u)
+      << unasked.errors;
+  EXPECT_FALSE(fs::exists(svg));
+  const ProgramRun pooled =
+      runPlot({sweep, "--x", "ants", "--y", "good_home", "--pool", "--error", "se", "--out", svg});
+  EXPECT_EQ(pooled.exitCode, 0) << pooled.errors;
+  const std::string text = fileText(svg);
+  EXPECT_NE(text.find("mean \u00b1 standard error of 4 runs per point; pooled over good-smell "
+                      "0.06, 0.12"),
+            std::string::npos);
+  EXPECT_NE(text.find("error bars: \u00b1 standard error"), std::string::npos);
+  const ProgramRun where =
+      runPlot({sweep, "--x", "ants", "--y", "good_home", "--where", "colour=red", "--out", svg});
+  EXPECT_NE(where.errors.find("--where: 'colour' is not one of: ants"), std::string::npos)
+      << where.errors;
+
   const ProgramRun help = runPlot({"--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.output.find("--by"), std::string::npos);

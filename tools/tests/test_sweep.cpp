@@ -10,7 +10,9 @@
 #include <set>
 
 #include "testing/temporary_folder.h"
-#include "tools/tests/tool_runs.h"
+#include "tools/formix-sweep/slurm_batch.h"
+#include "tools/formix-sweep/slurm_config.h"
+#include "tools/tests/sweep_fixture.h"
 
 namespace {
 
@@ -18,42 +20,12 @@ using nlohmann::ordered_json;
 using namespace tooltest;
 namespace fs = std::filesystem;
 
-struct SweepTest : testing::Test {
-  const test_support::TemporaryFolder folder;
-  const fs::path directory = folder.path();
-
-  [[nodiscard]] std::string at(const std::string& name) const {
-    return (directory / name).string();
-  }
-  static ProgramRun sweep(const Words& arguments, const RunConditions& conditions = {}) {
-    return runTool(FORMIX_SWEEP_PATH, arguments, conditions);
-  }
-  [[nodiscard]] std::string csv(const std::string& name, const std::string& text) const {
-    std::ofstream(at(name)) << text;
-    return at(name);
-  }
-};
-
 const Words grid = {"--vary",       "ants=2,6",
                     "--vary",       "good-smell=0.06,0.12",
                     "--vary",       "turn-chance=0.2,0.37",
                     "--replicates", "3",
                     "--seed",       "9",
                     "--events",     "2000"};
-
-// The rows by index, without the wall time, one text each.
-std::vector<std::string> rowsOf(const std::string& path) {
-  std::vector<ordered_json> rows;
-  for (const std::string& line : linesOf(fileText(path))) rows.push_back(ordered_json::parse(line));
-  std::sort(rows.begin(), rows.end(),
-            [](const auto& a, const auto& b) { return a["index"] < b["index"]; });
-  std::vector<std::string> texts;
-  for (ordered_json& row : rows) {
-    if (row["summary"].is_object()) row["summary"].erase("wall_seconds");
-    texts.push_back(row.dump());
-  }
-  return texts;
-}
 
 TEST_F(SweepTest, OneWorkerAndEightGiveTheSameRows) {
   const ProgramRun one = sweep(concat({grid, {"--jobs", "1", "--out", at("one")}}));
@@ -199,21 +171,69 @@ TEST_F(SweepTest, TaskRowsOfSingleRunsMergeOnceHoweverOftenMerged) {
   EXPECT_NE(other.errors.find("another design's results"), std::string::npos) << other.errors;
 }
 
-TEST_F(SweepTest, ASlurmBatchScriptRunsEachTaskOnItsIndex) {
-  const std::string design = csv("it's.csv", "ants\n2\n3\n4\n");
-  const ProgramRun wrote =
-      sweep({design, "--events", "50", "--jobs", "2", "--slurm", "--out", at("job")});
+TEST_F(SweepTest, CountsAreWordedForOneAndAListWithAFolderSaysItRunsNothing) {
+  const ProgramRun one = sweep({"--vary", "ants=2", "--events", "50", "--out", at("one")});
+  EXPECT_EQ(one.errors, "formix-sweep: 1 run, 0 failed: " + at("one/results.jsonl") + "\n");
+  EXPECT_NE(sweep({at("one"), "--merge"}).errors.find("merged 0 rows into"), std::string::npos);
+  const ProgramRun list =
+      sweep({"--vary", "ants=2", "--events", "50", "--list", "--out", at("one")});
+  EXPECT_EQ(list.exitCode, 0);
+  EXPECT_EQ(list.errors,
+            "formix-sweep: 1 run; --list makes none of them (without it, --out DIR does)\n");
+}
+
+TEST(SlurmArrays, BlocksOfRunsFitTheClustersArraysAndAreWorthATask) {
+  EXPECT_EQ(maxArraySizeIn("Configuration data as of 2024-01-01T00:00:00\n"
+                           "MaxArraySize            = 1001\nMaxJobCount = 10000\n"),
+            1001u);
+  EXPECT_EQ(maxArraySizeIn("MaxArraySize=40001\n"), 40001u);
+  EXPECT_FALSE(maxArraySizeIn("MaxJobCount = 10000\n"));
+  // 5000 runs of a few seconds each: blocks of five fit an array of 1001.
+  EXPECT_EQ(runsPerTaskFor(5000, 1001, 3.0), 5u);
+  // Short runs: blocks of ten seconds' work at the least.
+  EXPECT_EQ(runsPerTaskFor(5000, 1001, 0.02), 500u);
+  EXPECT_EQ(runsPerTaskFor(200, 1001, 0.03), 200u);  // one task; never more runs than there are
+  EXPECT_EQ(runsPerTaskFor(100000, 8, 100.0), 12500u);
+  // A run's cost: starting it, and its events, by their limit or nine a second for each ant.
+  DesignRun run;
+  run.settings = {{"ants", "40"}, {"until", "100.0"}};
+  EXPECT_NEAR(estimatedSeconds(run), 0.02 + 36000 * 5e-7, 1e-12);
+  run.settings = {{"ants", "40"}, {"until", "100.0"}, {"events", "2000"}};
+  EXPECT_NEAR(estimatedSeconds(run), 0.02 + 2000 * 5e-7, 1e-12);
+  EXPECT_EQ(arraySpec({0, 1, 2, 3, 7, 9, 10}), "0-3,7,9-10");
+}
+
+TEST_F(SweepTest, ASlurmBatchScriptRunsEachTaskOnItsBlockOfRuns) {
+  const std::string design = csv("it's.csv", "ants\n2\n3\n4\n5\n6\n");
+  const ProgramRun wrote = sweep({design, "--events", "50", "--jobs", "2", "--slurm",
+                                  "--runs-per-task", "2", "--out", at("job")});
   ASSERT_EQ(wrote.exitCode, 0) << wrote.errors;
+  EXPECT_NE(wrote.errors.find("an array of 3 tasks of 2 runs"), std::string::npos) << wrote.errors;
   const std::string script = fileText(at("job/sweep.sbatch"));
   EXPECT_NE(script.find("#SBATCH --array=0-2%2\n"), std::string::npos) << script;
   EXPECT_NE(script.find("#SBATCH --output=" + at("job") + "/slurm/%A_%a.out\n"), std::string::npos);
-  // The task's command, run as the job array would run task 1.
+  EXPECT_NE(script.find("'" + at("it'\\''s.csv") + "' '--events' '50'"), std::string::npos)
+      << script;
+  // The task's command, run as the job array would run task 1: runs 2 and 3.
   const ProgramRun task =
       test_support::runProgram("/bin/sh", {at("job/sweep.sbatch")}, {"SLURM_ARRAY_TASK_ID=1"});
   EXPECT_EQ(task.exitCode, 0) << task.output << task.errors;
-  EXPECT_EQ(ordered_json::parse(fileText(at("job/tasks/1.json")))["options"]["ants"], 3);
-  EXPECT_NE(script.find("'" + at("it'\\''s.csv") + "' '--events' '50'"), std::string::npos)
-      << script;
+  EXPECT_EQ(ordered_json::parse(fileText(at("job/tasks/2.json")))["options"]["ants"], 4);
+  EXPECT_EQ(ordered_json::parse(fileText(at("job/tasks/3.json")))["options"]["ants"], 5);
+  EXPECT_FALSE(fs::exists(at("job/tasks/1.json")));
+  // The last task's block is cut at the design's end; none lies beyond it.
+  const Words block = {design, "--events", "50", "--runs-per-task", "2", "--out", at("job")};
+  EXPECT_EQ(sweep(concat({block, {"--task", "2"}})).exitCode, 0);
+  EXPECT_TRUE(fs::exists(at("job/tasks/4.json")));
+  const ProgramRun beyond = sweep(concat({block, {"--task", "3"}}));
+  EXPECT_EQ(beyond.exitCode, 2);
+  EXPECT_EQ(beyond.errors, "formix-sweep: --task 3: 5 runs in blocks of 2 make tasks 0 to 2\n");
+
+  // Written again, the array holds only the blocks with runs still to make.
+  ASSERT_EQ(sweep({design, "--events", "50", "--slurm", "--runs-per-task", "2", "--out", at("job")})
+                .exitCode,
+            0);
+  EXPECT_NE(fileText(at("job/sweep.sbatch")).find("#SBATCH --array=0%100\n"), std::string::npos);
 }
 
 TEST_F(SweepTest, BadDesignsAreOneLineAndExitCodeTwoBeforeAnythingRuns) {
@@ -231,6 +251,19 @@ TEST_F(SweepTest, BadDesignsAreOneLineAndExitCodeTwoBeforeAnythingRuns) {
       {"--vary", "ants=2", "--jobs", "0"},
       {"--vary", "ants=2", "--submit", "--out", "x"},
       {at(""), "--table"},
+      // Values that formix-run would refuse in every run are refused before any.
+      {"--vary", "ants=2", "--series-every", "1e-6"},
+      {"--vary", "ants=2", "--timeout", "0x10"},
+      {"--vary", "ants=2", "--out", "--series-every"},
+      {"--vary", "seed=1,2", "--seed", "9"},
+      {"--vary", "ants=2", "--seed", "9007199254740992"},
+      {"--vary", "ants=2", "--until", "-5"},
+      {"--sample", "sobol", "8"},
+      {"--sample", "lhs", "0", "--range", "delay=0:1"},
+      {"--sample", "lhs", "4", "--range", "ants=2:10"},
+      {"--sample", "lhs", "4", "--range", "ants=10:2:int"},
+      {"--sample", "lhs", "4", "--range", "delay=0:1", "--vary", "ants=2,3"},
+      {"--vary", "ants=2", "--retry-failed", "--list"},
   };
   for (const Words& arguments : cases) {
     const ProgramRun run = sweep(concat({arguments, {"--out", at("out")}}));
@@ -240,6 +273,11 @@ TEST_F(SweepTest, BadDesignsAreOneLineAndExitCodeTwoBeforeAnythingRuns) {
     EXPECT_EQ(run.errors.rfind("formix-sweep: ", 0), 0u) << run.errors;
     EXPECT_FALSE(fs::exists(at("out"))) << shown(arguments);
   }
+  EXPECT_EQ(sweep(concat({cases[14], {"--out", at("out")}})).errors,
+            "formix-sweep: --vary seed and --seed: give the seeds or a base seed, not both\n");
+  EXPECT_EQ(sweep(concat({cases[13], {"--out", at("out")}})).errors,
+            "formix-sweep: --out: missing value ('--series-every' is an option; a value that "
+            "begins with -- is written as ./--...)\n");
   const ProgramRun huge = sweep(concat({cases[3], {"--out", at("out")}}));
   EXPECT_EQ(huge.output, "");
   EXPECT_EQ(huge.errors,

@@ -6,6 +6,7 @@
 
 #include "testing/temporary_folder.h"
 #include "tools/formix-sweep/design.h"
+#include "tools/formix-sweep/sweep_design.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ TEST(Design, SeedsIdsAndIndexesAreStableAndEachRunHasItsOwn) {
   for (std::uint64_t i = 0; i < design->size(); ++i) {
     const DesignRun run = design->run(i);
     ASSERT_TRUE(run.seed);
-    EXPECT_LE(*run.seed, 0x7FFFFFFFFFFFFFFFu);
+    EXPECT_LT(*run.seed, std::uint64_t{1} << 53);
     EXPECT_EQ(run.seed, Design::derivedSeed(1, i));
     EXPECT_EQ(run.id, again->run(i).id);
     EXPECT_EQ(run.id.size(), 16u);
@@ -137,6 +138,142 @@ TEST(Design, AHugeGridCostsNoMemoryAndTooHugeOneIsRefused) {
     axes.emplace_back(name, thousand);
   EXPECT_FALSE(Design::fromGrid(axes, {}, error));
   EXPECT_EQ(error, "the design has more than 2^62 runs");
+}
+
+}  // namespace
+
+namespace {
+
+// The runs of a design by their arguments, one text each.
+std::vector<std::string> runsOf(const SweepDesign& design) {
+  std::vector<std::string> runs;
+  for (std::uint64_t i = 0; i < design.size(); ++i) runs.push_back(argumentsText(design.run(i)));
+  return runs;
+}
+
+TEST(Design, TheValuesAreCheckedAsFormixRunChecksThem) {
+  std::string error;
+  const test_support::TemporaryFolder folder;
+  // A spreadsheet's byte order mark is no part of the first column's name.
+  const auto marked = Design::fromCsv(folder.write("bom.csv",
+                                                   "\xEF\xBB\xBF"
+                                                   "ants\n3\n"),
+                                      {}, error);
+  ASSERT_TRUE(marked) << error;
+  EXPECT_EQ(argumentsText(marked->run(0)), "--ants 3");
+  // Seeds below 2^53, derived ones too.
+  EXPECT_FALSE(Design::fromGrid({{"seed", "9007199254740992"}}, {}, error));
+  EXPECT_NE(error.find("2^53 - 1"), std::string::npos) << error;
+  for (std::uint64_t i = 0; i < 1000; ++i)
+    EXPECT_LT(Design::derivedSeed(i * 7919, i), std::uint64_t{1} << 53);
+  // Seeds given and a base seed: one of them.
+  EXPECT_FALSE(Design::fromGrid({{"seed", "1,2"}}, {{}, 9, std::nullopt}, error));
+  EXPECT_EQ(error, "--vary seed and --seed: give the seeds or a base seed, not both");
+  EXPECT_FALSE(
+      Design::fromCsv(folder.write("seeds.csv", "ants,seed\n2,5\n"), {{}, 9, std::nullopt}, error));
+  EXPECT_NE(error.find("a seed column and --seed"), std::string::npos) << error;
+}
+
+TEST(Design, ASampleMapsItsPointsOntoTheRanges) {
+  std::string error;
+  SampleSpec spec{
+      SampleMethod::sobol, 8, {{"ants", 2, 40, true}, {"good-smell", 0.01, 0.5, false}}};
+  const auto design = Design::fromSample(spec, {{{"until", "300"}}, 4, 2}, error);
+  ASSERT_TRUE(design) << error;
+  EXPECT_EQ(design->size(), 8u * 4 * 2);  // N (k + 2) points, two replicates each
+  EXPECT_EQ(design->combinations(), 32u);
+  EXPECT_EQ(design->variedParameters(), (std::vector<std::string>{"ants", "good-smell"}));
+  for (std::uint64_t i = 0; i < design->size(); ++i) {
+    const DesignRun run = design->run(i);
+    ASSERT_EQ(run.settings.size(), 3u);
+    const int ants = std::stoi(run.settings[0].second);
+    const double smell = std::stod(run.settings[1].second);
+    EXPECT_TRUE(ants >= 2 && ants <= 40) << ants;
+    EXPECT_TRUE(smell >= 0.01 && smell <= 0.5) << smell;
+    EXPECT_EQ(run.settings[2], (Setting{"until", "300.0"}));
+    ASSERT_TRUE(run.seed);  // replicates: a seed each
+  }
+  // The description makes the same design again, as the folder keeps it.
+  const auto again = Design::fromDescription(design->description(), error);
+  ASSERT_TRUE(again) << error;
+  EXPECT_EQ(runsOf(SweepDesign(*again)), runsOf(SweepDesign(*design)));
+
+  const struct {
+    SampleSpec spec;
+    const char* reason;
+  } bad[] = {
+      {{SampleMethod::lhs, 4, {}}, "give the ranges"},
+      {{SampleMethod::lhs, 4, {{"speed", 1, 2, false}}}, "unknown parameter 'speed'"},
+      {{SampleMethod::lhs, 4, {{"ants", 2, 40000, true}}}, "ants: '40000' is not a count"},
+      {{SampleMethod::lhs, 4, {{"ants", 1, 2, true}, {"ants", 3, 4, true}}}, "ants is given twice"},
+      {{SampleMethod::sobol, 400000, {{"ants", 1, 2, true}}}, "more than 1000000 points"},
+  };
+  for (const auto& c : bad) {
+    EXPECT_FALSE(Design::fromSample(c.spec, {}, error)) << c.reason;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+}
+
+// Growth: every run of the first design keeps its index, seed and id; the
+// new ones follow in the grown design's order.
+TEST(SweepDesign, AGrownDesignKeepsEveryRunAndAddsTheNewOnesAfterThem) {
+  std::string error, why;
+  const DesignDefaults two{{{"events", "500"}}, 3, 2}, three{{{"events", "500"}}, 3, 3};
+  const auto first = Design::fromGrid({{"ants", "2,5"}}, two, error);
+  const auto more = Design::fromGrid({{"ants", "2,5"}}, three, error);
+  const auto wider = Design::fromGrid({{"ants", "2,5,10"}}, three, error);
+  ASSERT_TRUE(first && more && wider) << error;
+  SweepDesign sweep(*first);
+  const std::vector<std::string> before = runsOf(sweep);
+  ASSERT_TRUE(sweep.grow(*more, why)) << why;
+  ASSERT_TRUE(sweep.grow(*wider, why)) << why;
+  const std::vector<std::string> after = runsOf(sweep);
+  ASSERT_EQ(after.size(), 9u);
+  EXPECT_EQ(std::vector<std::string>(after.begin(), after.begin() + 4), before);
+  // The third replicates of 2 and 5, then the three of 10, each with the seed of its index.
+  EXPECT_EQ(after[4], "--ants 2 --events 500 --seed " + std::to_string(Design::derivedSeed(3, 4)));
+  EXPECT_EQ(after[5], "--ants 5 --events 500 --seed " + std::to_string(Design::derivedSeed(3, 5)));
+  EXPECT_EQ(after[8].substr(0, 21), "--ants 10 --events 50");
+  std::set<std::string> distinct(after.begin(), after.end());
+  EXPECT_EQ(distinct.size(), 9u);
+
+  // Kept as the folder keeps it, and cut back to an earlier design.
+  const auto stored = SweepDesign::fromDescription(sweep.description(), error);
+  ASSERT_TRUE(stored) << error;
+  EXPECT_EQ(runsOf(*stored), after);
+  ASSERT_TRUE(stored->upTo(*first));
+  EXPECT_EQ(runsOf(*stored->upTo(*first)), before);
+
+  // Rows of a CSV design grow too, a duplicate row as a row of its own.
+  const test_support::TemporaryFolder folder;
+  const auto rows = Design::fromCsv(folder.write("a.csv", "ants\n2\n2\n"), {}, error);
+  const auto moreRows = Design::fromCsv(folder.write("b.csv", "ants\n4\n2\n2\n2\n"), {}, error);
+  ASSERT_TRUE(rows && moreRows) << error;
+  SweepDesign table(*rows);
+  ASSERT_TRUE(table.grow(*moreRows, why)) << why;
+  EXPECT_EQ(runsOf(table),
+            (std::vector<std::string>{"--ants 2", "--ants 2", "--ants 4", "--ants 2"}));
+
+  // What drops a run, or makes the runs otherwise, is no growth.
+  const struct {
+    std::vector<Setting> vary;
+    DesignDefaults defaults;
+    const char* reason;
+  } others[] = {
+      {{{"ants", "2,10"}}, three, "--vary ants lacks 5"},
+      {{{"ants", "2,5"}}, {{{"events", "500"}}, 3, 1}, "fewer replicates"},
+      {{{"ants", "2,5"}}, {{{"events", "600"}}, 3, 3}, "fixed values differ"},
+      {{{"ants", "2,5"}}, {{{"events", "500"}}, 4, 3}, "seed differs"},
+      {{{"good", "2,5"}}, three, "made otherwise"},
+  };
+  for (const auto& other : others) {
+    SweepDesign grown(*first);
+    const auto design = Design::fromGrid(other.vary, other.defaults, error);
+    ASSERT_TRUE(design) << error;
+    why.clear();
+    EXPECT_FALSE(grown.grow(*design, why)) << other.reason;
+    EXPECT_NE(why.find(other.reason), std::string::npos) << why;
+  }
 }
 
 }  // namespace

@@ -338,8 +338,8 @@ TEST(RunProgress, AppearsOnATerminalAfterASecondAndEndsItsLine) {
 
   std::uint64_t frames = 0;
   DSSimulatedObject ant("DSAnt[1]", nullptr);
-  RunProgress onTerminal(terminal, 10000, [&] { return frames; });
-  RunProgress inFile(file, 10000, [&] { return frames; });
+  RunProgress onTerminal(terminal, 10000, std::nullopt, [&] { return frames; });
+  RunProgress inFile(file, 10000, std::nullopt, [&] { return frames; });
   std::string error;
   const auto dispatch = [&](std::uint64_t from, std::uint64_t to) {
     for (std::uint64_t n = from; n <= to; ++n) {

@@ -53,11 +53,43 @@ TEST(BestReading, AFlippedBitShowsItsParityErrorAndAFailedCheck) {
   EXPECT_EQ(reading.cardCode, 672);
 }
 
-TEST(BestReading, ACheckCharacterCutOffIsMissing) {
-  auto bits = swiped(";12?", 5, Direction::forward);
-  bits.resize(20 + 4 * 5);
-  EXPECT_EQ(bestReading(bits).check, CheckCharacter::missing);
-  EXPECT_EQ(bestReading(bits).text, ";12?");
+// The check character read and the one the characters give: ";12?" has the
+// values 11, 1, 2, 15, whose exclusive or is 7.
+TEST(BestReading, ReadsTheCheckCharacterOrFindsItMissing) {
+  const auto whole = swiped(";12?", 5, Direction::forward);
+  auto wrong = whole;
+  wrong[20 + 4 * 5] ^= 1;      // its lowest value bit
+  wrong[20 + 4 * 5 + 4] ^= 1;  // and its parity bit, so that only the value is wrong
+  auto cut = whole;
+  cut.resize(20 + 4 * 5);
+  auto zeros = whole;  // a card written without it: clocking zeros follow the end sentinel
+  std::fill(zeros.begin() + 20 + 4 * 5, zeros.end(), 0);
+  const std::tuple<const char*, std::vector<std::uint8_t>, CheckCharacter, int> cases[] = {
+      {"whole", whole, CheckCharacter::agrees, 7},
+      {"wrong", wrong, CheckCharacter::differs, 6},
+      {"cut off", cut, CheckCharacter::missing, 0},
+      {"only zeros", zeros, CheckCharacter::missing, 0},
+  };
+  for (const auto& [name, bits, check, read] : cases) {
+    const TrackReading reading = bestReading(bits);
+    EXPECT_EQ(reading.text, ";12?") << name;
+    EXPECT_EQ(reading.check, check) << name;
+    EXPECT_EQ(reading.checkComputed, 7) << name;
+    EXPECT_EQ(reading.checkRead, read) << name;
+    EXPECT_EQ(reading.characterOf(reading.checkComputed), '7') << name;
+  }
+}
+
+TEST(TypedTrack, IsAnalysedAsADecodedTrackWithoutBits) {
+  const TrackReading ec = typedTrack(";672850010517123456=028121?", 5);
+  EXPECT_EQ(ec.text, ";672850010517123456=028121?");
+  EXPECT_EQ(ec.cardCode, 672);
+  ASSERT_NE(ec.layout, nullptr);
+  EXPECT_EQ(ec.bitCount, 0);
+  EXPECT_EQ(ec.check, CheckCharacter::missing);
+  const TrackReading name = typedTrack("%B4000123412341234^MUSTERMANN/ERIKA^2912?", 7);
+  EXPECT_EQ(name.bitsPerChar, 7);
+  EXPECT_EQ(name.layout, nullptr);
 }
 
 TEST(BestReading, WithoutSentinelsNothingIsDecoded) {

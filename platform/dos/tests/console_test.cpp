@@ -1,7 +1,15 @@
 #include "platform/dos/console.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/dos/keyboard_gate.h"
 #include "testing/console_session.h"
@@ -102,3 +110,53 @@ TEST(Console, UpCaseChangesOnlyLowerCaseLetters) {
 }
 
 }  // namespace
+
+// A terminal that a child process reads one key from, as magcard waits at its
+// closing prompt.
+class TerminalKey : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master_, 0);
+    ASSERT_EQ(::grantpt(master_), 0);
+    ASSERT_EQ(::unlockpt(master_), 0);
+    terminal_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal_, 0);
+  }
+  void TearDown() override {
+    ::close(terminal_);
+    ::close(master_);
+  }
+  [[nodiscard]] bool raw() const {
+    termios modes{};
+    return ::tcgetattr(terminal_, &modes) == 0 && (modes.c_lflag & ICANON) == 0;
+  }
+  // The signal that ended a child waiting for a key, once the terminal was raw.
+  int endWaitBy(int signalNumber) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const rlimit noCore{0, 0};
+      ::setrlimit(RLIMIT_CORE, &noCore);
+      dos::redirectInput(terminal_);
+      [[maybe_unused]] const auto key = dos::readKey();
+      ::_exit(0);
+    }
+    for (int waited = 0; !raw() && waited < 5000; waited += 5) ::usleep(5000);
+    EXPECT_TRUE(raw()) << "the child makes the terminal raw";
+    ::kill(child, signalNumber);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  }
+  int master_ = -1;
+  int terminal_ = -1;
+};
+
+TEST_F(TerminalKey, EverySignalThatEndsTheWaitGivesTheTerminalItsModesBack) {
+  for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM}) {
+    EXPECT_EQ(endWaitBy(signalNumber), signalNumber) << "ended by the signal itself";
+    termios modes{};
+    ASSERT_EQ(::tcgetattr(terminal_, &modes), 0);
+    EXPECT_EQ(modes.c_lflag & (ICANON | ECHO), tcflag_t{ICANON | ECHO}) << strsignal(signalNumber);
+  }
+}

@@ -9,7 +9,8 @@
 
 namespace dos::audio {
 
-std::optional<int> openInputFile(const std::string& path, std::string& error) {
+std::optional<int> openInputFile(const std::string& path, std::string& error,
+                                 std::string* firstBytes) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     error = "cannot open " + path + ": " + std::strerror(errno);
@@ -20,6 +21,17 @@ std::optional<int> openInputFile(const std::string& path, std::string& error) {
     ::close(fd);
     error = "cannot read " + path + ": not a regular file";
     return std::nullopt;
+  }
+  if (firstBytes != nullptr && S_ISFIFO(status.st_mode)) {
+    // Without a writer a pipe reads as ended at once; with one, as empty for now.
+    char buffer[4096];
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got == 0) {
+      ::close(fd);
+      error = "cannot read " + path + ": no program writes to the pipe";
+      return std::nullopt;
+    }
+    if (got > 0) firstBytes->assign(buffer, static_cast<std::size_t>(got));
   }
   // Opened without blocking only so that a pipe without writer cannot hang the
   // open; reads wait for data as usual.

@@ -7,7 +7,10 @@ namespace dos::audio {
 
 // Opens `path` for reading without waiting for a writer (a named pipe without
 // one reads as empty), refusing directories. Returns the descriptor, or
-// nothing with `error` naming the file and the reason.
-[[nodiscard]] std::optional<int> openInputFile(const std::string& path, std::string& error);
+// nothing with `error` naming the file and the reason. With `firstBytes`, a
+// named pipe that no program writes to is refused too; what a pipe with a
+// writer had already written goes to `firstBytes`, to be read before the rest.
+[[nodiscard]] std::optional<int> openInputFile(const std::string& path, std::string& error,
+                                               std::string* firstBytes = nullptr);
 
 }  // namespace dos::audio

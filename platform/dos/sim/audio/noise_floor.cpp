@@ -5,16 +5,21 @@
 
 namespace dos::audio {
 
-NoiseFloor::NoiseFloor(int sampleRate) : blockLength_(std::max(1, sampleRate / 200)) {}
+NoiseFloor::NoiseFloor(int sampleRate, int blocksPerSecond)
+    : blockLength_(std::max(1, sampleRate / blocksPerSecond)),
+      blocksPerSegment_(blocksPerSecond / 10) {}
 
 void NoiseFloor::closeBlock() {
-  const auto rms = static_cast<float>(std::sqrt(squares_ / blockLength_));
+  addBlock(static_cast<float>(std::sqrt(squares_ / blockLength_)));
   inBlock_ = 0;
   squares_ = 0.0;
+}
+
+void NoiseFloor::addBlock(float rms) {
   auto& current = segmentMinima_[static_cast<std::size_t>(segment_)];
   current = blocksInSegment_ == 0 ? rms : std::min(current, rms);
   segmentsFilled_ = std::max(segmentsFilled_, segment_ + 1);
-  if (++blocksInSegment_ == blocksPerSegment) {
+  if (++blocksInSegment_ == blocksPerSegment_) {
     blocksInSegment_ = 0;
     segment_ = (segment_ + 1) % segmentCount;
   }

@@ -1,7 +1,6 @@
 #include "platform/dos/sim/audio/pcm_stream.h"
 
-#include <unistd.h>
-
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -9,13 +8,18 @@ namespace dos::audio {
 
 bool PcmStream::read(std::vector<float>& block, std::size_t most, std::string& error) {
   block.clear();
-  bytes_.resize(2 * most);
-  std::size_t held = 0;
+  if (stopped_) return true;
+  bytes_.resize(std::max(2 * most, held_));
+  std::size_t held = held_;
+  held_ = 0;
   // A pipe gives what is there; go on until a whole block or the end, so that
   // only the very end can hold half a sample.
   while (held < bytes_.size()) {
-    const ssize_t got = ::read(fd_, bytes_.data() + held, bytes_.size() - held);
-    if (got < 0 && errno == EINTR) continue;
+    const ssize_t got = dos::readStream(fd_, bytes_.data() + held, bytes_.size() - held, stop_);
+    if (got < 0 && errno == EINTR) {
+      stopped_ = true;
+      break;
+    }
     if (got < 0) {
       error = "cannot read " + name_ + ": " + std::strerror(errno);
       return false;

@@ -24,7 +24,8 @@ std::unique_ptr<SoundFile> SoundFile::open(const std::string& path, std::string&
 }
 
 std::unique_ptr<SoundFile> SoundFile::open(const std::string& path, std::string& error,
-                                           bool& unknownFormat) {
+                                           bool& unknownFormat, int channel,
+                                           std::string_view monoHint) {
   unknownFormat = false;
   const auto fd = openInputFile(path, error);
   if (!fd) return nullptr;
@@ -42,14 +43,18 @@ std::unique_ptr<SoundFile> SoundFile::open(const std::string& path, std::string&
     ::close(*fd);
     return nullptr;
   };
-  if (info.channels != 1)
-    return refuse(std::to_string(info.channels) +
-                  " channels; a read head gives one (record in mono, e.g. arecord -c 1)");
+  if (channel == 0 && info.channels != 1)
+    return refuse(std::to_string(info.channels) + " channels; a read head gives one (" +
+                  std::string(monoHint) + ")");
+  if (channel > info.channels)
+    return refuse("no channel " + std::to_string(channel) + ", the recording has " +
+                  std::to_string(info.channels));
   if (info.samplerate < lowestSampleRate || info.samplerate > highestSampleRate)
     return refuse("sample rate " + std::to_string(info.samplerate) + " Hz; use " +
                   std::to_string(lowestSampleRate) + " to " + std::to_string(highestSampleRate) +
                   " Hz");
-  return std::unique_ptr<SoundFile>(new SoundFile(file, *fd, info.samplerate, path));
+  return std::unique_ptr<SoundFile>(new SoundFile(file, *fd, info.samplerate, info.channels,
+                                                  channel == 0 ? 0 : channel - 1, path));
 }
 
 SoundFile::~SoundFile() {
@@ -59,9 +64,15 @@ SoundFile::~SoundFile() {
 
 bool SoundFile::read(std::vector<float>& block, std::size_t most, std::string& error) {
   auto* file = static_cast<SNDFILE*>(file_);
-  block.resize(most);
-  const sf_count_t got = sf_readf_float(file, block.data(), static_cast<sf_count_t>(most));
-  block.resize(static_cast<std::size_t>(got > 0 ? got : 0));
+  const auto channels = static_cast<std::size_t>(channels_);
+  std::vector<float>& frames = channels == 1 ? block : frames_;
+  frames.resize(most * channels);
+  const sf_count_t got = sf_readf_float(file, frames.data(), static_cast<sf_count_t>(most));
+  const auto count = static_cast<std::size_t>(got > 0 ? got : 0);
+  block.resize(count);
+  if (channels > 1)
+    for (std::size_t i = 0; i < count; ++i)
+      block[i] = frames[i * channels + static_cast<std::size_t>(channel_)];
   if (!block.empty() || sf_error(file) == SF_ERR_NO_ERROR) return true;
   error = "cannot read " + path_ + " as audio: " + libraryMessage(file);
   return false;

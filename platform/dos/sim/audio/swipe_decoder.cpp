@@ -9,7 +9,7 @@ namespace {
 
 constexpr double thresholdShare = 0.35;   // of the recent peak height
 constexpr double noiseMargin = 4.5;       // times the noise floor's RMS
-constexpr double quietestPeak = 1e-3;     // of full scale: below, nothing counts
+constexpr double quietestPeak = 1e-6;     // of full scale (-120 dBFS): below, nothing counts
 constexpr double envelopeRate = 0.3;      // how fast the peak height follows each peak
 constexpr double envelopeSeconds = 0.03;  // its decay while no peak comes
 constexpr double burstGapSeconds = 0.03;
@@ -22,6 +22,7 @@ constexpr double longestCellSeconds = 0.02;
 SwipeDecoder::SwipeDecoder(int sampleRate, Handler handler)
     : sampleRate_(sampleRate),
       handler_(std::move(handler)),
+      filter_(sampleRate),
       noise_(sampleRate),
       tracker_({shortestCell, longestCellSeconds * sampleRate, mostBits}),
       envelopeDecay_(std::exp(-1.0 / (envelopeSeconds * sampleRate))),
@@ -29,7 +30,8 @@ SwipeDecoder::SwipeDecoder(int sampleRate, Handler handler)
 
 void SwipeDecoder::feed(std::span<const float> samples) {
   const double longestHold = longestCellSeconds * sampleRate_;
-  for (const float raw : samples) {
+  for (const float input : samples) {
+    const float raw = filter_.filter(input);
     // Delays every peak by one sample alike, which no interval notices.
     const float sample = 0.25f * (raw + 2.0f * earlier_[0] + earlier_[1]);
     earlier_[1] = earlier_[0];

@@ -8,6 +8,7 @@
 
 #include "platform/dos/sim/audio/bit_cell_tracker.h"
 #include "platform/dos/sim/audio/noise_floor.h"
+#include "platform/dos/sim/audio/offset_and_hum_filter.h"
 #include "platform/dos/sim/audio/peak_detector.h"
 
 namespace dos::audio {
@@ -19,14 +20,15 @@ struct DecodedSwipe {
   double endSeconds = 0.0;
 };
 
-// Decodes mono samples (-1..1) into swipes as they stream in: after a light
-// smoothing (a 1-2-1 filter, which halves white noise's power more than it
-// lowers a pulse), flux reversals are the peaks above a threshold that
-// follows the signal (a share of the
-// recent peak heights, never below a margin over the noise floor), and the
-// bit cell tracker turns them into bits. A burst of signal, ended by 30 ms
-// without any peak, gives at most one swipe: its longest steady run. Memory
-// stays fixed however long the stream; a swipe holds at most `mostBits` bits.
+// Decodes mono samples (-1..1) into swipes as they stream in: without their
+// DC offset and mains hum (OffsetAndHumFilter) and after a light smoothing (a
+// 1-2-1 filter, which halves white noise's power more than it lowers a pulse),
+// flux reversals are the peaks above a threshold that follows the signal (a
+// share of the recent peak heights, never below a margin over the noise floor
+// nor below -120 dBFS), and the bit cell tracker turns them into bits. A burst
+// of signal, ended by 30 ms without any peak, gives at most one swipe: its
+// longest steady run. Memory stays fixed however long the stream; a swipe
+// holds at most `mostBits` bits.
 class SwipeDecoder {
  public:
   using Handler = std::function<void(DecodedSwipe&&)>;
@@ -46,6 +48,7 @@ class SwipeDecoder {
 
   int sampleRate_;
   Handler handler_;
+  OffsetAndHumFilter filter_;
   NoiseFloor noise_;
   PeakDetector detector_;
   BitCellTracker tracker_;

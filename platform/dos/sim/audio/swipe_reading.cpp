@@ -9,14 +9,16 @@ constexpr std::size_t blockLength = 4096;
 }
 
 bool decodeSwipes(SampleSource& source, const std::function<bool(DecodedSwipe&&)>& onSwipe,
-                  std::string& error) {
+                  std::string& error, dos::StopQuery stop) {
   bool goOn = true;
   SwipeDecoder decoder(source.sampleRate(), [&](DecodedSwipe&& swipe) {
     if (goOn) goOn = onSwipe(std::move(swipe));
   });
   std::vector<float> block;
-  while (goOn) {
-    if (!source.read(block, blockLength, error)) return false;
+  const auto stopped = [stop] { return stop != nullptr && stop(); };
+  while (goOn && !stopped()) {
+    // A read that a stop signal cut short is the end, not a failure.
+    if (!source.read(block, blockLength, error) && !stopped()) return false;
     if (block.empty()) break;
     decoder.feed(block);
   }

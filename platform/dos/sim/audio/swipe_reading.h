@@ -7,15 +7,17 @@
 
 #include "platform/dos/sim/audio/sample_source.h"
 #include "platform/dos/sim/audio/swipe_decoder.h"
+#include "platform/dos/stream_read.h"
 
 namespace dos::audio {
 
 // Streams `source` through a decoder and hands each swipe to `onSwipe` as it
-// is found; `onSwipe` returns false to stop reading. False, with `error`, when
-// the source fails to read.
+// is found; `onSwipe` returns false to stop reading. When `stop` answers true
+// between blocks, the swipe in hand is finished and handed on, and reading
+// ends. False, with `error`, when the source fails to read.
 [[nodiscard]] bool decodeSwipes(SampleSource& source,
                                 const std::function<bool(DecodedSwipe&&)>& onSwipe,
-                                std::string& error);
+                                std::string& error, dos::StopQuery stop = nullptr);
 
 // The swipes of a recording in a sound file, each as its bits, for a reader
 // that plays them one by one. Nothing, with a one-line `error` naming the

@@ -51,6 +51,20 @@ TEST(SoundFile, EveryFormatGivesTheSameSwipe) {
   }
 }
 
+// A floating-point recording has no least step: a head a thousand times
+// quieter than full scale, with its noise, reads all the same.
+TEST(SoundFile, AFloatRecordingFarBelowFullScaleGivesItsSwipe) {
+  const TemporaryFolder folder;
+  auto samples = oneSwipe();
+  for (float& sample : samples) sample *= 0.001f;
+  std::string error;
+  const auto swipes =
+      loadAudioSwipes(written(folder, "quiet.wav", samples, SoundFormat::wavFloat), 10, error);
+  ASSERT_TRUE(swipes) << error;
+  ASSERT_EQ(swipes->size(), 1u);
+  EXPECT_EQ(core(swipes->front()), core(trackBits(track, fiveBitSet)));
+}
+
 TEST(SoundFile, RefusesWhatIsNoMonoRecordingInOneLine) {
   const TemporaryFolder folder;
   const auto samples = oneSwipe();

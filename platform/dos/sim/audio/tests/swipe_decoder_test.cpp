@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "platform/dos/sim/audio/tests/decoder_tests.h"
 
@@ -26,6 +27,10 @@ struct Condition {
   double speedCycles = 1;
   int bitsPerChar = 5;
   int trackLength = 37;  // characters between the sentinels
+  // What a bare head on a cheap input adds: a DC offset and mains hum, of full scale.
+  double offset = 0;
+  double hum = 0;
+  double humHz = 50;
 
   [[nodiscard]] SwipeConditions conditions() const {
     SwipeConditions c;
@@ -41,6 +46,8 @@ struct Condition {
   }
 };
 
+void PrintTo(const Condition& condition, std::ostream* os) { *os << condition.name; }
+
 class ExactDecoding : public ::testing::TestWithParam<Condition> {};
 
 // Eight random tracks, four of them swiped backward, each with its own noise
@@ -55,7 +62,13 @@ TEST_P(ExactDecoding, EverySwipeGivesTheCardsBits) {
     c.seed = static_cast<std::uint32_t>(i + 1);
     c.speedPhase = 0.8 * i;
     const auto bits = trackBits(randomTrack(random, set, condition.trackLength), set);
-    const auto samples = swipeSignal(bits, c);
+    auto samples = swipeSignal(bits, c);
+    for (std::size_t n = 0; n < samples.size(); ++n) {
+      const double t = static_cast<double>(n) / c.sampleRate;
+      const double added = condition.offset +
+                           condition.hum * std::sin(2 * std::numbers::pi * condition.humHz * t + i);
+      samples[n] = std::clamp(static_cast<float>(samples[n] + added), -1.0f, 1.0f);
+    }
     const auto swipes = decode(samples, c.sampleRate);
     ASSERT_EQ(swipes.size(), 1u) << "swipe " << i;
     EXPECT_EQ(core(swipes[0].bits), core(passing(bits, c.backward))) << "swipe " << i;
@@ -93,6 +106,55 @@ INSTANTIATE_TEST_SUITE_P(
                   .bitsPerChar = 7,
                   .trackLength = 76},
         Condition{.name = "ShortestTrack", .trackLength = 0}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// Track 2 and track 1 at 20 dB with 30 % speed variation, as above, under the
+// offsets and the hum of a bare head on a cheap input: still every swipe.
+INSTANTIATE_TEST_SUITE_P(
+    OffsetAndHum, ExactDecoding,
+    ::testing::Values(Condition{.name = "Track2Offset0_1", .speedVariation = 0.3, .offset = 0.1},
+                      Condition{.name = "Track2Offset0_3", .speedVariation = 0.3, .offset = -0.3},
+                      Condition{.name = "Track2Hum0_1At50Hz", .speedVariation = 0.3, .hum = 0.1},
+                      Condition{.name = "Track2Hum0_1At60HzAndOffset0_3",
+                                .speedVariation = 0.3,
+                                .offset = 0.3,
+                                .hum = 0.1,
+                                .humHz = 60},
+                      Condition{.name = "Track1Offset0_3",
+                                .speedVariation = 0.3,
+                                .samplesPerBit = 11,
+                                .bitsPerChar = 7,
+                                .trackLength = 76,
+                                .offset = 0.3},
+                      Condition{.name = "Track1Hum0_05At60Hz",
+                                .speedVariation = 0.3,
+                                .samplesPerBit = 11,
+                                .bitsPerChar = 7,
+                                .trackLength = 76,
+                                .hum = 0.05,
+                                .humHz = 60},
+                      Condition{.name = "Track1Hum0_1At50HzAndOffset0_1",
+                                .speedVariation = 0.3,
+                                .samplesPerBit = 11,
+                                .bitsPerChar = 7,
+                                .trackLength = 76,
+                                .offset = -0.1,
+                                .hum = 0.1},
+                      Condition{.name = "Track1Hum0_1At60Hz",
+                                .speedVariation = 0.3,
+                                .samplesPerBit = 11,
+                                .bitsPerChar = 7,
+                                .trackLength = 76,
+                                .hum = 0.1,
+                                .humHz = 60},
+                      // The quiet head's swipe under an offset of ten times its peaks.
+                      Condition{.name = "QuietHeadOffset0_05", .amplitude = 0.01, .offset = 0.05},
+                      // Hum on a swipe slow enough that the notches are near its own rhythm.
+                      Condition{.name = "SlowSwipeHum0_05At60Hz",
+                                .samplesPerBit = 240,
+                                .trackLength = 20,
+                                .hum = 0.05,
+                                .humHz = 60}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(SwipeDecoder, SwipesSeparatedBySilenceComeOneByOneAndInOrder) {

@@ -1,0 +1,59 @@
+#include "tools/formix-run/run_end.h"
+
+#include "antmodel/dsant.h"
+#include "antmodel/dsantcol.h"
+#include "kernel/dseventqueue.h"
+#include "kernel/dspendingevents.h"
+#include "tools/formix-run/colony_counts.h"
+#include "tools/formix-run/run_observer.h"
+#include "views/sim.h"
+
+namespace {
+
+// The next event is due and the queue would deliver it.
+bool eventWaiting() {
+  const DSEventQueue& queue = *TheAntColony->eventQueue;
+  return !queue.pendingEvents->isEmpty() && queue.running;
+}
+
+}  // namespace
+
+const char* runEndName(RunEndReason reason) {
+  switch (reason) {
+    case RunEndReason::events: return "events";
+    case RunEndReason::until: return "until";
+    case RunEndReason::cleared: return "cleared";
+    case RunEndReason::idle: return "idle";
+    case RunEndReason::running: break;
+  }
+  return "running";
+}
+
+RunEnd::RunEnd(const RunOptions& options)
+    : limit_(options.events), until_(options.until), untilClear_(options.untilClear) {}
+
+bool RunEnd::nextEventDue(std::uint64_t dispatched) {
+  if (dispatched >= limit_)
+    reason_ = RunEndReason::events;
+  else if (!eventWaiting())
+    reason_ = RunEndReason::idle;
+  else if (until_ && nextEventTime() > *until_)
+    reason_ = RunEndReason::until;
+  else if (untilClear_ && foodAllHome())
+    reason_ = RunEndReason::cleared;
+  return reason_ == RunEndReason::running;
+}
+
+bool RunEnd::foodAllHome() {
+  if (!TheAntColony->goodFoodPositions->isEmpty() || !TheAntColony->badFoodPositions->isEmpty())
+    return false;
+  if (carrier_ && holdsFood(*carrier_)) return false;
+  for (const classlib::Association& pair : *TheAntColony->simulatedObjects) {
+    const DSAnt& ant = asAnt(&pair.value());
+    if (holdsFood(ant)) {
+      carrier_ = &ant;
+      return false;
+    }
+  }
+  return true;
+}

@@ -1,0 +1,58 @@
+#include "tools/formix-sweep/folder_design.h"
+
+#include <fstream>
+
+#include "tools/formix-run/whole_file.h"
+
+namespace {
+
+bool writeFolderDesign(const SweepFolder& folder, const SweepDesign& design, std::string& error) {
+  WholeFile file(folder.design());
+  if (file.write(design.description().dump() + "\n", error) && file.commit(error)) return true;
+  error = folder.design() + ": cannot write the design: " + error;
+  return false;
+}
+
+}  // namespace
+
+bool readFolderDesign(const SweepFolder& folder, std::optional<SweepDesign>& design,
+                      std::string& error) {
+  design.reset();
+  std::ifstream in(folder.design(), std::ios::binary);
+  if (!in) return true;
+  std::string text;
+  for (char chunk[1 << 16]; in.read(chunk, sizeof chunk) || in.gcount() > 0;)
+    text.append(chunk, static_cast<std::size_t>(in.gcount()));
+  const auto parsed = nlohmann::ordered_json::parse(text, nullptr, false);
+  design = SweepDesign::fromDescription(parsed, error);
+  if (!design) error = folder.design() + ": " + error;
+  return design.has_value();
+}
+
+bool designForFolder(const SweepFolder& folder, const Design& design,
+                     std::optional<FolderDesign>& result, std::string& error) {
+  std::optional<SweepDesign> stored;
+  if (!readFolderDesign(folder, stored, error)) return false;
+  if (!stored) {
+    result.emplace(FolderDesign{SweepDesign(design), design.size(), true});
+    return true;
+  }
+  const std::uint64_t folderRuns = stored->size();
+  if (std::optional<SweepDesign> earlier = stored->upTo(design)) {
+    result.emplace(FolderDesign{std::move(*earlier), folderRuns, false});
+    return true;
+  }
+  std::string why;
+  if (!stored->grow(design, why)) {
+    error = folder.path + " holds another design's results, which this one does not grow: " + why +
+            " (a grown design keeps every run and adds replicates, values or rows)";
+    return false;
+  }
+  const std::uint64_t grownRuns = stored->size();
+  result.emplace(FolderDesign{std::move(*stored), grownRuns, true});
+  return true;
+}
+
+bool keepFolderDesign(const SweepFolder& folder, const FolderDesign& design, std::string& error) {
+  return !design.changed || writeFolderDesign(folder, design.design, error);
+}
