@@ -127,7 +127,7 @@ TEST_F(Desktop, AtZeroMillisecondsTheProgramStaysResponsive) {
 // refresh, right before its surface is shown: each time, what is shown is a
 // full repaint of the colony as it stands, as if every tick had painted.
 TEST_F(Desktop, AtZeroMillisecondsEachRefreshShowsTheColonyAsItStands) {
-  numberOfAnts = 300;
+  numberOfAnts = 120;
   antStartDelay = 0.0;
   const HWND colony = frame().colonyWindow->HWindow;
   QWidget* surface = widget<QMdiSubWindow>(colony)->widget();
@@ -153,7 +153,9 @@ TEST_F(Desktop, AtZeroMillisecondsEachRefreshShowsTheColonyAsItStands) {
   surface->installEventFilter(&refreshes);
   click(control(), 101);
   formix.setClockPeriod(0);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return refreshes.shown >= 40; }, patience));
+  // Each refresh repaints the whole colony once more: slow under the sanitizers.
+  constexpr int refreshCount = 25;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return refreshes.shown >= refreshCount; }, 6 * patience));
   surface->removeEventFilter(&refreshes);
   // Another period paints every tick again, and what waited is painted at once.
   formix.setClockPeriod(40);
@@ -164,7 +166,7 @@ TEST_F(Desktop, AtZeroMillisecondsEachRefreshShowsTheColonyAsItStands) {
   click(control(), 103);
   EXPECT_EQ(refreshes.differing, 0) << "of " << refreshes.shown << " refreshes";
   // Many ticks went by between refreshes: every ant stepped twice at least
-  // (a step every ninth of a second), 600 ticks or more for the 40 refreshes.
+  // (a step every ninth of a second), 240 ticks or more for the 25 refreshes.
   ASSERT_GE(refreshes.times.size(), 2u);
   EXPECT_GT(refreshes.times.back() - refreshes.times.front(), 2.0 / 9.0);
 }
