@@ -82,10 +82,6 @@ void printOrNil(std::ostream& stream, const classlib::Object* object) {
 
 }  // namespace
 
-DSEvent::DSEvent(std::int16_t aKind, DSSimulatedObject* aReceiver, DSSimulatedObject* aSender,
-                 DSAction* anArgument)
-    : argument(anArgument), receiver(aReceiver), sender(aSender), kind(aKind) {}
-
 void* DSEvent::operator new(std::size_t size) {
   return size == sizeof(DSEvent) ? recycledEvents.make() : ::operator new(size);
 }

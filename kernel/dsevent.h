@@ -23,7 +23,8 @@ enum DSEventKind : std::int16_t {
 class DSEvent : public classlib::Sortable {
  public:
   DSEvent(std::int16_t aKind, DSSimulatedObject* aReceiver, DSSimulatedObject* aSender,
-          DSAction* anArgument);
+          DSAction* anArgument)
+      : argument(anArgument), receiver(aReceiver), sender(aSender), kind(aKind) {}
 
   // Every step of an ant makes an event and the queue destroys it once it is
   // delivered: their storage is recycled within the thread rather than asked

@@ -17,15 +17,45 @@ void discard(DSEvent* event) {
 
 DSPendingEvents::~DSPendingEvents() { flush(); }
 
+// The heap's two moves are written out: std::push_heap and std::pop_heap
+// spend about as much on their generality as on the comparisons when only a
+// few events are pending, as in a small colony.
 void DSPendingEvents::add(DSEvent* event) {
-  heap_.push_back(Entry{event->time, insertions_++, event});
-  std::push_heap(heap_.begin(), heap_.end(), DeliveredAfter{});
+  const Entry entry{event->time, insertions_++, event};
+  std::size_t hole = heap_.size();
+  heap_.push_back(entry);
+  while (hole > 0) {
+    const std::size_t parent = (hole - 1) / 2;
+    if (!DeliveredAfter{}(heap_[parent], entry)) break;
+    heap_[hole] = heap_[parent];
+    hole = parent;
+  }
+  heap_[hole] = entry;
 }
 
+// The hole the first leaves goes down along the earlier child to a leaf, and
+// the last entry rises into it from there: one comparison a level on the way
+// down, and the last entry, due late, seldom rises far.
 DSEvent* DSPendingEvents::takeFirst() {
-  std::pop_heap(heap_.begin(), heap_.end(), DeliveredAfter{});
-  DSEvent* first = heap_.back().event;
+  DSEvent* const first = heap_.front().event;
+  const Entry last = heap_.back();
   heap_.pop_back();
+  const std::size_t size = heap_.size();
+  if (size > 0) {
+    std::size_t hole = 0;
+    for (std::size_t child = 1; child < size; child = 2 * hole + 1) {
+      if (child + 1 < size && DeliveredAfter{}(heap_[child], heap_[child + 1])) ++child;
+      heap_[hole] = heap_[child];
+      hole = child;
+    }
+    while (hole > 0) {
+      const std::size_t parent = (hole - 1) / 2;
+      if (!DeliveredAfter{}(heap_[parent], last)) break;
+      heap_[hole] = heap_[parent];
+      hole = parent;
+    }
+    heap_[hole] = last;
+  }
   fetchAhead();
   return first;
 }
