@@ -3,6 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+bool assertionsAbort = false;
+}
+
+void dosAssertionsAbort() { assertionsAbort = true; }
+
 void dosAssertionFailed(const char* condition, const char* file, int line) {
   std::fprintf(stderr, "Assertion failed: %s, file %s, line %d\n", condition, file, line);
   // The DOS run time writes its own line ends here, so the bytes are CR LF on
@@ -12,11 +18,6 @@ void dosAssertionFailed(const char* condition, const char* file, int line) {
   // exit handlers and no destructors run. What the program has already
   // written is still delivered.
   std::fflush(nullptr);
-#ifdef DOS_ASSERT_ABORTS
-  // The fuzzing build: libFuzzer keeps the input of a run that aborts, not
-  // of one that exits.
-  std::abort();
-#else
+  if (assertionsAbort) std::abort();
   std::_Exit(3);
-#endif
 }

@@ -9,6 +9,10 @@
 // the program with exit code 3.
 [[noreturn]] void dosAssertionFailed(const char* condition, const char* file, int line);
 
+// From now on a failed assertion aborts instead: a fuzz harness asks for it,
+// since libFuzzer keeps the input of a run that aborts, not of one that exits.
+void dosAssertionsAbort();
+
 // Asserts `condition`, reporting it as written at the given file and line.
 // Lets a helper report the line of its caller rather than its own.
 #define DOS_ASSERT_AT(condition, file, line) \

@@ -1,6 +1,7 @@
 #include "testing/campaign/option_campaign.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 
 #include "testing/temporary_folder.h"
@@ -111,6 +112,19 @@ std::vector<CampaignFinding> runCampaign(const CampaignProgram& program, int set
   }
   return findings;
 }
+
+namespace {
+
+int numberFrom(const char* variable, int fallback) {
+  const char* value = std::getenv(variable);
+  return value == nullptr ? fallback : std::atoi(value);
+}
+
+}  // namespace
+
+int campaignSets() { return numberFrom("CAMPAIGN_SETS", 40); }
+
+std::uint32_t campaignSeed() { return static_cast<std::uint32_t>(numberFrom("CAMPAIGN_SEED", 1)); }
 
 std::string shownWords(const std::vector<std::string>& words) {
   static constexpr char hex[] = "0123456789abcdef";

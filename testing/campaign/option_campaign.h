@@ -51,4 +51,10 @@ struct CampaignFinding {
 // The words of a finding as a shell would take them, control bytes escaped.
 [[nodiscard]] std::string shownWords(const std::vector<std::string>& words);
 
+// How many command lines a campaign runs of each program, and from which
+// seed: CAMPAIGN_SETS and CAMPAIGN_SEED when set (as scripts/option-campaign
+// sets them), else a few for the test command (40, seed 1).
+[[nodiscard]] int campaignSets();
+[[nodiscard]] std::uint32_t campaignSeed();
+
 }  // namespace test_support

@@ -1,5 +1,6 @@
 #include "tools/formix-plot/chart_sheet.h"
 
+#include <QBuffer>
 #include <QChart>
 #include <QGraphicsLayout>
 #include <QGraphicsTextItem>
@@ -53,16 +54,19 @@ bool ChartSheet::save(const std::string& path, std::string& error) {
   for (QGraphicsItem* item : scene_.items())
     if (auto* chart = dynamic_cast<QChart*>(item); chart && chart->layout())
       chart->layout()->activate();
-  QSaveFile file(QString::fromStdString(path));
   const auto fail = [&](const QString& why) {
     error = "cannot write '" + path + "': " + why.toStdString();
     return false;
   };
-  if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
+  // Drawn in memory first, then written unbuffered: a buffered write misses
+  // a write cut short by a full disk or a limit on file sizes.
+  QByteArray bytes;
+  QBuffer drawn(&bytes);
+  drawn.open(QIODevice::WriteOnly);
   const QRectF area(QPointF(0, 0), QSizeF(size_));
   if (extensionOf(path) == ".svg") {
     QSvgGenerator svg;
-    svg.setOutputDevice(&file);
+    svg.setOutputDevice(&drawn);
     svg.setSize(size_);
     svg.setViewBox(area);
     svg.setTitle("formix-plot");
@@ -77,11 +81,18 @@ bool ChartSheet::save(const std::string& path, std::string& error) {
       painter.setRenderHint(QPainter::TextAntialiasing);
       scene_.render(&painter, area, area);
     }
-    if (!picture.save(&file, "PNG")) {
+    if (!picture.save(&drawn, "PNG")) return fail("cannot encode the picture as PNG");
+  }
+  QSaveFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail(file.errorString());
+  for (qint64 done = 0; done < bytes.size();) {
+    const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+    if (n <= 0) {  // the write after one cut short says why
+      const QString why = file.errorString();
       file.cancelWriting();
-      return fail(file.error() != QFileDevice::NoError ? file.errorString()
-                                                       : "cannot encode the picture as PNG");
+      return fail(why);
     }
+    done += n;
   }
   if (!file.commit()) return fail(file.errorString());
   return true;

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "platform/startup/version.h"
+#include "tools/common/message_text.h"
 #include "tools/common/run_names.h"
+#include "tools/common/write_signals.h"
 #include "tools/formix-plot/chart_sheet.h"
 #include "tools/formix-plot/plot_options.h"
 #include "tools/formix-plot/run_summary.h"
@@ -25,7 +27,7 @@ void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 }
 
 int failWith(const std::string& message) {
-  std::fprintf(stderr, "formix-plot: %s\n", message.c_str());
+  std::fprintf(stderr, "formix-plot: %s\n", messageText(message).c_str());
   return 2;
 }
 
@@ -94,12 +96,15 @@ bool drawInput(const PlotOptions& o, ChartSheet& sheet, std::string& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ignoreWriteSignals();
   const ParsedPlotOptions parsed = parsePlotOptions(argc, argv);
   if (!parsed.error.empty()) return failWith(parsed.error);
   const PlotOptions& o = parsed.options;
   if (o.help) {
     std::fputs(plotUsage(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : failWith("cannot write the help text");
+    return std::fflush(stdout) == 0 && !std::ferror(stdout)
+               ? 0
+               : failWith("cannot write the help text");
   }
   if (o.version) return startup::writeVersion("formix-plot") ? 0 : 2;
   if (!ChartSheet::knowsFormatOf(o.out))

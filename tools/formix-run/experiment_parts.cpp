@@ -3,7 +3,8 @@
 ExperimentParts::ExperimentParts(const RunOptions& options) : options_(options) {
   if (options.jsonSummary) summary_.emplace(options.workers);
   if (!options.seriesFile.empty())
-    series_.emplace(options.seriesFile, options.seriesEvery.value_or(1.0), options.until);
+    series_.emplace(options.seriesFile, options.seriesEvery.value_or(1.0), options.until,
+                    options.force);
 }
 
 bool ExperimentParts::prepare(std::string& error) {
@@ -11,7 +12,9 @@ bool ExperimentParts::prepare(std::string& error) {
     error = "--series-every: only with --series FILE";
     return false;
   }
-  return !series_ || series_->open(error);
+  // A run that goes on until a time has a series of known length: one too long is refused now.
+  const bool endsAtUntil = options_.until && options_.events == unlimitedEvents;
+  return !series_ || !endsAtUntil || series_->withinBound(*options_.until, error);
 }
 
 std::vector<RunObserver*> ExperimentParts::observers() {

@@ -16,7 +16,8 @@ class ExperimentParts {
  public:
   explicit ExperimentParts(const RunOptions& options);
 
-  // Creates the series file; false with the reason.
+  // Checks that the parts agree; false with the reason. The series file is
+  // created only once the run starts.
   [[nodiscard]] bool prepare(std::string& error);
   [[nodiscard]] std::vector<RunObserver*> observers();
 

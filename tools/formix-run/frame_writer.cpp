@@ -63,10 +63,15 @@ FrameWriter::FrameBytes FrameWriter::bytesOf(const gdi::Image& picture) {
 
 FrameWriter::Bytes FrameWriter::FrameBytes::get() const {
   if (!made) return shared.get();
-  auto png = std::make_shared<std::string>();
-  if (!gdi::EncodePng(*toEncode, *png)) png.reset();
-  made->set_value(png);
-  return png;
+  try {
+    auto png = std::make_shared<std::string>();
+    if (!gdi::EncodePng(*toEncode, *png)) png.reset();
+    made->set_value(png);
+    return png;
+  } catch (...) {  // out of memory: the frames that share these bytes fail with it
+    made->set_exception(std::current_exception());
+    throw;
+  }
 }
 
 bool FrameWriter::takePicture(const gdi::Image& picture, std::string& error) {
@@ -74,13 +79,17 @@ bool FrameWriter::takePicture(const gdi::Image& picture, std::string& error) {
   auto promise = std::make_shared<std::promise<Written>>();
   Pending frame{path, promise->get_future()};
   pool_.run([bytes = bytesOf(picture), path, promise] {
-    Written result{WholeFile(path), {}};
-    const Bytes png = bytes.get();
-    if (!png)
-      result.error = "cannot encode the picture as PNG";
-    else  // the error says whether every byte was written
-      static_cast<void>(result.file.write(*png, result.error));
-    promise->set_value(std::move(result));
+    try {
+      Written result{WholeFile(path), {}};
+      const Bytes png = bytes.get();
+      if (!png)
+        result.error = "cannot encode the picture as PNG";
+      else  // the error says whether every byte was written
+        static_cast<void>(result.file.write(*png, result.error));
+      promise->set_value(std::move(result));
+    } catch (...) {  // out of memory: the run learns of it when it commits the frame
+      promise->set_exception(std::current_exception());
+    }
   });
   pending_.push_back(std::move(frame));
   if (trace_) trace_->holdForFrame();

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "platform/gdi/image.h"
+#include "tools/common/whole_file.h"
 #include "tools/formix-run/run_observer.h"
-#include "tools/formix-run/whole_file.h"
 #include "tools/formix-run/worker_pool.h"
 
 class HeldOutput;

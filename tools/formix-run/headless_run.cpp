@@ -77,6 +77,13 @@ bool takePictures(const RunParts& parts, const DispatchedEvent& event, HeldPaint
   return true;
 }
 
+// Tells every part that the run starts; false at the first that cannot.
+bool startParts(const RunParts& parts, std::string& error) {
+  for (RunObserver* observer : parts.observers)
+    if (!observer->runStarting(error)) return false;
+  return true;
+}
+
 // Tells every part that the run ended; the first failure is kept unless the
 // run already failed.
 void endParts(const RunParts& parts, std::string& error) {
@@ -112,6 +119,7 @@ void applyParameters(const RunOptions& o) {
 
 RunSummary runColony(const RunOptions& options, const RunParts& parts) {
   RunSummary summary;
+  if (!startParts(parts, summary.error)) return summary;
   HeadlessWindows windows(options.width, options.height);
   TDSAnimationWindow& colony = windows.colonyWindow();
   const bool pictures = !parts.pictureTakers.empty();
@@ -183,6 +191,9 @@ RunSummary runColony(const RunOptions& options, std::FILE* trace,
     }));
   RunSummary summary = runColony(options, parts);
   if (frames) summary.frames = frames->written();
+  std::string unwritten;
+  if (trace && !traceOutput.flush(unwritten) && summary.error.empty())
+    summary.error = "cannot write the output: " + unwritten;
   return summary;
 }
 

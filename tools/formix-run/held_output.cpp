@@ -1,6 +1,6 @@
 #include "tools/formix-run/held_output.h"
 
-void HeldOutput::put(std::string_view text) { std::fwrite(text.data(), 1, text.size(), out_); }
+void HeldOutput::put(std::string_view text) { out_.write(text); }
 
 void HeldOutput::write(std::string_view text) {
   if (frameStarts_.empty())

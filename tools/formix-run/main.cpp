@@ -1,17 +1,30 @@
 // formix-run: the ant colony on headless windows.
+#include <unistd.h>
+
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <memory>
 
 #include "platform/startup/standard_streams.h"
 #include "platform/startup/version.h"
+#include "tools/common/message_text.h"
+#include "tools/common/uncaught_failures.h"
+#include "tools/common/write_signals.h"
 #include "tools/formix-run/experiment_parts.h"
 #include "tools/formix-run/headless_run.h"
+#include "tools/formix-run/line_output.h"
 #include "tools/formix-run/run_options.h"
 #include "tools/formix-run/stop_signals.h"
 
 namespace {
+
+int failWith(const std::string& message) {
+  std::fprintf(stderr, "formix-run: %s\n", messageText(message).c_str());
+  return 2;
+}
 
 // Flushes the standard output; a write that failed is one line on the standard error stream.
 bool outputWritten() {
@@ -20,46 +33,60 @@ bool outputWritten() {
   return false;
 }
 
+// The end lines, or the summary, as whole lines on the standard output.
+bool endWritten(const ExperimentParts& experiment, const RunSummary& summary) {
+  char* text = nullptr;
+  std::size_t size = 0;
+  std::FILE* end = open_memstream(&text, &size);
+  if (!end) throw std::bad_alloc();
+  experiment.printEnd(end, summary);
+  const bool made = std::fclose(end) == 0;
+  const std::unique_ptr<char, decltype(&std::free)> owned(text, &std::free);
+  if (!made) throw std::bad_alloc();
+  LineOutput out(STDOUT_FILENO);
+  out.write({text, size});
+  std::string error;
+  if (out.flush(error)) return true;
+  failWith("cannot write the output: " + error);
+  return false;
+}
+
+int run(const RunOptions& options) {
+  catchStopSignals();
+  applyParameters(options);
+  ExperimentParts experiment(options);
+  std::string error;
+  if (!experiment.prepare(error)) return failWith(error);
+  experiment.started();
+  const RunSummary summary =
+      runColony(options, options.trace ? stdout : nullptr, experiment.observers());
+  if (!summary.error.empty()) {
+    failWith(summary.error);
+    // A stop that made a write fail (the terminal closed) still ends the program by its signal.
+    if (stopSignalled()) endByStopSignal();
+    return 2;
+  }
+  if (stopSignalled()) endByStopSignal();
+  return endWritten(experiment, summary) ? 0 : 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   startup::openClosedStandardStreams();
-  // A limit on file sizes fails the write (EFBIG), which is reported like a
-  // full disk, instead of ending the run silently.
-  std::signal(SIGXFSZ, SIG_IGN);
-  const ParsedOptions parsed = parseRunOptions(argc, argv);
-  if (!parsed.error.empty()) {
-    std::fprintf(stderr, "formix-run: %s\n", parsed.error.c_str());
-    return 2;
+  ignoreWriteSignals();
+  endUncaughtFailuresInOneLine("formix-run");
+  try {
+    const ParsedOptions parsed = parseRunOptions(argc, argv);
+    if (!parsed.error.empty()) return failWith(parsed.error);
+    if (parsed.options.help) {
+      std::fputs(runUsage().c_str(), stdout);
+      return outputWritten() ? 0 : 2;
+    }
+    if (parsed.options.version) return startup::writeVersion("formix-run") ? 0 : 2;
+    return run(parsed.options);
+  } catch (const std::exception& failure) {
+    // What the run made is left whole: its files were closed or removed on the way here.
+    return failWith(failureText(failure));
   }
-  if (parsed.options.help) {
-    std::fputs(runUsage().c_str(), stdout);
-    return outputWritten() ? 0 : 2;
-  }
-  if (parsed.options.version) return startup::writeVersion("formix-run") ? 0 : 2;
-  static char buffer[1 << 16];
-  std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
-
-  applyParameters(parsed.options);
-  ExperimentParts experiment(parsed.options);
-  std::string error;
-  if (!experiment.prepare(error)) {
-    std::fprintf(stderr, "formix-run: %s\n", error.c_str());
-    return 2;
-  }
-  catchStopSignals();
-  experiment.started();
-  const RunSummary summary =
-      runColony(parsed.options, parsed.options.trace ? stdout : nullptr, experiment.observers());
-  if (!summary.error.empty()) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "formix-run: %s\n", summary.error.c_str());
-    return 2;
-  }
-  if (stopSignalled()) {
-    std::fflush(stdout);
-    endByStopSignal();
-  }
-  experiment.printEnd(stdout, summary);
-  return outputWritten() ? 0 : 2;
 }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "tools/common/message_text.h"
+
 namespace {
 
 constexpr double realLimit = 1e6;
@@ -49,21 +51,7 @@ std::optional<double> realIn(std::string_view text) {
   return value;
 }
 
-std::string escaped(std::string_view value) {
-  static constexpr char hex[] = "0123456789abcdef";
-  std::string text;
-  for (const char c : value) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) {
-      text += "\\x";
-      text += hex[byte >> 4];
-      text += hex[byte & 0xf];
-    } else {
-      text += c;
-    }
-  }
-  return text;
-}
+std::string escaped(std::string_view value) { return messageText(value); }
 
 std::string quotedWord(std::string_view value) { return "'" + escaped(value) + "'"; }
 

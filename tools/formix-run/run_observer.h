@@ -26,6 +26,10 @@ struct DispatchedEvent {
 class RunObserver {
  public:
   virtual ~RunObserver() = default;
+  // Once, when every part is ready and the run is about to start: the time to
+  // create files, so that none is touched by a run that never starts. False,
+  // with the reason in `error`, and the run does not start.
+  [[nodiscard]] virtual bool runStarting(std::string& /*error*/) { return true; }
   // After each dispatched event, in order; false, with the reason in `error`, ends the run.
   [[nodiscard]] virtual bool eventDispatched(const DispatchedEvent& event, std::string& error) = 0;
   // Once, when the last event has been dispatched or the run is cut short.

@@ -195,6 +195,7 @@ struct Parser {
     if (name == "--series-every") return seriesEvery(name);
     if (name == "--until") return realFrom(name, 0.0, "0", o.until);
     if (name == "--until-clear") return o.untilClear = true;
+    if (name == "--force") return o.force = true;
     return fail(escaped(name) + ": unknown option (see --help)");
   }
 
@@ -279,6 +280,7 @@ std::string runUsage() {
          "                    time,events,good_left,bad_left,good_home,bad_away and the\n"
          "                    ants in each state\n"
          "  --series-every T  simulated seconds between two rows, 0.001 to 1e6 (default 1)\n"
+         "  --force           write a series of more than 10000000 rows\n"
          "  --help            show this text\n"
          "  --version         show the version\n"
          "\n"

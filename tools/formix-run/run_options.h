@@ -40,6 +40,7 @@ struct RunOptions {
   // outside the hole; with either and no --events, it has no event limit.
   std::optional<double> until;
   bool untilClear = false;
+  bool force = false;  // a series of any length
 };
 
 struct ParsedOptions {

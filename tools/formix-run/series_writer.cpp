@@ -1,31 +1,39 @@
 #include "tools/formix-run/series_writer.h"
 
-#include <cerrno>
-#include <cstring>
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "antmodel/dsantcol.h"
 #include "kernel/dsevent.h"
 #include "kernel/dseventqueue.h"
 #include "tools/formix-run/exact_number.h"
+#include "tools/formix-run/stop_signals.h"
 #include "views/sim.h"
 
-SeriesWriter::SeriesWriter(std::string path, double every, std::optional<double> until)
-    : path_(std::move(path)), times_(every), until_(until) {}
+namespace {
 
-SeriesWriter::~SeriesWriter() {
-  if (file_) std::fclose(file_);
-}
+// Rows written between two looks at the stop signals, within one gap between events.
+constexpr std::uint64_t rowsBetweenLooks = 1024;
 
-bool SeriesWriter::open(std::string& error) {
-  file_ = std::fopen(path_.c_str(), "w");
-  if (!file_) {
-    error = "cannot create the series " + path_ + ": " + std::strerror(errno);
+}  // namespace
+
+SeriesWriter::SeriesWriter(std::string path, double every, std::optional<double> until, bool force)
+    : path_(std::move(path)),
+      every_(every),
+      times_(every),
+      until_(until),
+      force_(force),
+      file_(path_) {}
+
+bool SeriesWriter::runStarting(std::string& error) {
+  std::string why;
+  if (!file_.open(why)) {
+    error = "cannot create the series " + path_ + ": " + why;
     return false;
   }
-  // Flushed row by row: whatever the run wrote is in the file if it is killed.
-  if (std::fputs(seriesHeader, file_) == EOF || std::fflush(file_) != 0) return failed(error);
-  return true;
+  open_ = true;
+  return file_.append(seriesHeader, why) || failed(why, error);
 }
 
 bool SeriesWriter::eventDispatched(const DispatchedEvent& event, std::string& error) {
@@ -42,18 +50,37 @@ bool SeriesWriter::eventDispatched(const DispatchedEvent& event, std::string& er
 }
 
 bool SeriesWriter::runEnded(std::string& error) {
-  if (!file_) return true;
+  if (!open_) return true;
   counts_ = countColony(*TheAntColony);
   // Nothing happens between the last event and a later --until: the colony is known up to it.
   const double reached =
       until_ && nextEventTime() > *until_ ? *until_ : TheAntColony->eventQueue->currentTime;
-  const bool written = writeRowsUpTo(reached, true, error);
-  if (std::fclose(std::exchange(file_, nullptr)) != 0 && written) return failed(error);
-  return written;
+  if (!writeRowsUpTo(reached, true, error)) return false;
+  open_ = false;
+  std::string why;
+  return file_.close(why) || failed(why, error);
+}
+
+bool SeriesWriter::withinBound(double time, std::string& error) const {
+  if (force_) return true;
+  // The rows still to come, from the first sample time after the last row;
+  // an estimate off by one at most, which no bound needs better.
+  const double coming = std::floor(time / every_) + 1.0 - static_cast<double>(sample_);
+  if (coming <= static_cast<double>(maxSeriesRows - std::min(sample_, maxSeriesRows))) return true;
+  error = "--series-every " + shortestText(every_) + ": the series would have more than " +
+          std::to_string(maxSeriesRows) + " rows (--force writes them all)";
+  return false;
 }
 
 bool SeriesWriter::writeRowsUpTo(double time, bool inclusive, std::string& error) {
-  for (; inclusive ? sampleTime() <= time : sampleTime() < time; ++sample_) {
+  if (!open_) return true;
+  if (!withinBound(time, error)) {
+    stop();
+    return false;
+  }
+  for (std::uint64_t rows = 1; inclusive ? sampleTime() <= time : sampleTime() < time;
+       ++sample_, ++rows) {
+    if (rows % rowsBetweenLooks == 0 && stopSignalled()) return true;
     std::string row = shortestText(sampleTime());
     const auto field = [&](std::uint64_t value) { row.append(",").append(std::to_string(value)); };
     field(events_);
@@ -63,13 +90,19 @@ bool SeriesWriter::writeRowsUpTo(double time, bool inclusive, std::string& error
     field(counts_.badAway);
     for (const std::uint64_t ants : counts_.antsByState) field(ants);
     row += '\n';
-    if (std::fwrite(row.data(), 1, row.size(), file_) != row.size() || std::fflush(file_) != 0)
-      return failed(error);
+    std::string why;
+    if (!file_.append(row, why)) return failed(why, error);
   }
   return true;
 }
 
-bool SeriesWriter::failed(std::string& error) {
-  error = "cannot write the series " + path_ + ": " + std::strerror(errno);
+bool SeriesWriter::failed(const std::string& why, std::string& error) {
+  error = "cannot write the series " + path_ + ": " + why;
+  stop();
   return false;
+}
+
+void SeriesWriter::stop() {
+  file_.abandon();
+  open_ = false;
 }

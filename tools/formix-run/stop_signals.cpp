@@ -17,7 +17,7 @@ void catchStopSignals() {
   action.sa_handler = remember;
   action.sa_flags = SA_RESTART;  // a write under way goes on: the line it writes ends whole
   sigemptyset(&action.sa_mask);
-  for (const int signal : {SIGINT, SIGTERM}) sigaction(signal, &action, nullptr);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
 bool stopSignalled() { return arrived != 0; }

@@ -1,8 +1,9 @@
-// SIGINT and SIGTERM end a run between two events, so that what it wrote (the
-// trace, frames, series) ends whole; the program then ends by the signal.
+// SIGINT, SIGTERM and SIGHUP (the terminal closed) end a run between two
+// events, so that what it wrote (the trace, frames, series) ends whole; the
+// program then ends by the signal.
 #pragma once
 
-// Catches the two signals from now on.
+// Catches the three signals from now on.
 void catchStopSignals();
 // Whether one of them arrived.
 [[nodiscard]] bool stopSignalled();

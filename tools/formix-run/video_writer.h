@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/whole_file.h"
 #include "tools/formix-run/encoder_feed.h"
 #include "tools/formix-run/ffmpeg_process.h"
 #include "tools/formix-run/palette_frame.h"
@@ -16,7 +17,6 @@
 #include "tools/formix-run/video_format.h"
 #include "tools/formix-run/video_frame_schedule.h"
 #include "tools/formix-run/video_options.h"
-#include "tools/formix-run/whole_file.h"
 
 class VideoWriter : public PictureTaker {
  public:

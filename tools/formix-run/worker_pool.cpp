@@ -1,9 +1,15 @@
 #include "tools/formix-run/worker_pool.h"
 
 #include <algorithm>
+#include <system_error>
 
 WorkerPool::WorkerPool(unsigned workers) {
-  for (unsigned i = 0; i < std::max(workers, 1u); ++i) workers_.emplace_back([this] { work(); });
+  // Threads the system cannot start (a limit on processes or on memory) are
+  // done without; with none, the tasks run where they are handed in.
+  try {
+    for (unsigned i = 0; i < std::max(workers, 1u); ++i) workers_.emplace_back([this] { work(); });
+  } catch (const std::system_error&) {
+  }
 }
 
 WorkerPool::~WorkerPool() {
@@ -16,6 +22,10 @@ WorkerPool::~WorkerPool() {
 }
 
 void WorkerPool::run(std::function<void()> task) {
+  if (workers_.empty()) {
+    task();
+    return;
+  }
   {
     std::lock_guard lock(mutex_);
     tasks_.push_back(std::move(task));

@@ -1,4 +1,6 @@
-// Worker threads that run tasks in the order they were handed in.
+// Worker threads that run tasks in the order they were handed in; as many as
+// the system lets start, and when it lets none, the tasks run at once where
+// they are handed in.
 #pragma once
 
 #include <condition_variable>

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "kernel/dsrg.h"
+#include "tools/common/regular_file.h"
 #include "tools/common/run_names.h"
 #include "tools/formix-run/exact_number.h"
 #include "tools/formix-run/fnv1a.h"
@@ -146,11 +147,13 @@ bool Design::addRow(Combination row, std::string& error) {
 std::optional<Design> Design::fromCsv(const std::string& path, const DesignDefaults& defaults,
                                       std::string& error) {
   error.clear();
-  std::ifstream in(path);
-  if (!in) {
-    error = path + ": cannot read the design";
+  std::string text;
+  const FileRead read = readRegularFile(path, text, error);
+  if (read != FileRead::read) {
+    if (read == FileRead::missing) error = path + ": cannot read the design";
     return std::nullopt;
   }
+  std::istringstream in(text);
   Design design;
   if (!design.takeDefaults(defaults, error)) return std::nullopt;
   CsvReader reader(in);

@@ -1,8 +1,9 @@
 #include "tools/formix-sweep/folder_design.h"
 
-#include <fstream>
+#include <string>
 
-#include "tools/formix-run/whole_file.h"
+#include "tools/common/regular_file.h"
+#include "tools/common/whole_file.h"
 
 namespace {
 
@@ -18,11 +19,9 @@ bool writeFolderDesign(const SweepFolder& folder, const SweepDesign& design, std
 bool readFolderDesign(const SweepFolder& folder, std::optional<SweepDesign>& design,
                       std::string& error) {
   design.reset();
-  std::ifstream in(folder.design(), std::ios::binary);
-  if (!in) return true;
   std::string text;
-  for (char chunk[1 << 16]; in.read(chunk, sizeof chunk) || in.gcount() > 0;)
-    text.append(chunk, static_cast<std::size_t>(in.gcount()));
+  const FileRead read = readRegularFile(folder.design(), text, error);
+  if (read != FileRead::read) return read == FileRead::missing;
   const auto parsed = nlohmann::ordered_json::parse(text, nullptr, false);
   design = SweepDesign::fromDescription(parsed, error);
   if (!design) error = folder.design() + ": " + error;

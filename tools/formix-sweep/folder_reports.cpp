@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "tools/formix-run/whole_file.h"
+#include "tools/common/whole_file.h"
 #include "tools/formix-sweep/folder_design.h"
 #include "tools/formix-sweep/results_file.h"
 #include "tools/formix-sweep/results_table.h"
@@ -41,7 +41,8 @@ bool readFolder(const SweepFolder& folder, std::vector<Row>& rows,
 
 int printed(const std::string& text) {
   std::fputs(text.c_str(), stdout);
-  return std::fflush(stdout) == 0 ? allSucceeded : failWith("cannot write the table");
+  const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
+  return written ? allSucceeded : failWith("cannot write the table");
 }
 
 }  // namespace

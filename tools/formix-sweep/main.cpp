@@ -1,5 +1,4 @@
 // formix-sweep: many runs of formix-run, on all cores or as a Slurm job array.
-#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,6 +7,8 @@
 #include <string_view>
 
 #include "platform/startup/version.h"
+#include "tools/common/uncaught_failures.h"
+#include "tools/common/write_signals.h"
 #include "tools/formix-sweep/design.h"
 #include "tools/formix-sweep/folder_design.h"
 #include "tools/formix-sweep/folder_reports.h"
@@ -97,16 +98,15 @@ std::optional<Design> designOf(const SweepOptions& options, std::string& error) 
   return std::nullopt;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  ::signal(SIGPIPE, SIG_IGN);  // a closed output is an error to report, not a silent death
+int sweep(int argc, char** argv) {
   const ParsedSweepOptions parsed = parseSweepOptions(argc, argv);
   if (!parsed.error.empty()) return failWith(parsed.error);
   const SweepOptions& options = parsed.options;
   if (options.help) {
     std::fputs(sweepUsage(), stdout);
-    return std::fflush(stdout) == 0 ? allSucceeded : failWith("cannot write the help text");
+    // A text longer than the buffer fails while it is written: the flush alone would not tell.
+    const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
+    return written ? allSucceeded : failWith("cannot write the help text");
   }
   if (options.version) return startup::writeVersion("formix-sweep") ? allSucceeded : badUsage;
   if (const std::string problem = conflictIn(options); !problem.empty()) return failWith(problem);
@@ -139,4 +139,16 @@ int main(int argc, char** argv) {
                     ") nor on PATH");
   if (options.runIndex || options.task) return runTaskRuns(call, *design);
   return runLocally(call, *design);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ignoreWriteSignals();
+  endUncaughtFailuresInOneLine("formix-sweep");
+  try {
+    return sweep(argc, argv);
+  } catch (const std::exception& failure) {
+    return failWith(failureText(failure));
+  }
 }

@@ -1,15 +1,16 @@
 #include "tools/formix-sweep/results_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
-#include "tools/formix-run/whole_file.h"
+#include "tools/common/regular_file.h"
+#include "tools/common/whole_file.h"
+#include "tools/common/write_all.h"
 
 namespace {
 
@@ -17,25 +18,12 @@ std::string reason(const std::string& path, const char* what) {
   return path + ": " + what + ": " + std::strerror(errno);
 }
 
-bool writeAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 bool readRows(const std::string& path, bool repair, std::vector<Row>& rows, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return true;
   std::string text;
-  for (char chunk[1 << 16]; in.read(chunk, sizeof chunk) || in.gcount() > 0;)
-    text.append(chunk, static_cast<std::size_t>(in.gcount()));
+  const FileRead read = readRegularFile(path, text, error);
+  if (read != FileRead::read) return read == FileRead::missing;
   const std::size_t whole = text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1;
   std::size_t line = 1;
   for (std::size_t at = 0; at < whole; ++line) {
@@ -62,13 +50,34 @@ RowAppender::~RowAppender() {
 
 bool RowAppender::open(const std::string& path, std::string& error) {
   path_ = path;
-  fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd_ < 0) error = reason(path, "cannot open");
-  return fd_ >= 0;
+  // A named pipe would wait for a reader: it is refused instead, as is every other kind of file.
+  fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd_ < 0) {
+    error = errno == ENXIO ? path + " is a named pipe, not a regular file"
+                           : reason(path, "cannot open");
+    return false;
+  }
+  struct stat file {};
+  error =
+      ::fstat(fd_, &file) != 0 ? reason(path, "cannot open") : notRegularFile(path, file.st_mode);
+  if (!error.empty()) {
+    ::close(fd_);
+    fd_ = -1;
+    return false;
+  }
+  ::fcntl(fd_, F_SETFL, O_APPEND);
+  return true;
 }
 
 bool RowAppender::append(const Row& row, std::string& error) {
-  if (!writeAll(fd_, row.dump() + "\n")) {
+  std::size_t done = 0;
+  if (!writeAll(fd_, row.dump() + "\n", done)) {
+    const int failure = errno;
+    // The part of the row that went out (a full disk, a limit on file sizes) is cut off again.
+    const off_t end = ::lseek(fd_, 0, SEEK_END);
+    if (done > 0 && end >= static_cast<off_t>(done))
+      static_cast<void>(::ftruncate(fd_, end - static_cast<off_t>(done)));
+    errno = failure;
     error = reason(path_, "cannot append a row");
     return false;
   }
@@ -76,13 +85,19 @@ bool RowAppender::append(const Row& row, std::string& error) {
 }
 
 bool writeRowFile(const std::string& path, const Row& row, std::string& error) {
-  const std::string temporary = path + ".part";
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A name of its own beside the file: tasks that write the same row at once
+  // (the same run started twice) each write a whole file, and the last one stays.
+  const std::size_t slash = path.rfind('/') + 1;
+  std::string temporary = path.substr(0, slash) + "." + path.substr(slash) + ".XXXXXX";
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) {
     error = reason(temporary, "cannot create");
     return false;
   }
-  const bool written = writeAll(fd, row.dump() + "\n") && ::fsync(fd) == 0;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  const bool written =
+      ::fchmod(fd, 0644 & ~mask) == 0 && writeAll(fd, row.dump() + "\n") && ::fsync(fd) == 0;
   if (::close(fd) != 0 || !written || ::rename(temporary.c_str(), path.c_str()) != 0) {
     error = reason(path, "cannot write the row");
     ::unlink(temporary.c_str());

@@ -1,6 +1,8 @@
 // DIR/results.jsonl: one JSON object per line, one line per run, appended in
-// one write each so that a killed sweep leaves whole lines. A last line
-// without its line end is a write cut short: it is not a row.
+// one write each so that a killed sweep leaves whole lines, and a row that
+// does not fit (a full disk) cut off again. A last line without its line end
+// is a write cut short: it is not a row. Only regular files are read and
+// appended to (see regular_file.h).
 #pragma once
 
 #include <cstdint>
@@ -42,5 +44,6 @@ class RowAppender {
   int fd_ = -1;
 };
 
-// Writes `row` to `path` whole or not at all (a new file renamed into place).
+// Writes `row` to `path` whole or not at all (a new file of its own renamed
+// into place, so that writers of the same row at once all succeed).
 bool writeRowFile(const std::string& path, const Row& row, std::string& error);

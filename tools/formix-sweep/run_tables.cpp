@@ -1,8 +1,9 @@
 #include "tools/formix-sweep/run_tables.h"
 
 #include <algorithm>
-#include <fstream>
+#include <sstream>
 
+#include "tools/common/regular_file.h"
 #include "tools/common/run_names.h"
 #include "tools/formix-run/series_writer.h"
 #include "tools/formix-sweep/csv.h"
@@ -94,11 +95,14 @@ bool writeSeriesTable(const SweepFolder& folder, const std::vector<Row>& rows, s
   bool any = false;
   for (const Row& row : rows) {
     const std::string path = folder.series(row["index"].get<std::uint64_t>());
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    const FileRead read = readRegularFile(path, text, error);
+    if (read == FileRead::refused) return false;
+    if (read == FileRead::missing) {
       ++without;
       continue;
     }
+    std::istringstream in(text);
     std::string line;
     if (!std::getline(in, line) || line + "\n" != seriesHeader) {
       error = path + ": not a series of formix-run";

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "tools/common/progress_bar.h"
+#include "tools/common/whole_file.h"
 #include "tools/formix-run/exact_number.h"
 #include "tools/formix-run/stop_signals.h"
 #include "tools/formix-sweep/folder_design.h"
@@ -137,7 +138,8 @@ int submit(const SweepCall& call, const SweepFolder& folder, const std::string& 
   }
   if (call.options.wait) return waitForJob(folder, id, job.runs, doneBefore);
   std::printf("%s\n", id.c_str());
-  std::fflush(stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout))
+    return failWith("submitted job " + id + ", but cannot write its id to the standard output");
   note("submitted job " + id + " of " + counted(job.tasks.size(), "task") +
        "; when it has ended: formix-sweep " + folder.path + " --merge");
   return allSucceeded;
@@ -204,12 +206,11 @@ int runOnSlurm(const SweepCall& call, const Design& plan, const std::string& des
   job.directory = folder.path;
   job.limit = options.jobs ? options.jobs : 100;
   const std::string script = folder.path + "/sweep.sbatch";
-  FILE* file = std::fopen(script.c_str(), "w");
-  if (!file) return failWith(script + ": cannot write the batch script");
-  const std::string text = batchScript(job);
-  const bool written = std::fputs(text.c_str(), file) != EOF;
-  if (std::fclose(file) != 0 || !written)
-    return failWith(script + ": cannot write the batch script");
+  // Whole or not at all: a full disk leaves no empty script, and an older one as it was.
+  WholeFile::learnPermissionMask();
+  WholeFile file(script);
+  if (std::string why; !file.write(batchScript(job), why) || !file.commit(why))
+    return failWith(script + ": cannot write the batch script: " + why);
   if (!options.submit) {
     const std::string each =
         job.runsPerTask == 1 ? "" : " of " + std::to_string(job.runsPerTask) + " runs";

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "tools/common/message_text.h"
 #include "tools/formix-run/stop_signals.h"
 
 int failWith(const std::string& message) {
@@ -11,11 +12,12 @@ int failWith(const std::string& message) {
 }
 
 void note(const std::string& message) {
-  std::fprintf(stderr, "formix-sweep: %s\n", message.c_str());
+  std::fprintf(stderr, "formix-sweep: %s\n", messageText(message).c_str());
 }
 
 void endStopped(const std::string& what) {
-  const char* name = stopSignal() == SIGINT ? "SIGINT" : "SIGTERM";
+  const int signal = stopSignal();
+  const char* name = signal == SIGINT ? "SIGINT" : signal == SIGHUP ? "SIGHUP" : "SIGTERM";
   note(std::string("stopped by ") + name + ": " + what);
   std::fflush(stdout);
   endByStopSignal();

@@ -179,7 +179,7 @@ TEST_F(SweepTest, RetriedRunsThatFailedTakeThePlaceOfTheirRows) {
 TEST_F(SweepTest, AStoppedSweepSaysHowToResume) {
   const Words design = {"--vary", "ants=2,3", "--replicates", "10",     "--events", "100000",
                         "--jobs", "2",        "--out",        at("out")};
-  for (const int signal : {SIGINT, SIGTERM}) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     // Stopped once it has made a run more.
     const std::size_t before = linesOf(fileText(at("out/results.jsonl"))).size();
     RunConditions stopped;
@@ -191,7 +191,10 @@ TEST_F(SweepTest, AStoppedSweepSaysHowToResume) {
     const std::vector<std::string> lines = linesOf(run.errors);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back().rfind(std::string("formix-sweep: stopped by ") +
-                                     (signal == SIGINT ? "SIGINT" : "SIGTERM") + ": ",
+                                     (signal == SIGINT   ? "SIGINT"
+                                      : signal == SIGHUP ? "SIGHUP"
+                                                         : "SIGTERM") +
+                                     ": ",
                                  0),
               0u)
         << run.errors;

@@ -5,6 +5,8 @@
 #include <array>
 #include <csetjmp>
 #include <cstdint>
+#include <new>
+#include <string>
 #include <vector>
 
 namespace gdi {
@@ -79,16 +81,25 @@ void toRgb(const Image& image, PngRows& rows) {
 }
 
 void appendBytes(png_structp png, png_bytep data, png_size_t length) {
-  static_cast<std::string*>(png_get_io_ptr(png))
-      ->append(reinterpret_cast<const char*>(data), length);
+  try {
+    static_cast<std::string*>(png_get_io_ptr(png))
+        ->append(reinterpret_cast<const char*>(data), length);
+  } catch (const std::bad_alloc&) {
+    png_error(png, "out of memory");  // no exception may cross libpng's C frames
+  }
 }
+
+// libpng's failures end in EncodePng's answer; its own lines on the standard
+// error stream would be a second message beside the caller's.
+void quietly(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void quietWarning(png_structp, png_const_charp) {}
 
 void flushNothing(png_structp) {}
 
 // libpng leaves by longjmp when it fails: nothing in this frame needs its
 // destructor run, and what the jump could skip lives in the caller's.
 bool writePng(const PngRows& rows, std::string* bytes) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietly, quietWarning);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
   if (!info || setjmp(png_jmpbuf(png))) {

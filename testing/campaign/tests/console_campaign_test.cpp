@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -18,13 +17,8 @@ namespace {
 using namespace test_support;
 using namespace std::chrono_literals;
 
-int numberFrom(const char* variable, int fallback) {
-  const char* value = std::getenv(variable);
-  return value == nullptr ? fallback : std::atoi(value);
-}
-
-const int sets = numberFrom("CAMPAIGN_SETS", 40);
-const auto seed = static_cast<std::uint32_t>(numberFrom("CAMPAIGN_SEED", 1));
+const int sets = campaignSets();
+const std::uint32_t seed = campaignSeed();
 
 // The files the programs are given: a card, swipes, a recording, raw samples, typed lines.
 class ConsoleCampaign : public ::testing::Test {

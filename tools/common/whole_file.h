@@ -10,6 +10,8 @@ class WholeFile {
  public:
   // The system's permission mask, read once before any thread writes.
   static void learnPermissionMask();
+  // The permissions a new file is given: 0666 less the mask.
+  [[nodiscard]] static unsigned filePermissions();
 
   explicit WholeFile(std::string path) : path_(std::move(path)) {}
   ~WholeFile();  // removes the new file unless it took the name

@@ -1,4 +1,4 @@
-#include "tools/formix-run/whole_file.h"
+#include "tools/common/whole_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,6 +20,8 @@ void WholeFile::learnPermissionMask() {
   permissionMask = umask(0);
   umask(permissionMask);
 }
+
+unsigned WholeFile::filePermissions() { return 0666 & ~permissionMask; }
 
 WholeFile::WholeFile(WholeFile&& other) noexcept
     : path_(std::move(other.path_)), temporary_(std::move(other.temporary_)) {
@@ -44,7 +46,7 @@ bool WholeFile::write(std::string_view bytes, std::string& error) {
     return false;
   }
   temporary_ = buffer.data();
-  bool written = fchmod(fd, 0666 & ~permissionMask) == 0;
+  bool written = fchmod(fd, filePermissions()) == 0;
   for (std::size_t done = 0; written && done < bytes.size();) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;

@@ -1,0 +1,61 @@
+#include "tools/formix-run/line_output.h"
+
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t blockSize = std::size_t{1} << 16;
+
+}  // namespace
+
+void LineOutput::write(std::string_view lines) {
+  if (failed()) return;
+  held_.append(lines);
+  if (held_.size() >= blockSize) {
+    writeOut(held_);
+    held_.clear();
+  }
+}
+
+bool LineOutput::flush(std::string& error) {
+  if (!failed() && !held_.empty()) writeOut(held_);
+  held_.clear();
+  if (failed()) error = reason();
+  return !failed();
+}
+
+std::string LineOutput::reason() const { return std::strerror(failure_); }
+
+void LineOutput::writeOut(std::string_view text) {
+  for (std::size_t done = 0; done < text.size();) {
+    const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {  // a descriptor set non-blocking
+      pollfd ready{fd_, POLLOUT, 0};
+      if (::poll(&ready, 1, -1) >= 0 || errno == EINTR) continue;
+    }
+    failure_ = n < 0 ? errno : EIO;
+    cutBack(text.substr(0, done));
+    return;
+  }
+}
+
+// The bytes after the last line end that went out are a line cut short.
+void LineOutput::cutBack(std::string_view written) const {
+  const std::size_t lineEnd = written.rfind('\n');
+  const auto torn =
+      static_cast<off_t>(written.size() - (lineEnd == std::string_view::npos ? 0 : lineEnd + 1));
+  struct stat file {};
+  if (torn == 0 || ::fstat(fd_, &file) != 0 || !S_ISREG(file.st_mode)) return;
+  const off_t end = ::lseek(fd_, 0, SEEK_CUR);
+  if (end >= torn) static_cast<void>(::ftruncate(fd_, end - torn));
+}
