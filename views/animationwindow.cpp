@@ -17,13 +17,11 @@ std::unique_ptr<classlib::Array> emptyAnimationList() {
 
 TDSAnimationWindow::TDSAnimationWindow(TWindow* parent, const char* caption)
     : TWindow(parent, caption, nullptr),
-      animations(emptyAnimationList()),
-      invalidRegion(CreateRectRgn(0, 0, 0, 0)) {}
+      animations(emptyAnimationList()) {}
 
 TDSAnimationWindow::~TDSAnimationWindow() {
   if (HWindow) user::ForgetPaintPutOff(HWindow);
   animations.reset();
-  DeleteObject(invalidRegion);
 }
 
 void TDSAnimationWindow::beginUpdate() { ++updateDepth; }
@@ -73,66 +71,47 @@ void TDSAnimationWindow::setDrawing(bool on) {
   invalidateArea(client);
 }
 
+// The damage is kept as the box around it: painting that box paints the same
+// as painting the damage alone (a paint renders its whole clip box afresh, and
+// no figure paints outside its own box), and a box is far cheaper to keep than
+// the union of the thousands of boxes that many ticks held in one batch damage.
 void TDSAnimationWindow::invalidateArea(const RECT& rect) {
   if (!drawing) return;
-  if (paintWhenShown) {
-    // The damage of many ticks, painted at once: its bounding box paints the
-    // same (a paint draws the whole box anyway) and is far cheaper to keep
-    // than the union of thousands of boxes.
-    UnionRect(&damageToShow, &damageToShow, &rect);
-    if (updateDepth == 0) paintDamage();
-    return;
-  }
-  HRGN damage = CreateRectRgnIndirect(&rect);
-  HRGN united = CreateRectRgn(0, 0, 0, 0);
-  CombineRgn(united, damage, invalidRegion, RGN_OR);
-  DeleteObject(invalidRegion);
-  DeleteObject(damage);
-  invalidRegion = united;
-  if (updateDepth != 0) return;
-  paintDamage();
+  UnionRect(&damage, &damage, &rect);
+  if (updateDepth == 0) paintDamage();
 }
 
 void TDSAnimationWindow::paintDamage() {
-  if (!paintWhenShown) {
-    repaintInvalidArea();
-    resetInvalidRegion();
-    return;
-  }
-  if (IsRectEmpty(&damageToShow)) return;
-  user::PaintWhenShown(HWindow, damageToShow, [this] { paintDamageToShow(); });
+  if (IsRectEmpty(&damage)) return;
+  if (paintWhenShown)
+    user::PaintWhenShown(HWindow, damage, [this] { paintDamageNow(); });
+  else
+    paintDamageNow();
 }
 
-void TDSAnimationWindow::paintDamageToShow() {
-  DeleteObject(invalidRegion);
-  invalidRegion = CreateRectRgnIndirect(&damageToShow);
-  SetRectEmpty(&damageToShow);
+void TDSAnimationWindow::paintDamageNow() {
   repaintInvalidArea();
-  resetInvalidRegion();
+  SetRectEmpty(&damage);
 }
 
 void TDSAnimationWindow::setPaintWhenShown(bool on) {
   if (on == paintWhenShown) return;
   paintWhenShown = on;
-  if (on) {  // what waits in the region, if anything, waits with what comes
-    RECT waiting{};
-    GetRgnBox(invalidRegion, &waiting);
-    UnionRect(&damageToShow, &damageToShow, &waiting);
-    resetInvalidRegion();
-    return;
-  }
+  if (on) return;  // what waits, if anything, waits with what comes
   if (HWindow) user::ForgetPaintPutOff(HWindow);
-  if (!IsRectEmpty(&damageToShow)) paintDamageToShow();
+  paintDamage();
 }
 
 void TDSAnimationWindow::repaintInvalidArea() {
   if (!drawing) return;
   HDC dc = GetDC(HWindow);
   if (dc == nullptr) return;
-  SelectObject(dc, invalidRegion);
+  HRGN invalid = CreateRectRgnIndirect(&damage);
+  SelectObject(dc, invalid);
   PAINTSTRUCT unused{};
   Paint(dc, unused);
   ReleaseDC(HWindow, dc);
+  DeleteObject(invalid);
 }
 
 // In drawing order, every animation whose box meets the clip box, of figures
@@ -144,9 +123,4 @@ void TDSAnimationWindow::Paint(HDC dc, PAINTSTRUCT&) {
   TDSTurtle turtle(dc, true);
   for (const int index : grid.toDraw(clipBox))
     static_cast<TDSAnimation*>(animations->objectAt(index))->draw(turtle);
-}
-
-void TDSAnimationWindow::resetInvalidRegion() {
-  DeleteObject(invalidRegion);
-  invalidRegion = CreateRectRgn(0, 0, 0, 0);
 }

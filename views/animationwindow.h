@@ -1,5 +1,5 @@
 // TDSAnimationWindow: a child window that owns a list of animations and keeps
-// the screen in step with them. Damage boxes collect in a region that is
+// the screen in step with them. Damage boxes collect in the box around them,
 // painted at once, or once when the outermost batch (beginUpdate ... endUpdate)
 // closes; a paint draws every animation meeting the clip box into a turtle
 // bitmap that reaches the screen in one block transfer.
@@ -53,16 +53,14 @@ class TDSAnimationWindow : public TWindow {
  private:
   // Paints the damage collected, at once or when the window is next shown.
   void paintDamage();
-  void paintDamageToShow();
-  void resetInvalidRegion();
+  void paintDamageNow();
   void place(const TDSAnimation& animation, int index);
 
   std::unique_ptr<classlib::Array> animations;
   std::int16_t updateDepth = 0;
-  HRGN invalidRegion;
   bool drawing = true;
   bool paintWhenShown = false;
-  RECT damageToShow{};  // while painting when shown: the box around the damage
+  RECT damage{};  // the box around the damage not painted yet
   // Where each animation is, so that a paint pass need not look at every one.
   AnimationGrid grid;
   std::unordered_map<const TDSAnimation*, int> drawingIndex;
