@@ -16,8 +16,7 @@ std::unique_ptr<classlib::Array> emptyAnimationList() {
 }  // namespace
 
 TDSAnimationWindow::TDSAnimationWindow(TWindow* parent, const char* caption)
-    : TWindow(parent, caption, nullptr),
-      animations(emptyAnimationList()) {}
+    : TWindow(parent, caption, nullptr), animations(emptyAnimationList()) {}
 
 TDSAnimationWindow::~TDSAnimationWindow() {
   if (HWindow) user::ForgetPaintPutOff(HWindow);
