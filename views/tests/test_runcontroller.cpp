@@ -120,18 +120,23 @@ TEST_F(RunTest, EachTickIsOneEventAndOnePaintPass) {
 // What the ticks' paint passes leave on the screen is the picture a full
 // repaint of the same state gives: no figure paints outside its damage box, so
 // nothing is left behind (a pixel left behind stays until the next check).
+// Ticks held in one batch, as a run with a picture every so many events holds
+// them, paint the box around all their damage once, with the same picture.
 TEST_F(RunTest, EveryTickLeavesThePictureOfAFullRepaint) {
   struct Colony {
     std::int16_t ants;
     int events;
+    int ticksPerBatch;
   };
-  for (const Colony colony : {Colony{2, 3000}, Colony{30, 3000}}) {
+  for (const Colony colony : {Colony{2, 3000, 1}, Colony{30, 3000, 1}, Colony{60, 3000, 25}}) {
     numberOfAnts = colony.ants;
     run.start();
     user::RunPending();
     int differing = 0;
     for (int event = 1; event <= colony.events; ++event) {
+      if (event % colony.ticksPerBatch == 1 % colony.ticksPerBatch) window->beginUpdate();
       run.tick();
+      if (event % colony.ticksPerBatch == 0) window->endUpdate();
       if (event % 25 != 0) continue;
       const gdi::Image painted = user::ClientSurface(window->HWindow);
       InvalidateRect(window->HWindow, nullptr, TRUE);
