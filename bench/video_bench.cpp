@@ -33,7 +33,7 @@ void video(benchmark::State& state) {
   for (auto _ : state) {
     applyParameters(options);
     const auto start = std::chrono::steady_clock::now();
-    VideoWriter writer(options.video);
+    VideoWriter writer(options.video, VideoWriter::Run{options.events, {}, false, false});
     std::string error;
     if (!writer.prepare(error)) {
       state.SkipWithError(error.c_str());

@@ -65,8 +65,18 @@ void TDSAnimationWindow::setDrawing(bool on) {
   if (!drawing) return;
   grid.clear();
   for (const auto& [animation, index] : drawingIndex) place(*animation, index);
+  repaintAll();
+}
+
+void TDSAnimationWindow::setViewOrigin(POINT origin) {
+  viewOrigin = origin;
+  repaintAll();
+}
+
+void TDSAnimationWindow::repaintAll() {
   RECT client{};
   GetClientRect(HWindow, &client);
+  OffsetRect(&client, viewOrigin.x, viewOrigin.y);
   invalidateArea(client);
 }
 
@@ -76,7 +86,10 @@ void TDSAnimationWindow::setDrawing(bool on) {
 // the union of the thousands of boxes that many ticks held in one batch damage.
 void TDSAnimationWindow::invalidateArea(const RECT& rect) {
   if (!drawing) return;
-  UnionRect(&damage, &damage, &rect);
+  // The damage in the client area's pixels, where the clip region is given.
+  RECT onClient = rect;
+  OffsetRect(&onClient, -viewOrigin.x, -viewOrigin.y);
+  UnionRect(&damage, &damage, &onClient);
   if (updateDepth == 0) paintDamage();
 }
 
@@ -117,9 +130,14 @@ void TDSAnimationWindow::repaintInvalidArea() {
 // alike only the last (the grid knows both).
 void TDSAnimationWindow::Paint(HDC dc, PAINTSTRUCT&) {
   if (!drawing) return;
-  RECT clipBox{};
-  GetClipBox(dc, &clipBox);
-  TDSTurtle turtle(dc, true);
-  for (const int index : grid.toDraw(clipBox))
-    static_cast<TDSAnimation*>(animations->objectAt(index))->draw(turtle);
+  const DWORD savedOrigin = SetWindowOrg(dc, viewOrigin.x, viewOrigin.y);
+  {
+    RECT clipBox{};
+    GetClipBox(dc, &clipBox);
+    TDSTurtle turtle(dc, true);
+    for (const int index : grid.toDraw(clipBox))
+      static_cast<TDSAnimation*>(animations->objectAt(index))->draw(turtle);
+  }  // the turtle's block transfer, still at the view's origin
+  SetWindowOrg(dc, static_cast<std::int16_t>(LOWORD(savedOrigin)),
+               static_cast<std::int16_t>(HIWORD(savedOrigin)));
 }

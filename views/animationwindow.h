@@ -47,6 +47,16 @@ class TDSAnimationWindow : public TWindow {
   // (platform/user/paintwhenshown.h). Turning it off paints what waits.
   void setPaintWhenShown(bool on);
 
+  // The window's point (in the coordinates the animations have) shown at the
+  // client area's top left corner; (0, 0) unless set. Set before the run:
+  // the window shows another part of the plane, and repaints.
+  void setViewOrigin(POINT origin);
+
+  // Whether each ant is drawn in the colour of its state (antStateColour)
+  // instead of black; off unless set.
+  void setColoursByState(bool on) { coloursByState = on; }
+  [[nodiscard]] bool showsStateColours() const { return coloursByState; }
+
   [[nodiscard]] const classlib::Array& getAnimations() const { return *animations; }
   [[nodiscard]] std::int16_t getUpdateDepth() const { return updateDepth; }
 
@@ -54,13 +64,16 @@ class TDSAnimationWindow : public TWindow {
   // Paints the damage collected, at once or when the window is next shown.
   void paintDamage();
   void paintDamageNow();
+  void repaintAll();
   void place(const TDSAnimation& animation, int index);
 
   std::unique_ptr<classlib::Array> animations;
   std::int16_t updateDepth = 0;
   bool drawing = true;
   bool paintWhenShown = false;
-  RECT damage{};  // the box around the damage not painted yet
+  RECT damage{};  // the box around the damage not painted yet, in client pixels
+  POINT viewOrigin{0, 0};
+  bool coloursByState = false;
   // Where each animation is, so that a paint pass need not look at every one.
   AnimationGrid grid;
   std::unordered_map<const TDSAnimation*, int> drawingIndex;

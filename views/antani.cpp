@@ -68,16 +68,32 @@ void paintOrDraw(TDSTurtle& t, FigureCache& cache, std::uint64_t key, int reach,
 }
 
 // An ant figure reads its direction through two headings, direction % 360 and
-// (16-bit direction + 180) % 360, which differ for directions beyond a turn.
-std::uint64_t antPose(std::int16_t direction, std::int16_t phase) {
+// (16-bit direction + 180) % 360, which differ for directions beyond a turn;
+// its colour lies above them.
+std::uint64_t antPose(std::int16_t direction, std::int16_t phase, COLORREF colour) {
   const auto mirrored = static_cast<std::int16_t>(direction + 180);
-  return static_cast<std::uint64_t>(direction % 360 + 360) << 32 |
+  return static_cast<std::uint64_t>(colour) << 42 |
+         static_cast<std::uint64_t>(direction % 360 + 360) << 32 |
          static_cast<std::uint64_t>(mirrored % 360 + 360) << 16 | static_cast<std::uint16_t>(phase);
 }
+
+// The Okabe-Ito colours, in COLORREF's order (red in the low byte).
+constexpr COLORREF stateColours[] = {
+    0xB27200,  // foraging: blue
+    0x009FE6,  // reporting good food: orange
+    0x005ED5,  // carrying good food: vermillion
+    0x739E00,  // carrying bad food: bluish green
+    0xA779CC,  // returning empty: reddish purple
+};
 
 FigureCache antFigures, holeFigures, foodFigures;
 
 }  // namespace
+
+COLORREF antStateColour(std::int16_t state) {
+  if (state < 0 || state >= static_cast<std::int16_t>(std::size(stateColours))) return black;
+  return stateColours[state];
+}
 
 // TDSAnimation.
 
@@ -132,7 +148,7 @@ void TDSFoodAnimation::draw(TDSTurtle& t) {
 
 void TDSFoodAnimation::drawFigure(TDSTurtle& t, std::int16_t atX, std::int16_t atY) {
   t.setHome(atX, atY);
-  t.setBrush(goodFood ? 0x141464 : 0x00FF00);
+  t.setBrush(goodFood ? goodFoodColour : badFoodColour);
   t.drawEllipse(halfWidth, halfHeight);
   t.releaseBrush();
 }
@@ -196,16 +212,34 @@ std::optional<std::uint64_t> TDSAntAnimation::figureKey() const {
   return bits(x) << 48 | bits(y) << 32 | bits(direction) << 16 | bits(phase);
 }
 
+// The one-pixel lines (outlines, feelers, feet): the default pen, which is
+// black, or a pen of the figure's colour.
+TDSTurtle& TDSAntAnimation::thinPen(TDSTurtle& t) const {
+  return colour == black ? t.releasePen() : t.setPen(PS_SOLID, 1, colour);
+}
+
+TDSAntAnimation& TDSAntAnimation::setColour(COLORREF aColour) {
+  if (aColour == colour) return *this;
+  colour = aColour;
+  invalidate();
+  return *this;
+}
+
+void TDSAntAnimation::showStateOf(const DSAnt& anAnt) {
+  if (window.showsStateColours()) setColour(antStateColour(anAnt.state));
+}
+
 void TDSAntAnimation::draw(TDSTurtle& t) {
   paintOrDraw(
-      t, antFigures, antPose(direction, phase), antReach, x, y,
+      t, antFigures, antPose(direction, phase, colour), antReach, x, y,
       [this](TDSTurtle& s, std::int16_t atX, std::int16_t atY) { drawFigure(s, atX, atY); });
 }
 
 void TDSAntAnimation::drawFigure(TDSTurtle& t, std::int16_t atX, std::int16_t atY) {
   const std::int16_t d = direction;
+  if (colour != black) thinPen(t);
   // Middle body.
-  t.setHome(atX, atY).setBrush(black).penDown().home().drawEllipse(4, 4);
+  t.setHome(atX, atY).setBrush(colour).penDown().home().drawEllipse(4, 4);
   // Rear body, behind the middle.
   t.home().setHeading(d).turn(90).penDown().forward(12).drawEllipse(7, 7);
   // Head, ahead of the middle.
@@ -213,9 +247,10 @@ void TDSAntAnimation::drawFigure(TDSTurtle& t, std::int16_t atX, std::int16_t at
   // Feelers.
   t.home().setHeading(d).turn(-85).forward(12).turn(20).forward(8).turn(40).forward(8);
   t.home().setHeading(d).turn(-95).forward(12).turn(-20).forward(8).turn(-40).forward(8);
-  if (phase < 1 || phase > 3) return;
-  for (const LegPair& leg : legPhases[phase - 1])
-    drawLegPair(t, leg.rootAngle, leg.rootDistance, leg.thighAngle, leg.kneeTurn, leg.footTurn);
+  if (phase >= 1 && phase <= 3)
+    for (const LegPair& leg : legPhases[phase - 1])
+      drawLegPair(t, leg.rootAngle, leg.rootDistance, leg.thighAngle, leg.kneeTurn, leg.footTurn);
+  if (colour != black) t.releasePen();
 }
 
 void TDSAntAnimation::drawLegPair(TDSTurtle& t, std::int16_t rootAngle, std::int16_t rootDistance,
@@ -225,18 +260,18 @@ void TDSAntAnimation::drawLegPair(TDSTurtle& t, std::int16_t rootAngle, std::int
   const auto negated = [](std::int16_t v) { return static_cast<std::int16_t>(-v); };
   // One leg: thigh and shin two pixels wide, the foot with the default pen.
   t.penUp().home().setHeading(d).turn(rootAngle).forward(rootDistance);
-  t.penDown().setHeading(d).setPen(PS_SOLID, 2, black);
+  t.penDown().setHeading(d).setPen(PS_SOLID, 2, colour);
   t.turn(thighAngle).forward(8).turn(kneeTurn).forward(10);
-  t.releasePen().turn(footTurn).forward(15);
+  thinPen(t).turn(footTurn).forward(15);
   // Its mirror image at the body axis.
   t.penUp()
       .home()
       .setHeading(d)
       .turn(static_cast<std::int16_t>(180 - rootAngle))
       .forward(rootDistance);
-  t.penDown().setHeading(static_cast<std::int16_t>(d + 180)).setPen(PS_SOLID, 2, black);
+  t.penDown().setHeading(static_cast<std::int16_t>(d + 180)).setPen(PS_SOLID, 2, colour);
   t.turn(negated(thighAngle)).forward(8).turn(negated(kneeTurn)).forward(10);
-  t.releasePen().turn(negated(footTurn)).forward(15);
+  thinPen(t).turn(negated(footTurn)).forward(15);
 }
 
 void TDSAntAnimation::takeStepOf(const DSAnt& anAnt) {

@@ -19,6 +19,16 @@ inline constexpr classlib::ClassType classTDSFoodAnimation = 278;
 inline constexpr classlib::ClassType classTDSHoleAnimation = 279;
 inline constexpr classlib::ClassType classTDSAntAnimation = 280;
 
+// The colours of the food figures: good food dark red, bad food green.
+inline constexpr COLORREF goodFoodColour = 0x141464;
+inline constexpr COLORREF badFoodColour = 0x00FF00;
+
+// The colour an ant of `state` (DSAntState) is drawn in when the window shows
+// the states (TDSAnimationWindow::setColoursByState): told apart also by those
+// with a colour vision deficiency, and none of them a colour of the food or
+// the hole.
+[[nodiscard]] COLORREF antStateColour(std::int16_t state);
+
 class TDSAnimation : public classlib::Object {
  public:
   // Damages the box at once; the window's addAnimation damages it again.
@@ -109,6 +119,11 @@ class alignas(64) TDSAntAnimation : public TDSAnimation {
                            std::int16_t thighAngle, std::int16_t kneeTurn, std::int16_t footTurn);
   // Moves the carried food 15 pixels ahead of the ant.
   virtual TDSAntAnimation& updateCarriedFood();
+  // The colour of the figure's body, feelers and legs; black unless set.
+  TDSAntAnimation& setColour(COLORREF aColour);
+  // Takes the colour of the ant's state when the window shows the states.
+  void showStateOf(const DSAnt& anAnt);
+  [[nodiscard]] COLORREF getColour() const { return colour; }
 
   // The ant moved or changed otherwise: the figure takes its direction and
   // place, and moves the food it carries. While the window does not draw, a
@@ -134,12 +149,14 @@ class alignas(64) TDSAntAnimation : public TDSAnimation {
   TDSFoodAnimation* carriedFood = nullptr;  // not owned: the window owns every animation
 
  private:
+  TDSTurtle& thinPen(TDSTurtle& t) const;
   void takeStepOf(const DSAnt& anAnt);
   void takePoseOf(const DSAnt& anAnt);
   void advancePhase(std::uint64_t steps);
 
   std::int16_t direction;
   std::int16_t phase = 1;
+  COLORREF colour = 0x000000;
   const DSAnt* behind = nullptr;  // the ant whose steps are put off
   std::uint64_t stepsBehind = 0;
 };

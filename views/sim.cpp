@@ -117,6 +117,7 @@ void updateAntAnimation(void* context, classlib::Object& sender, const char* asp
   } else {
     crt::failAssertion("0", module, 79);
   }
+  animation.showStateOf(ant);
 }
 
 void buildColonyAnimations(void* context, classlib::Object& sender, const char* aspect,

@@ -38,7 +38,7 @@ gdi::Rect normalisedBox(int left, int top, int right, int bottom) {
 
 BOOL drawBoxFigure(HDC dc, int left, int top, int right, int bottom, bool ellipse) {
   if (!dc) return FALSE;
-  const gdi::Rect box = normalisedBox(left, top, right, bottom);
+  const gdi::Rect box = dc->toDevice(normalisedBox(left, top, right, bottom));
   const gdi::Pixel pen = gdi::toPixel(dc->pen().colour);
   const gdi::Pixel brush = gdi::toPixel(dc->brush().colour);
   const gdi::FigureColours colours{dc->pen().isNull() ? nullptr : &pen,
@@ -140,8 +140,15 @@ int GetClipBox(HDC dc, LPRECT box) {
   if (!dc || !box) return ERROR;
   const gdi::Rect bounds = dc->surface().image.rect();
   const gdi::Area visible = dc->clip() ? (*dc->clip() & bounds) : gdi::Area(bounds);
-  *box = gdi::toRECT(visible.boundingRect());
+  *box = gdi::toRECT(visible.boundingRect().translated(dc->windowOrigin.x, dc->windowOrigin.y));
   return regionKind(visible);
+}
+
+DWORD SetWindowOrg(HDC dc, int x, int y) {
+  if (!dc) return 0;
+  const gdi::Point old = dc->windowOrigin;
+  dc->windowOrigin = gdi::Point{x, y};
+  return MAKELONG(static_cast<WORD>(old.x), static_cast<WORD>(old.y));
 }
 
 DWORD MoveTo(HDC dc, int x, int y) {
@@ -155,7 +162,7 @@ BOOL LineTo(HDC dc, int x, int y) {
   if (!dc) return FALSE;
   {
     gdi::SpanWriter out(*dc);
-    gdi::drawLine(out, dc->position, gdi::Point{x, y}, dc->pen());
+    gdi::drawLine(out, dc->toDevice(dc->position.x, dc->position.y), dc->toDevice(x, y), dc->pen());
   }
   dc->position = gdi::Point{x, y};
   return TRUE;
@@ -173,7 +180,7 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   if (!dc || !rect || !brush) return FALSE;
   if (brush->hollow) return TRUE;
   const gdi::Pixel colour = gdi::toPixel(brush->colour);
-  const gdi::Rect box = gdi::toRect(*rect);
+  const gdi::Rect box = dc->toDevice(gdi::toRect(*rect));
   gdi::SpanWriter out(*dc);
   if (!out.fillWhole(box, colour))
     gdi::drawRectangle(out, box, gdi::FigureColours{nullptr, &colour, 0});
@@ -183,6 +190,12 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
 BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
             DWORD rop) {
   if (!target || !source || rop != SRCCOPY) return FALSE;
+  // Both places on the surfaces' pixels.
+  const gdi::Point onTarget = target->toDevice(x, y), onSource = source->toDevice(sourceX, sourceY);
+  x = onTarget.x;
+  y = onTarget.y;
+  sourceX = onSource.x;
+  sourceY = onSource.y;
   const gdi::Image& from = source->surface().image;
   // Only what the source has can be copied; shift the target area to match.
   const gdi::Rect wanted = gdi::Rect::sized(sourceX, sourceY, width, height);
@@ -215,14 +228,17 @@ BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sou
 }
 
 COLORREF GetPixel(HDC dc, int x, int y) {
-  if (!dc || !dc->surface().image.rect().contains(x, y)) return 0xFFFFFFFF;
-  return gdi::toColour(dc->surface().image.pixel(x, y));
+  if (!dc) return 0xFFFFFFFF;
+  const gdi::Point at = dc->toDevice(x, y);
+  if (!dc->surface().image.rect().contains(at.x, at.y)) return 0xFFFFFFFF;
+  return gdi::toColour(dc->surface().image.pixel(at.x, at.y));
 }
 
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour) {
   if (!dc) return 0xFFFFFFFF;
+  const gdi::Point at = dc->toDevice(x, y);
   gdi::SpanWriter out(*dc);
-  out.span(y, x, x + 1, gdi::toPixel(colour));
+  out.span(at.y, at.x, at.x + 1, gdi::toPixel(colour));
   return colour;
 }
 

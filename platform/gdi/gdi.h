@@ -16,6 +16,9 @@
 // - Every drawing call is limited to the target's bitmap and its clip region.
 //
 // Coordinates are int; the program's 16-bit values widen to them unchanged.
+// Drawing calls take logical coordinates, which are the surface's pixels
+// less the window origin (SetWindowOrg; 0, 0 unless set); a clip region is
+// given in the surface's pixels, and GetClipBox answers in logical ones.
 
 #include <vector>
 
@@ -44,6 +47,9 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 // Null removes the clip region.
 int SelectClipRgn(HDC dc, HRGN region);
 int GetClipBox(HDC dc, LPRECT box);
+// Makes (x, y) the logical point at the surface's top left corner; answers
+// the origin before, x in the low word.
+DWORD SetWindowOrg(HDC dc, int x, int y);
 
 // Drawing.
 DWORD MoveTo(HDC dc, int x, int y);  // previous position, x in the low word

@@ -103,7 +103,17 @@ class DeviceContext {
   Bitmap* select(Bitmap* bitmap);
   void setClip(const Area* area);
 
-  Point position;
+  // Logical coordinates on the surface's pixels: the logical point at the
+  // surface's top left corner (SetWindowOrg).
+  [[nodiscard]] Point toDevice(int x, int y) const {
+    return {x - windowOrigin.x, y - windowOrigin.y};
+  }
+  [[nodiscard]] Rect toDevice(const Rect& r) const {
+    return r.translated(-windowOrigin.x, -windowOrigin.y);
+  }
+
+  Point position;  // logical
+  Point windowOrigin;
 
  private:
   void surfaceChanged() { drawableValid_ = false; }

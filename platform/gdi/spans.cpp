@@ -5,7 +5,8 @@ std::vector<ColourSpan> CaptureSpans(HDC dc, const RECT& box, POINT origin, COLO
   std::vector<ColourSpan> spans;
   if (!dc) return spans;
   const gdi::Image& image = dc->surface().image;
-  const gdi::Rect area = gdi::toRect(box) & image.rect();
+  const gdi::Rect area = dc->toDevice(gdi::toRect(box)) & image.rect();
+  const gdi::Point centre = dc->toDevice(origin.x, origin.y);
   const gdi::Pixel plain = gdi::toPixel(background);
   for (int y = area.top; y < area.bottom; ++y) {
     const gdi::Pixel* row = image.row(y);
@@ -14,7 +15,7 @@ std::vector<ColourSpan> CaptureSpans(HDC dc, const RECT& box, POINT origin, COLO
       int end = x + 1;
       while (end < area.right && row[end] == colour) ++end;
       if (colour != plain)
-        spans.push_back({y - origin.y, x - origin.x, end - origin.x, gdi::toColour(colour)});
+        spans.push_back({y - centre.y, x - centre.x, end - centre.x, gdi::toColour(colour)});
       x = end;
     }
   }
@@ -24,6 +25,6 @@ std::vector<ColourSpan> CaptureSpans(HDC dc, const RECT& box, POINT origin, COLO
 BOOL PaintSpans(HDC dc, POINT origin, const std::vector<ColourSpan>& spans) {
   if (!dc) return FALSE;
   gdi::SpanWriter out(*dc);
-  out.spans(gdi::Point{origin.x, origin.y}, spans);
+  out.spans(dc->toDevice(origin.x, origin.y), spans);
   return TRUE;
 }

@@ -14,6 +14,7 @@ QString lookUp(const std::map<std::string, const char*>& labels, const std::stri
 QString columnLabel(const std::string& name) {
   if (name == "good_left") return "good food left";
   if (name == "good_home") return "good food brought home";
+  if (name == "bad_left") return "bad food left";
   return QString::fromStdString(name).replace('_', ' ');
 }
 

@@ -35,9 +35,14 @@ void ChartLook::apply(QChart& chart) const {
   chart.setMargins(QMargins(margin, margin / 2, margin, margin / 2));
   chart.legend()->setFont(textFont());
   chart.legend()->setAlignment(Qt::AlignBottom);
+  // The axis lines in grey, with a tick mark at every label.
+  QPen axisPen(QColor(0x70, 0x70, 0x70));
+  axisPen.setWidthF(std::max(1.0, scale_));
   for (QAbstractAxis* axis : chart.axes()) {
     axis->setTitleFont(textFont());
     axis->setLabelsFont(labelFont());
+    axis->setLineVisible(true);
+    axis->setLinePen(axisPen);
   }
 }
 
@@ -66,18 +71,22 @@ int ChartLook::ticksFor(double pixels) { return std::clamp(static_cast<int>(pixe
 
 void ChartLook::countTicks(QValueAxis& axis, double highest, int ticks) {
   const double step = std::max(1.0, roundStep(std::max(highest, 1.0) / ticks));
-  axis.setRange(0, std::ceil(std::max(highest, 1.0) / step) * step);
+  const double top = std::ceil(std::max(highest, 1.0) / step) * step;
+  // Room beyond the end ticks, so that lines on 0 or on the top are drawn whole.
+  const double room = top * headroom;
+  axis.setRange(-room, top + room);
   axis.setTickType(QValueAxis::TicksDynamic);
   axis.setTickAnchor(0);
   axis.setTickInterval(step);
   axis.setLabelFormat("%.0f");
 }
 
-void ChartLook::valueTicks(QValueAxis& axis, double low, double high, int ticks) {
+void ChartLook::valueTicks(QValueAxis& axis, double low, double high, int ticks, bool withRoom) {
   if (high <= low) high = low + std::max(1.0, std::abs(low));
   const double step = roundStep((high - low) / ticks);
-  const double first = std::floor(low / step) * step;
-  axis.setRange(first, std::ceil(high / step) * step);
+  const double first = std::floor(low / step) * step, last = std::ceil(high / step) * step;
+  const double room = withRoom ? (last - first) * headroom : 0.0;
+  axis.setRange(first - room, last + room);
   axis.setTickType(QValueAxis::TicksDynamic);
   axis.setTickAnchor(first);
   axis.setTickInterval(step);

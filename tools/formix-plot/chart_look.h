@@ -27,11 +27,16 @@ class ChartLook {
   // A title of a bold heading and lines of detail in smaller type.
   [[nodiscard]] QString title(const QString& heading, const QStringList& details) const;
 
+  // The share of an axis's span left beyond its end ticks, so that what lies
+  // on them is drawn whole.
+  static constexpr double headroom = 0.04;
+
   // Ticks of an axis of counts at whole, round steps (1, 2, 5, 10, ...), so no
-  // label repeats, about `ticks` of them.
+  // label repeats, about `ticks` of them, from 0, with headroom.
   static void countTicks(QValueAxis& axis, double highest, int ticks);
-  // Ticks of an axis of values from `low` to `high` at round steps, with room.
-  static void valueTicks(QValueAxis& axis, double low, double high, int ticks);
+  // Ticks of an axis of values from `low` to `high` at round steps; with
+  // `withRoom`, headroom beyond the end ticks.
+  static void valueTicks(QValueAxis& axis, double low, double high, int ticks, bool withRoom);
   // How many ticks an axis `pixels` long holds without crowding its labels.
   [[nodiscard]] static int ticksFor(double pixels);
 

@@ -8,8 +8,10 @@
 #include "platform/startup/version.h"
 #include "tools/common/message_text.h"
 #include "tools/common/run_names.h"
+#include "tools/common/whole_file.h"
 #include "tools/common/write_signals.h"
 #include "tools/formix-plot/chart_sheet.h"
+#include "tools/formix-plot/input_file.h"
 #include "tools/formix-plot/plot_options.h"
 #include "tools/formix-plot/run_summary.h"
 #include "tools/formix-plot/series_chart.h"
@@ -26,6 +28,8 @@ void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
     std::fprintf(stderr, "formix-plot: Qt: %s\n", message.toLocal8Bit().constData());
 }
 
+// Names and texts from the command line and from files come into messages:
+// their control characters are shown escaped, so that a message is one line.
 int failWith(const std::string& message) {
   std::fprintf(stderr, "formix-plot: %s\n", messageText(message).c_str());
   return 2;
@@ -43,17 +47,14 @@ Input kindOf(const std::string& path) {
 }
 
 bool drawInput(const PlotOptions& o, ChartSheet& sheet, std::string& error) {
-  if (!std::ifstream(o.input)) {
-    error = "cannot read '" + o.input + "'";
-    return false;
-  }
+  if (!isReadableFile(o.input, error)) return false;
   const Input kind = kindOf(o.input);
   if (kind == Input::series) {
     if (!o.x.empty() || !o.y.empty() || !o.by.empty() || !o.where.empty() || o.pool ||
-        o.spreadGiven) {
+        o.spreadGiven || o.logX) {
       error =
-          "--x, --y, --by, --where, --pool and --error chart a sweep's results; a series is drawn "
-          "over time";
+          "--x, --y, --by, --where, --pool, --error and --log-x chart a sweep's results; a "
+          "series is drawn over time";
       return false;
     }
     SeriesTable series;
@@ -85,8 +86,8 @@ bool drawInput(const PlotOptions& o, ChartSheet& sheet, std::string& error) {
     }
     SweepChartData data;
     if (!readSweep(o.input, {o.x, o.y, o.by, o.where, o.pool, o.spread}, data, error)) return false;
-    drawSweep(data, o.x, o.y, o.by, sheet);
-    return true;
+    data.baseSeed = sweepBaseSeed(o.input);
+    return drawSweep(data, o.x, o.y, o.by, o.logX, sheet, error);
   }
   error = "'" + o.input + "' is neither a time series (a CSV whose header begins with 'time') " +
           "nor a sweep's results (JSON lines)";
@@ -109,11 +110,12 @@ int main(int argc, char** argv) {
   if (o.version) return startup::writeVersion("formix-plot") ? 0 : 2;
   if (!ChartSheet::knowsFormatOf(o.out))
     return failWith("--out: '" + o.out + "' is neither .png nor .svg");
+  WholeFile::learnPermissionMask();
   // The charts are drawn into files only: no display is needed or used.
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(quietQtMessages);
   QApplication application(argc, argv);
-  ChartSheet sheet(QSize(o.width, o.height));
+  ChartSheet sheet(QSize(o.width, o.height), o.dpi);
   std::string error;
   if (!drawInput(o, sheet, error) || !sheet.save(o.out, error)) return failWith(error);
   return 0;

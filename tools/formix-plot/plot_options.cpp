@@ -6,14 +6,16 @@
 
 namespace {
 
-constexpr int minSide = 200;
+// Below 600 x 400 a chart's labels no longer fit and are cut short.
+constexpr int leastWidth = 600, leastHeight = 400;
 constexpr int maxSide = 8000;
+constexpr int leastDpi = 30, mostDpi = 2400;
 
-std::optional<int> side(std::string_view text) {
+std::optional<int> wholeIn(std::string_view text, int low, int high) {
   int value = 0;
   const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || text.front() == '-' || failure != std::errc() ||
-      end != text.data() + text.size() || value < minSide || value > maxSide)
+      end != text.data() + text.size() || value < low || value > high)
     return std::nullopt;
   return value;
 }
@@ -37,12 +39,16 @@ struct Parser {
 
   bool size(const std::string& option, const std::string& value) {
     const std::size_t x = value.find('x');
-    const auto w =
-        x == std::string::npos ? std::nullopt : side(std::string_view(value).substr(0, x));
-    const auto h =
-        x == std::string::npos ? std::nullopt : side(std::string_view(value).substr(x + 1));
+    const auto w = x == std::string::npos
+                       ? std::nullopt
+                       : wholeIn(std::string_view(value).substr(0, x), leastWidth, maxSide);
+    const auto h = x == std::string::npos
+                       ? std::nullopt
+                       : wholeIn(std::string_view(value).substr(x + 1), leastHeight, maxSide);
     if (!w || !h)
-      return fail(option + ": '" + value + "' is not WIDTHxHEIGHT, each from 200 to 8000");
+      return fail(option + ": '" + value +
+                  "' is not WIDTHxHEIGHT from 600x400 to 8000x8000 (smaller charts cut their "
+                  "labels short)");
     result.options.width = *w;
     result.options.height = *h;
     return true;
@@ -83,6 +89,14 @@ struct Parser {
       std::string value;
       return valueOf(at, word, value) && size(word, value);
     }
+    if (word == "--log-x") return o.logX = true;
+    if (word == "--dpi") {
+      std::string value;
+      if (!valueOf(at, word, value)) return false;
+      o.dpi = wholeIn(value, leastDpi, mostDpi);
+      return o.dpi.has_value() ||
+             fail(word + ": '" + value + "' is not a resolution from 30 to 2400 dpi");
+    }
     if (word.size() > 1 && word.front() == '-') return fail(word + ": unknown option (see --help)");
     if (!o.input.empty())
       return fail("'" + word + "': only one input file, already '" + o.input + "'");
@@ -99,6 +113,8 @@ struct Parser {
       fail("no input: name a series CSV or a results.jsonl (see --help)");
     else if (o.out.empty())
       fail("--out FILE.png or FILE.svg is missing");
+    else if (!o.by.empty() && o.by == o.x)
+      fail("--by: '" + o.by + "' is the --x parameter already: a line per value of another");
     return result;
   }
 };
@@ -110,10 +126,11 @@ ParsedPlotOptions parsePlotOptions(int argc, const char* const* argv) {
 }
 
 const char* plotUsage() {
-  return "Usage: formix-plot SERIES.csv [--summary RUN.json] --out FILE.png|FILE.svg [--size WxH]\n"
+  return "Usage: formix-plot SERIES.csv [--summary RUN.json] --out FILE.png|FILE.svg\n"
+         "                   [--size WxH] [--dpi N]\n"
          "       formix-plot RESULTS.jsonl --x PARAMETER --y MEASURE [--by PARAMETER]\n"
          "                   [--where NAME=VALUE ...] [--pool] [--error sd|se|ci95]\n"
-         "                   --out FILE.png|FILE.svg [--size WxH]\n"
+         "                   [--log-x] --out FILE.png|FILE.svg [--size WxH] [--dpi N]\n"
          "Draws a chart of what formix-run or formix-sweep measured, without a display.\n"
          "\n"
          "A series (formix-run --series) shows the good food left and brought home and the\n"
@@ -137,8 +154,11 @@ const char* plotUsage() {
          "  --pool        draw runs that differ in other parameters as replicates of one\n"
          "  --error KIND  the error bars: sd, the standard deviation (default), se, the\n"
          "                standard error, or ci95, the 95 % confidence interval of the mean\n"
+         "  --log-x       the parameter on a logarithmic axis, for values over decades\n"
          "  --out FILE    the chart, PNG or SVG by its extension\n"
-         "  --size WxH    its size in pixels, 200 to 8000 each (default 1200x800)\n"
+         "  --size WxH    its size in pixels, from 600x400 to 8000x8000 (default 1200x800)\n"
+         "  --dpi N       the resolution the file names for print, 30 to 2400 (PNG's pHYs,\n"
+         "                SVG's size in millimetres); the pixels stay as --size gives them\n"
          "  --help        show this text\n"
          "  --version     show the version\n"
          "\n"

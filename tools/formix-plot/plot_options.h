@@ -1,6 +1,7 @@
 // Command line of formix-plot.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,8 @@ struct PlotOptions {
   SpreadKind spread = SpreadKind::sd;
   bool spreadGiven = false;
   int width = 1200, height = 800;
+  bool logX = false;       // a sweep's parameter on a logarithmic axis
+  std::optional<int> dpi;  // the resolution the file names, for print
   bool help = false;
   bool version = false;
 };

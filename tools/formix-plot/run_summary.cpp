@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string_view>
 
+#include "tools/formix-plot/input_file.h"
 #include "tools/formix-plot/json_fields.h"
 
 namespace fs = std::filesystem;
@@ -14,6 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 bool readJson(const fs::path& path, nlohmann::json& value, std::string& error) {
+  if (!isReadableFile(path.string(), error)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "cannot read '" + path.string() + "'";
@@ -56,6 +58,8 @@ std::optional<long long> sweepRunIndex(std::string_view name) {
 
 // Row `index` of a sweep's results.jsonl, when there is one.
 bool sweepRow(const fs::path& results, long long index, std::optional<nlohmann::json>& row) {
+  std::string unreadable;
+  if (!isReadableFile(results.string(), unreadable)) return false;
   std::ifstream in(results, std::ios::binary);
   for (std::string line; std::getline(in, line);) {
     nlohmann::json value = nlohmann::json::parse(line, nullptr, false);
@@ -88,7 +92,8 @@ bool findRunSummary(const std::string& seriesPath, const std::string& named,
   const fs::path series(seriesPath);
   fs::path beside = series;
   beside.replace_extension(".json");
-  if (fs::exists(beside))
+  std::error_code none;
+  if (fs::exists(fs::symlink_status(beside, none)))
     return readJson(beside, value, error) &&
            asSummary(std::move(value), beside.string(), summary, error);
   const fs::path folder = series.parent_path();
@@ -102,6 +107,24 @@ bool findRunSummary(const std::string& seriesPath, const std::string& named,
       return asSummary(std::move(*row), results.string(), summary, error);
   }
   return true;
+}
+
+std::optional<long long> sweepBaseSeed(const std::string& resultsPath) {
+  nlohmann::json design;
+  std::string unreadable;
+  const fs::path beside = fs::path(resultsPath).parent_path() / "design.json";
+  std::error_code none;
+  if (!fs::exists(beside, none) || !readJson(beside, design, unreadable)) return std::nullopt;
+  const nlohmann::json* designs = fieldOf(design, "designs");
+  if (!designs || !designs->is_array() || designs->empty()) return std::nullopt;
+  std::optional<long long> seed;
+  for (const nlohmann::json& one : *designs) {
+    const nlohmann::json* mine = fieldOf(one, "seed");
+    if (!mine || !mine->is_number_integer() || (seed && *seed != mine->get<long long>()))
+      return std::nullopt;
+    seed = mine->get<long long>();
+  }
+  return seed;
 }
 
 std::string shortNumber(double value) {

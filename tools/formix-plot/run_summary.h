@@ -14,6 +14,11 @@
 [[nodiscard]] bool findRunSummary(const std::string& seriesPath, const std::string& named,
                                   std::optional<nlohmann::json>& summary, std::string& error);
 
+// The base seed of the sweep whose results are at `resultsPath`, from the
+// design.json that formix-sweep keeps beside them: nothing when there is none,
+// or when its designs have none or not the same.
+[[nodiscard]] std::optional<long long> sweepBaseSeed(const std::string& resultsPath);
+
 // "2 ants, 10 good and 20 bad food items, seed 7": the colony and its seed.
 [[nodiscard]] std::string describeColony(const nlohmann::json& summary);
 // "delay 1 s, smell 0.08 bad / 0.12 good, ...": the ants' parameters.

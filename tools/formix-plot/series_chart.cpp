@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <string_view>
 
 #include "tools/common/run_names.h"
 #include "tools/formix-plot/chart_labels.h"
@@ -17,7 +18,8 @@
 
 namespace {
 
-constexpr std::array<const char*, 2> foodColumns = {"good_left", "good_home"};
+constexpr std::array<const char*, 4> foodColumns = {"good_left", "good_home", "bad_left",
+                                                    "bad_away"};
 constexpr const auto& antColumns = antStateNames;
 
 QString titleOf(const std::optional<nlohmann::json>& summary, const std::string& source,
@@ -38,10 +40,13 @@ QString stateLabel(const std::string& column) {
   if (column == "reporting_good_food") return "reporting food";
   if (column == "carrying_good_food") return "carrying good";
   if (column == "carrying_bad_food") return "carrying bad";
+  if (column == "bad_away") return "bad food carried away";
   return columnLabel(column);
 }
 
-// Lines of `columns` against time on `chart`, with its axes.
+// Lines of `columns` against time on `chart`, with its axes. The columns are
+// counts sampled at the rows' times, each holding until the next: steps, not
+// slopes. Bad food is drawn dashed, so that it reads in grey too.
 template <std::size_t N>
 void plotColumns(QChart& chart, QSizeF pixels, const SeriesTable& series,
                  const std::array<const char*, N>& columns, const QString& yTitle,
@@ -57,10 +62,12 @@ void plotColumns(QChart& chart, QSizeF pixels, const SeriesTable& series,
     auto* line = new QLineSeries;
     line->setName(stateLabel(columns[c]));
     QPen pen(ChartLook::colour(c), look.lineWidth());
+    if (std::string_view(columns[c]).substr(0, 4) == "bad_") pen.setStyle(Qt::DashLine);
     line->setPen(pen);
     QList<QPointF> points;
-    points.reserve(static_cast<qsizetype>(values.size()));
+    points.reserve(static_cast<qsizetype>(2 * values.size()));
     for (std::size_t i = 0; i < values.size(); ++i) {
+      if (i > 0 && values[i] != values[i - 1]) points.append(QPointF(time[i], values[i - 1]));
       points.append(QPointF(time[i], values[i]));
       highest = std::max(highest, values[i]);
     }
@@ -70,7 +77,7 @@ void plotColumns(QChart& chart, QSizeF pixels, const SeriesTable& series,
     line->attachAxis(y);
   }
   ChartLook::valueTicks(*x, 0, time.empty() ? 0.0 : time.back(),
-                        ChartLook::ticksFor(pixels.width() / 2));
+                        ChartLook::ticksFor(pixels.width() / 2), false);
   x->setTitleText(xTitle);
   ChartLook::countTicks(*y, highest, ChartLook::ticksFor(pixels.height() - 90));
   y->setTitleText(yTitle);

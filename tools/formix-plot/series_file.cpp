@@ -37,7 +37,7 @@ bool readSeries(const std::string& path, SeriesTable& table, std::string& error)
     return false;
   }
   table = {};
-  std::string line;
+  std::string line, previousTime;
   std::size_t lineNumber = 0;
   const auto fail = [&](const std::string& why) {
     error = path + ":" + std::to_string(lineNumber) + ": " + why;
@@ -61,10 +61,17 @@ bool readSeries(const std::string& path, SeriesTable& table, std::string& error)
     for (std::size_t i = 0; i < row.size(); ++i) {
       double value = 0;
       if (!number(row[i], value)) return fail("'" + row[i] + "' is not a number");
-      table.values[i].push_back(value);
+      std::vector<double>& column = table.values[i];
+      // Rows follow simulated time, which only grows.
+      if (i == 0 && !column.empty() && value <= column.back())
+        return fail("the time goes back from " + previousTime + " to " + row[i] +
+                    ": a series' rows follow simulated time");
+      if (i == 0) previousTime = row[i];
+      column.push_back(value);
     }
   }
   if (lineNumber == 0) return fail("the file is empty");
   if (in.bad()) return fail("cannot read on");
+  if (table.values.front().empty()) return fail("the series has a header and no rows");
   return true;
 }

@@ -91,6 +91,15 @@ void keepShared(nlohmann::json& shared, const nlohmann::json& parameters, bool f
   }
 }
 
+void noteSeed(SweepChartData& data, const nlohmann::json& summary) {
+  const nlohmann::json* seed = fieldOf(summary, "seed");
+  if (!seed || !seed->is_number_integer()) return;
+  const auto value = seed->get<long long>();
+  data.sharedSeed =
+      data.seeded == 0 || data.sharedSeed == value ? std::optional(value) : std::nullopt;
+  ++data.seeded;
+}
+
 }  // namespace
 
 bool isSweepParameter(const std::string& name) { return among(runParameterNames, name); }
@@ -152,6 +161,7 @@ bool readSweep(const std::string& path, const SweepQuery& query, SweepChartData&
     }
     groups[byValue][*xValue].values.push_back(*measure);
     keepShared(shared, *inForce, data.runs == 0);
+    noteSeed(data, *summary);
     ++data.runs;
   }
   if (chosen == 0 && !query.where.empty()) {

@@ -37,6 +37,10 @@ struct SweepChartData {
   // The other parameters whose runs were drawn as one (--pool), with their values.
   std::vector<std::pair<std::string, std::vector<std::string>>> pooled;
   SpreadKind spread = SpreadKind::sd;
+  // The seeds of the runs drawn: how many had one, and the seed when all had the same.
+  std::size_t seeded = 0;
+  std::optional<long long> sharedSeed;
+  std::optional<long long> baseSeed;  // the sweep's, from which each run's own is derived
 };
 
 // What to draw of a sweep: measure `y` against parameter `x`, one line per

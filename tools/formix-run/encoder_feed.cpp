@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "tools/formix-run/stop_signals.h"
+
 EncoderFeed::EncoderFeed(FfmpegProcess& encoder, std::size_t depth)
     : encoder_(encoder), depth_(depth), sender_([this] { sendAll(); }) {}
 
@@ -9,8 +11,9 @@ EncoderFeed::~EncoderFeed() { static_cast<void>(close()); }
 
 bool EncoderFeed::push(const unsigned char* bytes, std::size_t size, std::uint64_t copies) {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return waiting_.size() < depth_ || failed_; });
+  changed_.wait(lock, [this] { return waiting_.size() < depth_ || failed_ || stopped_; });
   if (failed_) return false;
+  if (stopped_) return true;
   Frame frame;
   if (!spare_.empty()) {
     frame.bytes = std::move(spare_.back());
@@ -44,17 +47,19 @@ void EncoderFeed::sendAll() {
     if (waiting_.empty()) return;  // closing, and all is sent
     Frame& frame = waiting_.front();
     lock.unlock();
-    bool sent = true;
-    for (std::uint64_t copy = 0; copy < frame.copies && sent; ++copy)
+    bool sent = true, stopped = false;
+    for (std::uint64_t copy = 0; copy < frame.copies && sent && !stopped; ++copy) {
       sent = encoder_.send(frame.bytes.data(), frame.bytes.size());
+      if (sent) ++sent_;
+      stopped = stopSignalled();
+    }
     lock.lock();
     spare_.push_back(std::move(frame.bytes));
     waiting_.pop_front();
-    if (!sent) {
-      failed_ = true;
-      waiting_.clear();
-    }
+    failed_ = !sent;
+    stopped_ = stopped;
+    if (failed_ || stopped_) waiting_.clear();
     changed_.notify_all();
-    if (failed_) return;
+    if (failed_ || stopped_) return;
   }
 }

@@ -1,109 +1,58 @@
 #include "tools/formix-run/ffmpeg_process.h"
 
 #include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
+#include <poll.h>
 #include <sys/mman.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <sstream>
 
-extern char** environ;
+#include "tools/formix-run/patience.h"
 
 namespace {
 
 constexpr const char* program = "ffmpeg";
-constexpr int inputDescriptor = 3;  // "pipe:3" in the arguments
-
-// A copy of `fd` at 10 or above, so that placing the child's descriptors 0 to 3
-// cannot overwrite one of the others; the original is closed.
-int highDescriptor(int fd) {
-  if (fd < 0) return fd;
-  const int high = ::fcntl(fd, F_DUPFD_CLOEXEC, 10);
-  ::close(fd);
-  return high;
-}
+constexpr int inputDescriptor = 3;     // "pipe:3" in the arguments
+constexpr int progressDescriptor = 4;  // "-progress pipe:4"
+constexpr auto encodersLimit = std::chrono::seconds(10);
 
 void closeFd(int& fd) {
   if (fd >= 0) ::close(fd);
   fd = -1;
 }
 
-// Descriptors and signal state of a child: its own process group, so that a
-// Ctrl-C at the terminal reaches this program alone, which ends the video in
-// order; default signal handling and no blocked signals whatever ours are.
-class SpawnSetup {
- public:
-  SpawnSetup() {
-    posix_spawn_file_actions_init(&actions_);
-    posix_spawnattr_init(&attributes_);
-    sigset_t none, all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&attributes_, &none);
-    posix_spawnattr_setsigdefault(&attributes_, &all);
-    posix_spawnattr_setpgroup(&attributes_, 0);
-    posix_spawnattr_setflags(
-        &attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
-  }
-  ~SpawnSetup() {
-    posix_spawn_file_actions_destroy(&actions_);
-    posix_spawnattr_destroy(&attributes_);
-  }
-  SpawnSetup(const SpawnSetup&) = delete;
-  SpawnSetup& operator=(const SpawnSetup&) = delete;
-
-  void place(int fd, int target) { posix_spawn_file_actions_adddup2(&actions_, fd, target); }
-  void nothingAt(int target, int flags) {
-    posix_spawn_file_actions_addopen(&actions_, target, "/dev/null", flags, 0);
-  }
-
-  // The child's process id, or -1 with the reason.
-  pid_t spawn(const std::vector<std::string>& arguments, std::string& error) {
-    std::vector<char*> argv;
-    std::string name = program;
-    argv.push_back(name.data());
-    std::vector<std::string> words = arguments;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    const int failure = posix_spawnp(&pid, program, &actions_, &attributes_, argv.data(), environ);
-    if (failure == 0) return pid;
-    error = failure == ENOENT ? "FFmpeg is missing: there is no program 'ffmpeg' on the PATH "
-                                "(scripts/install-deps installs it)"
-                              : std::string("cannot start ffmpeg: ") + std::strerror(failure);
-    return -1;
-  }
-
- private:
-  posix_spawn_file_actions_t actions_;
-  posix_spawnattr_t attributes_;
-};
-
-// Waits for `pid`; its exit status, or -1 when it did not exit (a signal ended it).
-int waitFor(pid_t pid, double* cpuSeconds, int* signalNumber) {
-  int status = 0;
-  rusage usage{};
-  while (::wait4(pid, &status, 0, &usage) < 0)
-    if (errno != EINTR) return -1;
-  if (cpuSeconds) {
-    const auto seconds = [](const timeval& t) {
-      return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-    };
-    *cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-  }
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  if (signalNumber) *signalNumber = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-  return -1;
+std::uint64_t sizeOf(int fd) {
+  struct stat status {};
+  return fd >= 0 && ::fstat(fd, &status) == 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
 }
 
-std::string readAll(int fd) {
+// The total_size of the last block of the progress report, if that block
+// ends the report ("progress=end"): what the muxer says it wrote.
+std::optional<std::uint64_t> finalSize(const std::string& report) {
+  const std::size_t end = report.rfind("progress=end");
+  if (end == std::string::npos) return std::nullopt;
+  const std::size_t at = report.rfind("total_size=", end);
+  if (at == std::string::npos) return std::nullopt;
+  std::uint64_t size = 0;
+  std::istringstream(report.substr(at + 11)) >> size;
+  return size;
+}
+
+}  // namespace
+
+int memoryFile(const char* name) {
+  return aboveChildDescriptors(::memfd_create(name, MFD_CLOEXEC));
+}
+
+std::string memoryFileText(int fd) {
   std::string text;
+  if (fd < 0 || ::lseek(fd, 0, SEEK_SET) != 0) return text;
   char buffer[4096];
   ssize_t n;
   while ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
@@ -111,8 +60,14 @@ std::string readAll(int fd) {
   return text;
 }
 
-// The first line that says something, without FFmpeg's "[name @ 0x...] " prefix.
-std::string firstMessage(const std::string& messages) {
+std::string startFailure(const std::string& name, int failure) {
+  if (failure == ENOENT)
+    return "FFmpeg is missing: there is no program '" + name +
+           "' on the PATH (scripts/install-deps installs it)";
+  return openFailure("cannot start " + name, failure);
+}
+
+std::string firstFfmpegMessage(const std::string& messages) {
   std::istringstream lines(messages);
   for (std::string line; std::getline(lines, line);) {
     if (line.size() > 1 && line.front() == '[') {
@@ -125,107 +80,164 @@ std::string firstMessage(const std::string& messages) {
   return {};
 }
 
-}  // namespace
+FfmpegProcess::~FfmpegProcess() {
+  abort();
+  closeAll();
+}
 
-FfmpegProcess::~FfmpegProcess() { kill(); }
+void FfmpegProcess::closeAll() {
+  closeFd(input_);
+  closeFd(messageFd_);
+  closeFd(progressFd_);
+}
 
 bool FfmpegProcess::start(const std::vector<std::string>& arguments, std::string& error) {
-  int ends[2];
+  int ends[2] = {-1, -1};
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
-    error = std::string("cannot make the pipe to ffmpeg: ") + std::strerror(errno);
+    error = openFailure("cannot make the pipe to ffmpeg", errno);
     return false;
   }
-  input_ = highDescriptor(ends[0]);
-  int childEnd = highDescriptor(ends[1]);
-  messageFd_ = highDescriptor(::memfd_create("ffmpeg-messages", MFD_CLOEXEC));
-  if (input_ < 0 || childEnd < 0 || messageFd_ < 0) {
-    error = std::string("cannot make the pipe to ffmpeg: ") + std::strerror(errno);
+  input_ = aboveChildDescriptors(ends[0]);
+  int childEnd = aboveChildDescriptors(ends[1]);
+  if (input_ >= 0 && childEnd >= 0) messageFd_ = memoryFile("ffmpeg-messages");
+  if (messageFd_ >= 0) progressFd_ = memoryFile("ffmpeg-progress");
+  if (progressFd_ < 0 || ::fcntl(input_, F_SETFL, O_NONBLOCK) != 0) {
+    error = openFailure("cannot make the pipe to ffmpeg", errno);
     closeFd(childEnd);
-    kill();
+    closeAll();
     return false;
   }
   ::shutdown(input_, SHUT_RD);
-  SpawnSetup setup;
-  setup.nothingAt(0, O_RDONLY);
-  setup.nothingAt(1, O_WRONLY);
-  setup.place(messageFd_, 2);
-  setup.place(childEnd, inputDescriptor);
-  pid_ = setup.spawn(arguments, error);
+  ChildDescriptors descriptors;
+  descriptors.nothingAt(0);
+  descriptors.nothingAt(1);
+  descriptors.place(messageFd_, 2);
+  descriptors.place(childEnd, inputDescriptor);
+  descriptors.place(progressFd_, progressDescriptor);
+  std::vector<std::string> words{"-progress", "pipe:" + std::to_string(progressDescriptor)};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  int failure = 0;
+  const bool started = child_.start(program, words, descriptors, failure);
   closeFd(childEnd);
-  if (pid_ < 0) kill();
-  return pid_ > 0;
+  if (!started) {
+    error = startFailure(program, failure);
+    closeAll();
+  }
+  return started;
+}
+
+std::uint64_t FfmpegProcess::workShown() const {
+  return sent_ + sizeOf(progressFd_) + sizeOf(messageFd_);
 }
 
 bool FfmpegProcess::send(const void* data, std::size_t size) {
   const char* at = static_cast<const char*>(data);
+  Patience patience;
   while (size > 0) {
     const ssize_t n = ::send(input_, at, size, MSG_NOSIGNAL);
+    if (n > 0) {
+      at += n;
+      size -= static_cast<std::size_t>(n);
+      sent_ += static_cast<std::uint64_t>(n);
+      continue;
+    }
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    at += n;
-    size -= static_cast<std::size_t>(n);
+    if (n == 0 || errno != EAGAIN) return false;  // it stopped reading
+    pollfd writable{input_, POLLOUT, 0};
+    while (::poll(&writable, 1, 50) == 0)
+      if (patience.exhausted(workShown())) return !(gaveUp_ = true);
   }
   return true;
 }
 
 bool FfmpegProcess::finish(std::string& error) {
   closeFd(input_);
-  if (pid_ <= 0) {
+  if (!child_.running()) {
     error = "ffmpeg was ended";
-    closeFd(messageFd_);
+    closeAll();
     return false;
   }
-  int signalNumber = 0;
-  const int exitCode = waitFor(pid_, &cpuSeconds_, &signalNumber);
-  pid_ = -1;
-  ::lseek(messageFd_, 0, SEEK_SET);
-  messages_ = readAll(messageFd_);
-  closeFd(messageFd_);
-  if (exitCode == 0) return true;
-  const std::string first = firstMessage(messages_);
-  error = exitCode > 0 ? "ffmpeg failed (exit code " + std::to_string(exitCode) + ")"
-                       : "ffmpeg was ended by signal " + std::to_string(signalNumber);
+  Patience patience;
+  if (!child_.waitFor([&] { return patience.exhausted(workShown()); }, exit_)) {
+    gaveUp_ = true;
+    child_.kill();
+    closeAll();
+    error = "ffmpeg did no work for " + std::to_string(Patience::grace.count()) +
+            " s after the stop signal";
+    return false;
+  }
+  messages_ = memoryFileText(messageFd_);
+  reportedSize_ = finalSize(memoryFileText(progressFd_));
+  closeAll();
+  if (exit_.code == 0) return true;
+  const std::string first = firstFfmpegMessage(messages_);
+  error = exit_.code > 0            ? "ffmpeg failed (exit code " + std::to_string(exit_.code) + ")"
+          : exit_.signal == SIGXFSZ ? "the video grew past the limit on file sizes (ulimit -f)"
+                                    : "ffmpeg was ended by signal " + std::to_string(exit_.signal);
   if (!first.empty()) error += ": " + first;
   return false;
 }
 
-void FfmpegProcess::abort() {
-  if (pid_ <= 0) return;
-  ::kill(pid_, SIGKILL);
-  waitFor(pid_, nullptr, nullptr);
-  pid_ = -1;
-}
+void FfmpegProcess::abort() { child_.kill(); }
 
-void FfmpegProcess::kill() {
-  abort();
-  closeFd(input_);
-  closeFd(messageFd_);
+bool askProgram(const Question& question, Answer& answer, std::string& error) {
+  const int output = memoryFile("child-output");
+  const int messages = output >= 0 ? memoryFile("child-messages") : -1;
+  const int failure = errno;
+  const auto closeBoth = [&] {
+    if (output >= 0) ::close(output);
+    if (messages >= 0) ::close(messages);
+  };
+  if (messages < 0) {
+    closeBoth();
+    error = openFailure("cannot open the files for " + question.doing, failure);
+    return false;
+  }
+  ChildDescriptors descriptors;
+  descriptors.nothingAt(0);
+  descriptors.place(output, 1);
+  descriptors.place(messages, 2);
+  ChildProgram child;
+  int startError = 0;
+  if (!child.start(question.program, question.arguments, descriptors, startError)) {
+    closeBoth();
+    error = startFailure(question.program, startError);
+    return false;
+  }
+  Patience patience(question.limit);
+  if (!child.waitFor([&] { return patience.exhausted(); }, answer.exit)) {
+    child.kill();
+    closeBoth();
+    error = patience.timedOut() ? question.program + " did not " + question.done + " within " +
+                                      std::to_string(question.limit.count()) + " s"
+                                : "stopped while " + question.doing;
+    return false;
+  }
+  answer.output = memoryFileText(output);
+  answer.firstMessage = firstFfmpegMessage(memoryFileText(messages));
+  closeBoth();
+  return true;
 }
 
 bool ffmpegHasEncoder(std::string_view encoder, std::string_view codec, std::string& error) {
-  int ends[2];
-  if (::pipe2(ends, O_CLOEXEC) != 0) {
-    error = std::string("cannot ask ffmpeg for its encoders: ") + std::strerror(errno);
+  Answer answer;
+  if (!askProgram({program,
+                   {"-hide_banner", "-loglevel", "error", "-encoders"},
+                   encodersLimit,
+                   "asking ffmpeg for its encoders",
+                   "answer 'ffmpeg -encoders'"},
+                  answer, error))
     return false;
-  }
-  int reading = highDescriptor(ends[0]);
-  int writing = highDescriptor(ends[1]);
-  SpawnSetup setup;
-  setup.nothingAt(0, O_RDONLY);
-  setup.place(writing, 1);
-  setup.nothingAt(2, O_WRONLY);
-  const pid_t pid = setup.spawn({"-hide_banner", "-loglevel", "error", "-encoders"}, error);
-  closeFd(writing);
-  std::string list;
-  if (pid > 0) list = readAll(reading);
-  closeFd(reading);
-  if (pid < 0) return false;
-  if (waitFor(pid, nullptr, nullptr) != 0) {
-    error = "ffmpeg does not answer 'ffmpeg -encoders'";
+  const ChildExit& exit = answer.exit;
+  if (exit.code != 0) {
+    error = "'ffmpeg -encoders' failed (" +
+            (exit.code > 0 ? "exit code " + std::to_string(exit.code)
+                           : "signal " + std::to_string(exit.signal)) +
+            ")" + (answer.firstMessage.empty() ? "" : ": " + answer.firstMessage);
     return false;
   }
   // Lines as " V....D libx264   libx264 H.264 / AVC ...": flags, name, description.
-  std::istringstream lines(list);
+  std::istringstream lines(answer.output);
   for (std::string line; std::getline(lines, line);) {
     std::istringstream words(line);
     std::string flags, name;

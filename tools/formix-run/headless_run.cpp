@@ -120,8 +120,10 @@ void applyParameters(const RunOptions& o) {
 RunSummary runColony(const RunOptions& options, const RunParts& parts) {
   RunSummary summary;
   if (!startParts(parts, summary.error)) return summary;
-  HeadlessWindows windows(options.width, options.height);
+  HeadlessWindows windows(options.width, options.height,
+                          options.view ? std::optional(options.view->pixels()) : std::nullopt);
   TDSAnimationWindow& colony = windows.colonyWindow();
+  colony.setColoursByState(options.colourByState);
   const bool pictures = !parts.pictureTakers.empty();
   colony.setDrawing(pictures);  // a run that takes no picture paints nothing
   windows.run.start();
@@ -176,9 +178,15 @@ RunSummary runColony(const RunOptions& options, std::FILE* trace,
   }
   std::optional<VideoWriter> video;
   if (!options.video.file.empty()) {
-    video.emplace(options.video);
+    video.emplace(options.video, VideoWriter::Run{options.events, options.until, options.force,
+                                                  options.colourByState});
     RunSummary failed;
-    if (!video->prepare(failed.error)) return failed;
+    const std::optional<gdi::Size> size =
+        options.view ? std::optional(options.view->pixels().size())
+        : options.width && options.height
+            ? std::optional(gdi::Size{*options.width, *options.height})
+            : std::nullopt;
+    if (!video->prepare(failed.error, size)) return failed;
     parts.pictureTakers.push_back(&*video);
   }
   // A bar for a long run on the terminal, unless the trace is written to that terminal too,

@@ -36,7 +36,8 @@ void resizeClient(HWND window, int width, int height) {
 
 }  // namespace
 
-HeadlessWindows::HeadlessWindows(std::optional<int> clientWidth, std::optional<int> clientHeight)
+HeadlessWindows::HeadlessWindows(std::optional<int> clientWidth, std::optional<int> clientHeight,
+                                 std::optional<gdi::Rect> view)
     : frame_(new TMDIFrame("formix-run", "")),
       colony_(new TDSColonyWindow(frame_)),
       control_(new TimeLineWindow(frame_)) {
@@ -46,7 +47,12 @@ HeadlessWindows::HeadlessWindows(std::optional<int> clientWidth, std::optional<i
   frame_->Attr.H = 600;
   colony_->stopRun = [this] { run.stop(); };
   frame_->Create();
-  if (clientWidth && clientHeight) resizeClient(colony_->HWindow, *clientWidth, *clientHeight);
+  if (view) {
+    resizeClient(colony_->HWindow, view->width(), view->height());
+    colony_->setViewOrigin(POINT{view->left, view->top});
+  } else if (clientWidth && clientHeight) {
+    resizeClient(colony_->HWindow, *clientWidth, *clientHeight);
+  }
   paintPending();
 }
 

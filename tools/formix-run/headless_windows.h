@@ -15,8 +15,10 @@ class TWindow;
 
 class HeadlessWindows : public DSRunHost {
  public:
-  // Without a client size the colony window keeps its initial 500 x 500 placement.
-  HeadlessWindows(std::optional<int> clientWidth, std::optional<int> clientHeight);
+  // Without a client size the colony window keeps its initial 500 x 500
+  // placement; with a view, it shows that part of the plane and takes its size.
+  HeadlessWindows(std::optional<int> clientWidth, std::optional<int> clientHeight,
+                  std::optional<gdi::Rect> view = std::nullopt);
   ~HeadlessWindows() override;
   HeadlessWindows(const HeadlessWindows&) = delete;
   HeadlessWindows& operator=(const HeadlessWindows&) = delete;

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <string_view>
+#include <vector>
 
 #include "antmodel/dsant.h"
 #include "antmodel/dsantcol.h"
@@ -83,6 +84,29 @@ struct Parser {
     return true;
   }
 
+  // X,Y,W,H: four reals.
+  bool view(const std::string& option) {
+    std::string value;
+    if (!valueOf(option, value)) return false;
+    std::vector<double> numbers;
+    bool read = true;
+    for (std::string_view rest = value; read;) {
+      const std::size_t comma = rest.find(',');
+      const auto number = realIn(rest.substr(0, comma));
+      read = number.has_value() && numbers.size() < 4;
+      if (read) numbers.push_back(*number);
+      if (comma == std::string_view::npos) break;
+      rest.remove_prefix(comma + 1);
+    }
+    if (!read || numbers.size() != 4)
+      return fail(option + ": " + quotedWord(value) +
+                  " is not X,Y,W,H: the corner and the size of a part of the plane in the "
+                  "colony's coordinates, four reals");
+    std::string why;
+    result.options.view = checkedView({numbers[0], numbers[1], numbers[2], numbers[3]}, why);
+    return result.options.view.has_value() || fail(option + ": " + quotedWord(value) + " " + why);
+  }
+
   bool frames(const std::string& option) {
     if (!valueOf(option, result.options.framesDirectory)) return false;
     if (result.options.framesDirectory.empty())
@@ -98,6 +122,8 @@ struct Parser {
       return !v.file.empty() || fail(name + ": the file name is empty");
     }
     if (name == "--fps") return count(name, 1, maxFps, v.fps.emplace());
+    if (name == "--zoom") return count(name, 1, 64, v.zoom.emplace());
+    if (name == "--overlay") return v.overlay = true;
     if (name == "--video-every") return count(name, 1, countMax, v.every.emplace());
     std::string value;
     if (!valueOf(name, value)) return false;
@@ -109,10 +135,12 @@ struct Parser {
 
   bool videoOptionsAgree() {
     const VideoOptions& v = result.options.video;
-    const char* shaping = v.fps     ? "--fps"
-                          : v.speed ? "--speed"
-                          : v.every ? "--video-every"
-                                    : nullptr;
+    const char* shaping = v.fps       ? "--fps"
+                          : v.speed   ? "--speed"
+                          : v.every   ? "--video-every"
+                          : v.zoom    ? "--zoom"
+                          : v.overlay ? "--overlay"
+                                      : nullptr;
     if (v.file.empty() && shaping) return fail(std::string(shaping) + ": needs --video FILE");
     if (v.every && v.speed)
       return fail("--speed: frames are on ticks with --video-every, not on simulated time");
@@ -177,8 +205,11 @@ struct Parser {
     if (name == "--every") return count(name, 1, countMax, o.every);
     if (name == "--workers") return count(name, 1, maxWorkers, o.workers);
     if (name == "--size") return size(name);
-    if (name == "--video" || name == "--fps" || name == "--speed" || name == "--video-every")
+    if (name == "--video" || name == "--fps" || name == "--speed" || name == "--video-every" ||
+        name == "--zoom" || name == "--overlay")
       return videoOption(name);
+    if (name == "--view") return view(name);
+    if (name == "--colour-by-state") return o.colourByState = true;
     if (name == "--ants") return count16(name, o.ants);
     if (name == "--good") return count16(name, o.good);
     if (name == "--bad") return count16(name, o.bad);
@@ -199,12 +230,23 @@ struct Parser {
     return fail(escaped(name) + ": unknown option (see --help)");
   }
 
+  // Options of the pictures that need pictures, or each other.
+  bool pictureOptionsAgree() {
+    const RunOptions& o = result.options;
+    if (o.view && o.width) return fail("--size: --view sets the picture's size, from its W and H");
+    const bool pictures = !o.framesDirectory.empty() || !o.video.file.empty();
+    if (!pictures && o.view) return fail("--view: needs --frames DIR or --video FILE");
+    if (!pictures && o.colourByState)
+      return fail("--colour-by-state: needs --frames DIR or --video FILE");
+    return true;
+  }
+
   ParsedOptions parse() {
     for (; at < argc; ++at)
       if (!option(argv[at])) return result;
     RunOptions& o = result.options;
     if ((o.until || o.untilClear) && !eventsGiven) o.events = unlimitedEvents;
-    videoOptionsAgree();
+    if (videoOptionsAgree()) pictureOptionsAgree();
     return result;
   }
 };
@@ -261,6 +303,11 @@ std::string runUsage() {
          "  --every K         one frame after every K ticks (default 1)\n"
          "  --size WxH        client size of the colony window, 1x1 to 4096x4096\n"
          "                    (default: its client area at the initial 500 x 500 placement)\n"
+         "  --view X,Y,W,H    show the part of the plane from the corner X,Y, W wide and H\n"
+         "                    high, in the colony's coordinates (the hole at 0,0, the food\n"
+         "                    within 0.4 of it; 800 pixels to a unit): -0.4,-0.4,0.8,0.8\n"
+         "                    shows all the food. The pictures take its size\n"
+         "  --colour-by-state draw each ant in the colour of its state\n"
          "  --workers N       threads that encode the frames and hash the trace for the\n"
          "                    summary, 1 to 1024 (default: the machine's cores less one)\n"
          "  --video FILE      encode the colony window as a video while the run goes; the\n"
@@ -271,6 +318,9 @@ std::string runUsage() {
          "  --speed X         simulated seconds per second of video (default 10): frame k\n"
          "                    shows the colony after the last event at or before k * X / F\n"
          "  --video-every K   instead, one video frame after every K ticks\n"
+         "  --zoom K          each pixel of the picture a K x K square of the video, 1 to 64\n"
+         "  --overlay         draw the simulated time, the ants out, the food left and home\n"
+         "                    and a legend of the colours into the video (not into frames)\n"
          "  --until T         end with the last event at or before simulated second T\n"
          "  --until-clear     end once no food is left outside the hole\n"
          "  --seed S          start the random sequences from S (0 to 2^53-1); without it\n"
@@ -280,7 +330,8 @@ std::string runUsage() {
          "                    time,events,good_left,bad_left,good_home,bad_away and the\n"
          "                    ants in each state\n"
          "  --series-every T  simulated seconds between two rows, 0.001 to 1e6 (default 1)\n"
-         "  --force           write a series of more than 10000000 rows\n"
+         "  --force           write a series of more than 10000000 rows, or a video of more\n"
+         "                    than 10000000 frames\n"
          "  --help            show this text\n"
          "  --version         show the version\n"
          "\n"

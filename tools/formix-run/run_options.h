@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "tools/formix-run/plane_view.h"
 #include "tools/formix-run/video_options.h"
 #include "tools/formix-run/worker_pool.h"
 
@@ -24,6 +25,10 @@ struct RunOptions {
   unsigned workers = WorkerPool::spareCores();
   // Client size of the colony window; unset: its area at the initial placement.
   std::optional<int> width, height;
+  // The part of the plane the pictures show, which sets the size; unset: the
+  // window's from its top left corner.
+  std::optional<PlaneView> view;
+  bool colourByState = false;  // each ant drawn in the colour of its state
   VideoOptions video;
   bool help = false;
   bool version = false;
@@ -40,7 +45,8 @@ struct RunOptions {
   // outside the hole; with either and no --events, it has no event limit.
   std::optional<double> until;
   bool untilClear = false;
-  bool force = false;  // a series of any length
+  // A series or a video beyond the bounds that guard against slips (10^7 rows, 10^7 frames).
+  bool force = false;
 };
 
 struct ParsedOptions {

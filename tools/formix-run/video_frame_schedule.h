@@ -20,8 +20,13 @@ class VideoFrameSchedule {
 
   // The simulated time that frame k shows, on simulated time.
   [[nodiscard]] double timeOf(std::uint64_t k) const;
+  // The frames due so far: those shown and those the last call added.
+  [[nodiscard]] std::uint64_t planned() const { return next_; }
+  [[nodiscard]] bool onTicks() const { return every_ > 0; }
 
  private:
+  [[nodiscard]] std::uint64_t firstFrameAfter(double time, bool inclusive) const;
+
   VideoFrameSchedule(int fps, double speed, std::uint64_t every)
       : fps_(fps), speed_(speed), every_(every) {}
 

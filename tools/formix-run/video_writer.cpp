@@ -2,9 +2,19 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <system_error>
+
+#include "tools/common/whole_file.h"
+#include "tools/formix-run/child_program.h"
+#include "tools/formix-run/exact_number.h"
+#include "tools/formix-run/patience.h"
+#include "tools/formix-run/stop_signals.h"
+#include "tools/formix-run/video_check.h"
 
 namespace {
 
@@ -28,8 +38,10 @@ std::size_t framesWaiting(std::size_t frameBytes) {
 
 }  // namespace
 
-VideoWriter::VideoWriter(const VideoOptions& options)
-    : options_(options), schedule_(scheduleFor(options)), file_(options.file) {}
+VideoWriter::VideoWriter(const VideoOptions& options, const Run& run)
+    : options_(options), run_(run), schedule_(scheduleFor(options)), file_(options.file) {
+  if (options.overlay) overlay_.emplace(run.coloursByState);
+}
 
 VideoWriter::~VideoWriter() {
   ffmpeg_.abort();  // first, so that a send the feed is blocked in fails
@@ -42,29 +54,84 @@ bool VideoWriter::fail(const std::string& why, std::string& error) {
   return false;
 }
 
-bool VideoWriter::prepare(std::string& error) {
+std::string VideoWriter::tooManyFrames(std::uint64_t frames, const std::string& when) const {
+  return std::to_string(frames) + " frames are due " + when + ", more than the " +
+         std::to_string(mostFrames) +
+         " a video may have: fewer frames a second (--fps), more simulated seconds a second "
+         "(--speed) or fewer events make fewer, and --force takes them all";
+}
+
+gdi::Size VideoWriter::zoomed(gdi::Size pictures) const {
+  const int k = options_.zoomFactor();
+  return {pictures.width * k, pictures.height * k};
+}
+
+bool VideoWriter::takesSize(gdi::Size pictures, std::string& error) {
+  const gdi::Size video = zoomed(pictures);
+  if (std::max(video.width, video.height) > mostSide)
+    return fail("--zoom " + std::to_string(options_.zoomFactor()) + " makes the video " +
+                    std::to_string(video.width) + "x" + std::to_string(video.height) +
+                    ", more than " + std::to_string(mostSide) + " pixels a side",
+                error);
+  if (std::min(video.width, video.height) >= format_->leastSide) return true;
+  return fail(std::string(format_->codec) + " cannot keep a picture of " +
+                  std::to_string(pictures.width) + "x" + std::to_string(pictures.height) +
+                  " pixels whole: make it " + std::to_string(format_->leastSide) +
+                  " pixels a side or more (--size), or use another format",
+              error);
+}
+
+std::optional<std::uint64_t> VideoWriter::plannedFrames() const {
+  if (options_.every)
+    return run_.events == std::numeric_limits<std::uint64_t>::max()
+               ? std::nullopt
+               : std::optional(run_.events / *options_.every);
+  if (!run_.until) return std::nullopt;
+  const double frames =
+      std::floor(*run_.until * options_.framesPerSecond() / options_.simulatedSecondsPerSecond()) +
+      1;
+  return frames < 1e18 ? static_cast<std::uint64_t>(frames) : std::uint64_t{1} << 60;
+}
+
+bool VideoWriter::prepare(std::string& error, std::optional<gdi::Size> pictures) {
   format_ = videoFormatFor(options_.file);
   if (!format_)
     return fail("'" + options_.file + "' has an unknown extension: use " + knownVideoExtensions(),
                 error);
+  if (options_.framesPerSecond() > format_->mostFps)
+    return fail(std::to_string(options_.framesPerSecond()) + " frames a second are more than a " +
+                    std::string(format_->codec) + " plays at its speed: use --fps " +
+                    std::to_string(format_->mostFps) + " or less (--speed sets the pace), or .mp4",
+                error);
+  if (pictures && !takesSize(*pictures, error)) return false;
+  if (const auto frames = plannedFrames(); frames && !run_.force && *frames > mostFrames)
+    return fail(tooManyFrames(*frames, options_.every
+                                           ? "with --video-every " + std::to_string(*options_.every)
+                                           : "by --until " + shortestText(*run_.until)),
+                error);
   std::string why;
   if (!ffmpegHasEncoder(format_->encoder, format_->codec, why)) return fail(why, error);
+  // It reads the finished video back.
+  if (!onPath("ffprobe")) return fail(startFailure("ffprobe", ENOENT), error);
   std::error_code failure;
   if (std::filesystem::is_directory(options_.file, failure))
     return fail("'" + options_.file + "' is a directory", error);
-  // An empty file beside the name, for FFmpeg to fill.
   WholeFile::learnPermissionMask();
-  if (!file_.write({}, why))
-    return fail("cannot write beside '" + options_.file + "': " + why, error);
+  if (!file_.make(why)) return fail("cannot write beside '" + options_.file + "': " + why, error);
   return true;
 }
 
 bool VideoWriter::pictureDue(const DispatchedEvent& event, double nextTime) {
   due_ = schedule_.framesAfter(event.number, event.time, nextTime);
+  dueTime_ = event.time;
   return due_ > 0 && !failed_;
 }
 
-bool VideoWriter::startEncoder(int width, int height, std::string& error) {
+bool VideoWriter::startEncoder(gdi::Size pictures, std::string& error) {
+  if (!takesSize(pictures, error)) return false;
+  pictures_ = pictures;
+  const gdi::Size video = zoomed(pictures);
+  const int width = video.width, height = video.height;
   const std::string size = std::to_string(width) + "x" + std::to_string(height);
   const std::string pixelFormat = format_->input == VideoInput::pal8 ? "pal8" : "bgr0";
   const std::string rate = std::to_string(options_.framesPerSecond());
@@ -79,12 +146,10 @@ bool VideoWriter::startEncoder(int width, int height, std::string& error) {
                                  std::to_string(even(height)) + ":0:0:color=white"});
   }
   arguments.insert(arguments.end(), {"-c:v", std::string(format_->encoder)});
-  for (std::string_view word : format_->encoderArguments) arguments.emplace_back(word);
+  for (std::string& word : encoderArgumentsFor(*format_, width, height))
+    arguments.push_back(std::move(word));
   // "file:" keeps any name, even one with a colon or a leading dash, a plain file.
-  arguments.insert(arguments.end(),
-                   {"-f", std::string(format_->muxer), "file:" + file_.temporaryPath()});
-  width_ = width;
-  height_ = height;
+  arguments.insert(arguments.end(), {"-f", std::string(format_->muxer), "file:" + file_.path()});
   std::string why;
   if (!ffmpeg_.start(arguments, why)) return fail(why, error);
   const auto pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
@@ -95,53 +160,115 @@ bool VideoWriter::startEncoder(int width, int height, std::string& error) {
 }
 
 std::string VideoWriter::encoderFailure(const std::string& why) const {
-  if (ffmpeg_.messages().find("No space left on device") != std::string::npos)
+  const std::string write = failedWriteIn(ffmpeg_.messages());
+  if (write == "No space left on device")
     return "the disk is full: cannot write '" + options_.file + "'";
+  if (!write.empty()) return "cannot write '" + options_.file + "': " + write;
   return "cannot encode '" + options_.file + "': " + why;
 }
 
-bool VideoWriter::sendFrames(const unsigned char* bytes, std::size_t size, std::string& error) {
-  if (!feed_->push(bytes, size, due_)) {
+bool VideoWriter::sendFrames(const unsigned char* bytes, std::size_t size, std::uint64_t copies,
+                             std::string& error) {
+  if (!feed_->push(bytes, size, copies)) {
     // It stopped reading: it has failed, and says why when it ends.
     static_cast<void>(feed_->close());
+    if (ffmpeg_.gaveUp()) return givenUp(error);
     std::string why;
     if (ffmpeg_.finish(why)) why = "ffmpeg ended before the last frame";
     return fail(encoderFailure(why), error);
   }
-  written_ += due_;
+  pushed_ += copies;
   return true;
 }
 
-bool VideoWriter::takePicture(const gdi::Image& picture, std::string& error) {
-  if (!ffmpeg_.running() && !startEncoder(picture.width(), picture.height(), error)) return false;
-  if (picture.width() != width_ || picture.height() != height_)
-    return fail("the colony window changed its size during the run", error);
+const gdi::Image& VideoWriter::videoPicture(const gdi::Image& picture) {
+  const int k = options_.zoomFactor();
+  if (k == 1 && !overlay_) return picture;
+  const gdi::Size size = zoomed(picture.size());
+  if (shown_.size() != size) shown_ = gdi::Image(size, gdi::whitePixel);
+  if (picture.isUniform() && !overlay_) {
+    shown_.fill(picture.uniformColour());
+    return shown_;
+  }
+  // Nearest neighbour: each pixel k times along its row, each row k times.
+  for (int y = 0; y < picture.height(); ++y) {
+    const gdi::Pixel* in = picture.row(y);
+    gdi::Pixel* out = shown_.row(y * k);
+    for (int x = 0; x < picture.width(); ++x) std::fill_n(out + x * k, k, in[x]);
+    for (int copy = 1; copy < k; ++copy) std::copy_n(out, size.width, shown_.row(y * k + copy));
+  }
+  return shown_;
+}
+
+bool VideoWriter::sendPicture(const gdi::Image& picture, std::uint64_t copies, std::string& error) {
   if (format_->input == VideoInput::pal8) {
     if (!palette_.fill(picture, frame_))
       return fail("the picture has more than 256 colours, more than a GIF holds: use .mkv", error);
-    return sendFrames(frame_.data(), frame_.size(), error);
+    return sendFrames(frame_.data(), frame_.size(), copies, error);
   }
   // Rows without gaps, each pixel's bytes blue, green, red, opaque: "bgr0".
   if (const gdi::Pixel* pixels = picture.data())
     return sendFrames(reinterpret_cast<const unsigned char*>(pixels),
-                      picture.pixelCount() * sizeof(gdi::Pixel), error);
+                      picture.pixelCount() * sizeof(gdi::Pixel), copies, error);
   // A picture of one colour keeps only one row: repeat it.
   frame_.resize(picture.pixelCount() * sizeof(gdi::Pixel));
   for (int y = 0; y < picture.height(); ++y)
     std::memcpy(frame_.data() + picture.bytesPerLine() * static_cast<std::size_t>(y),
                 picture.row(y), picture.bytesPerLine());
-  return sendFrames(frame_.data(), frame_.size(), error);
+  return sendFrames(frame_.data(), frame_.size(), copies, error);
+}
+
+bool VideoWriter::takePicture(const gdi::Image& picture, std::string& error) {
+  if (!ffmpeg_.running() && !startEncoder(picture.size(), error)) return false;
+  if (picture.size() != pictures_)
+    return fail("the colony window changed its size during the run", error);
+  if (!run_.force && pushed_ + due_ > mostFrames)
+    return fail(tooManyFrames(pushed_ + due_, "by simulated second " + shortestText(dueTime_)),
+                error);
+  const gdi::Image& shown = videoPicture(picture);
+  if (!overlay_) return sendPicture(shown, due_, error);
+  // Each frame tells its own time: on simulated time the frame's, on ticks the event's.
+  const OverlayFacts facts = overlayFactsAt(dueTime_);
+  const std::uint64_t first = schedule_.planned() - due_;
+  for (std::uint64_t k = 0; k < due_ && !stopSignalled(); ++k) {
+    OverlayFacts now = facts;
+    if (!schedule_.onTicks()) now.time = schedule_.timeOf(first + k);
+    overlay_->draw(shown_, now);
+    if (!sendPicture(shown_, 1, error)) return false;
+  }
+  return true;
+}
+
+bool VideoWriter::givenUp(std::string& error) {
+  ffmpeg_.abort();
+  return fail("ffmpeg did no work for " + std::to_string(Patience::grace.count()) +
+                  " s after the stop signal: '" + options_.file + "' is not written",
+              error);
+}
+
+// Ends the encoder's input, waits for it and checks what it wrote.
+bool VideoWriter::finishVideo(std::string& error) {
+  const bool sent = feed_->close();
+  if (ffmpeg_.gaveUp()) return givenUp(error);
+  std::string why;
+  const bool finished = ffmpeg_.finish(why);
+  if (ffmpeg_.gaveUp()) return givenUp(error);
+  if (!finished || !sent)
+    return fail(encoderFailure(why.empty() ? "ffmpeg ended before the last frame" : why), error);
+  if (!failedWriteIn(ffmpeg_.messages()).empty()) return fail(encoderFailure(""), error);
+  if (!ffmpeg_.reportedSize())
+    return fail(encoderFailure("ffmpeg did not say that it finished the file"), error);
+  if (!videoIsWhole(file_.path(), *ffmpeg_.reportedSize(),
+                    {feed_->sent(), options_.framesPerSecond()}, why))
+    return fail(encoderFailure(why), error);
+  if (!file_.commit(why))
+    return fail("cannot put the finished video at '" + options_.file + "': " + why, error);
+  return true;
 }
 
 bool VideoWriter::runEnded(std::string& error) {
   if (failed_) return true;  // said already
   if (!ffmpeg_.running())
     return fail("the run gave no frame, so there is no video to write", error);
-  const bool sent = feed_->close();
-  std::string why;
-  if (!ffmpeg_.finish(why) || !sent)
-    return fail(encoderFailure(why.empty() ? "ffmpeg ended before the last frame" : why), error);
-  if (!file_.commit(why))
-    return fail("cannot put the finished video at '" + options_.file + "': " + why, error);
-  return true;
+  return finishVideo(error);
 }

@@ -21,6 +21,7 @@
 #include "tools/formix-plot/series_file.h"
 #include "tools/formix-plot/sweep_chart.h"
 #include "tools/formix-plot/sweep_results.h"
+#include "tools/tests/chart_application.h"
 #include "tools/tests/tool_runs.h"
 
 namespace {
@@ -87,6 +88,12 @@ TEST(PlotOptions, InputOutputSizeAndOneLineErrors) {
   EXPECT_EQ(sweep.options.by, "good-smell");
   EXPECT_EQ(sweep.options.width, 600);
   EXPECT_EQ(sweep.options.height, 400);
+  EXPECT_FALSE(sweep.options.logX);
+  EXPECT_FALSE(sweep.options.dpi);
+  const ParsedPlotOptions print = parse({"r.jsonl", "--log-x", "--dpi", "300", "--out", "c.svg"});
+  ASSERT_TRUE(print.error.empty()) << print.error;
+  EXPECT_TRUE(print.options.logX);
+  EXPECT_EQ(print.options.dpi, 300);
   const ParsedPlotOptions series = parse({"--out", "c.png", "s.csv"});
   ASSERT_TRUE(series.error.empty()) << series.error;
   EXPECT_EQ(series.options.width, 1200);
@@ -101,7 +108,11 @@ TEST(PlotOptions, InputOutputSizeAndOneLineErrors) {
       {{"s.csv", "t.csv", "--out", "c.png"}, "'t.csv': only one input file"},
       {{"s.csv", "--out"}, "--out: missing value"},
       {{"s.csv", "--out", ""}, "--out: missing value"},
-      {{"s.csv", "--out", "c.png", "--size", "199x400"}, "--size: '199x400'"},
+      {{"s.csv", "--out", "c.png", "--size", "599x400"}, "--size: '599x400'"},
+      {{"s.csv", "--out", "c.png", "--size", "600x399"}, "--size: '600x399'"},
+      {{"s.csv", "--out", "c.png", "--dpi", "29"}, "--dpi: '29' is not a resolution"},
+      {{"r.jsonl", "--x", "ants", "--by", "ants", "--out", "c.png"},
+       "--by: 'ants' is the --x parameter already"},
       {{"s.csv", "--out", "c.png", "--size", "600x"}, "--size: '600x'"},
       {{"s.csv", "--out", "c.png", "--size", "-600x400"}, "--size: '-600x400'"},
       {{"s.csv", "--out", "c.png", "--colour", "red"}, "--colour: unknown option"},
@@ -135,6 +146,9 @@ TEST_F(PlotTest, SeriesReadColumnByColumnAndBadLinesNamed) {
       {std::string(seriesHeader) + "0,1,10,20,0,0,2,0,0,0,0\n1,2,x,20,0,0,2,0,0,0,0\n",
        ":3: 'x' is not a number"},
       {std::string(seriesHeader) + "0,1,10,20,0,0,2,0,0,0,nan\n", ":2: 'nan' is not a number"},
+      {seriesHeader, ":1: the series has a header and no rows"},
+      {std::string(seriesHeader) + "5,1,10,20,0,0,2,0,0,0,0\n2,1,10,20,0,0,2,0,0,0,0\n",
+       ":3: the time goes back from 5 to 2"},
   };
   for (const auto& c : cases) {
     EXPECT_FALSE(readSeries(write("bad.csv", c.text).string(), table, error));
@@ -293,13 +307,7 @@ TEST_F(PlotTest, RunsOfOtherColoniesArePooledOnlyWhenAsked) {
   EXPECT_EQ(error, "'" + results + "' holds no run with ants=3");
 }
 
-QApplication& application() {
-  static int argc = 1;
-  static char name[] = "plot-test";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
+using charttest::application;
 
 // Pixels in a picture of the chart colours `colours`, text and grid aside.
 std::size_t pixelsOf(const QImage& picture, QColor colour) {
@@ -334,7 +342,8 @@ TEST_F(PlotTest, ChartsAreDrawnOffScreenToPngAndSvgAtEverySize) {
       SCOPED_TRACE(testing::Message() << size.width() << (ofSweep ? " sweep" : " series"));
       const auto draw = [&](ChartSheet& sheet) {
         if (ofSweep)
-          drawSweep(sweep, "ants", "good_home", "good-smell", sheet);
+          ASSERT_TRUE(drawSweep(sweep, "ants", "good_home", "good-smell", false, sheet, error))
+              << error;
         else
           ASSERT_TRUE(drawSeries(table, "run.csv", summary, sheet, error)) << error;
       };
@@ -409,7 +418,8 @@ TEST_F(PlotTest, TheProgramDrawsWithoutADisplayOrSaysWhyInOneLine) {
       {{series, "--out", (directory / "chart.gif").string()}, "--out: '"},
       {{(directory / "none.csv").string(), "--out", out}, "cannot read '"},
       {{write("other.csv", "a,b\n1,2\n").string(), "--out", out}, "is neither a time series"},
-      {{series, "--x", "ants", "--out", out}, "--x, --y, --by, --where, --pool and --error chart"},
+      {{series, "--x", "ants", "--out", out},
+       "--x, --y, --by, --where, --pool, --error and --log-x chart"},
       {{results, "--y", "good_home", "--out", out}, "--x: missing, one of: ants, good"},
       {{results, "--x", "ants", "--y", "harvest", "--out", out},
        "--y: 'harvest' is not one of: good_home"},
@@ -486,6 +496,7 @@ TEST_F(PlotTest, ChartsOfWhatTheToolsWrote) {
   EXPECT_EQ(chart.exitCode, 0) << chart.errors;
   EXPECT_NE(fileText(sweep + "/chart.svg").find("mean \u00b1 standard deviation of 2 runs"),
             std::string::npos);
+  EXPECT_NE(fileText(sweep + "/chart.svg").find("from base seed 3"), std::string::npos);
   EXPECT_EQ(runPlot({sweep + "/series/run-000003.csv", "--out", sweep + "/run.svg"}).exitCode, 0);
   EXPECT_NE(fileText(sweep + "/run.svg").find("4 ants, 10 good and 20 bad food items, seed "),
             std::string::npos);

@@ -24,6 +24,7 @@
 #include "tools/formix-run/video_format.h"
 #include "tools/formix-run/video_frame_schedule.h"
 #include "tools/tests/tool_runs.h"
+#include "tools/tests/video_checks.h"
 
 namespace {
 
@@ -31,12 +32,7 @@ namespace fs = std::filesystem;
 
 using namespace tooltest;
 using test_support::runProgram;
-
-// What FFmpeg's own decoder says of a video: nothing when it reads it cleanly.
-std::string decoderComplaints(const std::string& video) {
-  const ProgramRun run = runProgram("ffmpeg", {"-v", "error", "-i", video, "-f", "null", "-"}, {});
-  return run.output + run.errors;
-}
+using namespace videotest;
 
 ParsedOptions parse(std::vector<const char*> words) {
   words.insert(words.begin(), "formix-run");
@@ -136,38 +132,7 @@ TEST(VideoFormat, TheExtensionChoosesContainerAndCodecInAnyCase) {
 struct VideoTest : testing::Test {
   const test_support::TemporaryFolder folder;
   const fs::path directory = folder.path();
-
-  [[nodiscard]] std::vector<std::string> names(const fs::path& where) const {
-    std::vector<std::string> all;
-    for (const auto& entry : fs::directory_iterator(where)) all.push_back(entry.path().filename());
-    std::sort(all.begin(), all.end());
-    return all;
-  }
 };
-
-// The frames of a video decoded by FFmpeg, as 8-bit RGB pictures.
-std::vector<QImage> decodedFrames(const fs::path& video, int width, int height) {
-  const ProgramRun decoded = runProgram(
-      "ffmpeg", {"-v", "error", "-i", video.string(), "-f", "rawvideo", "-pix_fmt", "rgb24", "-"},
-      {});
-  const std::string& bytes = decoded.output;
-  const auto lineBytes = static_cast<std::size_t>(width) * 3;
-  std::vector<QImage> frames;
-  for (std::size_t at = 0; at + lineBytes * static_cast<std::size_t>(height) <= bytes.size();) {
-    QImage frame(width, height, QImage::Format_RGB888);
-    for (int y = 0; y < height; ++y, at += lineBytes)
-      std::copy_n(bytes.data() + at, lineBytes, reinterpret_cast<char*>(frame.scanLine(y)));
-    frames.push_back(frame);
-  }
-  return frames;
-}
-
-QImage frameFile(const fs::path& directory, std::uint64_t number) {
-  char name[32];
-  std::snprintf(name, sizeof name, "frame-%06llu.png", static_cast<unsigned long long>(number));
-  return QImage(QString::fromStdString((directory / name).string()))
-      .convertToFormat(QImage::Format_RGB888);
-}
 
 // The simulated times of the events in a trace, in order.
 std::vector<double> eventTimes(const std::string& trace) {
@@ -240,7 +205,7 @@ TEST_F(VideoTest, Mp4AndWebmDecodeWithoutAWarning) {
                    {});
     EXPECT_EQ(probe.output, "492,474,yuv420p\n") << extension;
     EXPECT_EQ(probe.errors, "") << extension;
-    EXPECT_EQ(names(directory), std::vector<std::string>{video.filename()});
+    EXPECT_EQ(namesIn(directory), std::vector<std::string>{video.filename()});
     fs::remove(video);
   }
 }
@@ -282,7 +247,7 @@ TEST_F(VideoTest, BadRequestsAreOneLineAndLeaveNoFile) {
       {{"--events", "0", "--video", (out / "old.mp4").string()}, {}, "no frame"},
   };
   std::ofstream(out / "old.mp4") << "an older video";
-  const std::vector<std::string> before = names(out);
+  const std::vector<std::string> before = namesIn(out);
   for (const auto& c : cases) {
     const std::string command = shown(c.environment) + " " + shown(c.arguments);
     const ProgramRun result = runProgram(FORMIX_RUN_PATH, c.arguments, c.environment);
@@ -291,7 +256,7 @@ TEST_F(VideoTest, BadRequestsAreOneLineAndLeaveNoFile) {
     EXPECT_EQ(lineCount(result.errors), 1u) << result.errors;
     EXPECT_EQ(result.errors.rfind("formix-run: --video: ", 0), 0u) << result.errors;
     EXPECT_NE(result.errors.find(c.says), std::string::npos) << result.errors;
-    EXPECT_EQ(names(out), before) << command;
+    EXPECT_EQ(namesIn(out), before) << command;
   }
   EXPECT_EQ(fileText((out / "old.mp4").string()), "an older video");
 }
@@ -387,17 +352,13 @@ TEST_F(VideoTest, ARunStoppedByASignalLeavesAWholeVideo) {
   const std::string file = video.string();
   // Once frames reach the encoder's file, the run is stopped.
   RunConditions stopped;
-  stopped.interruption = {SIGINT, [&](const std::string&) {
-                            for (const auto& entry : fs::directory_iterator(directory))
-                              if (entry.is_regular_file() && entry.file_size() > 100000)
-                                return true;
-                            return false;
-                          }};
-  const ProgramRun run =
-      runDriver({"--events", "100000000", "--video-every", "5", "--video", file}, stopped);
+  stopped.interruption = {SIGINT,
+                          [&](const std::string&) { return hiddenFileHolds(directory, 100000); }};
+  const ProgramRun run = runDriver(
+      {"--events", "100000000", "--video-every", "5", "--force", "--video", file}, stopped);
   ASSERT_TRUE(run.interrupted);
   EXPECT_EQ(run.signal, SIGINT) << run.exitCode;
-  EXPECT_EQ(names(directory), std::vector<std::string>{"stopped.mkv"});
+  EXPECT_EQ(namesIn(directory), std::vector<std::string>{"stopped.mkv"});
   EXPECT_EQ(decoderComplaints(file), "");
   EXPECT_FALSE(decodedFrames(video, 492, 473).empty());
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/gdi/tests/canvas.h"
 
 namespace {
@@ -120,6 +122,31 @@ TEST(Clipping, ClipBoxOfAContextWithoutClipIsTheWholeBitmap) {
   DeleteObject(empty);
   EXPECT_EQ(GetClipBox(c.dc, &box), NULLREGION);
   EXPECT_TRUE(IsRectEmpty(&box));
+}
+
+// A window origin moves every drawing call's logical coordinates onto the
+// pixels; the clip region stays on the pixels, its box is told logically.
+TEST(WindowOrigin, DrawingTakesLogicalCoordinatesAndTheClipStaysOnThePixels) {
+  Canvas c(6, 4);
+  EXPECT_EQ(SetWindowOrg(c.dc, -10, 20), 0u);
+  SelectObject(c.dc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  Rectangle(c.dc, -9, 21, -7, 23);  // pixels 1..2, 1..2
+  MoveTo(c.dc, -10, 23);
+  LineTo(c.dc, -7, 23);  // pixels 0..2 of row 3
+  SetPixel(c.dc, -5, 20, RGB(0, 0, 0));
+  EXPECT_EQ(GetPixel(c.dc, -5, 20), RGB(0, 0, 0));
+  Canvas black(2, 2, RGB(0, 0, 0));
+  SetWindowOrg(black.dc, 5, 5);
+  HRGN right = CreateRectRgn(4, 0, 6, 4);
+  SelectObject(c.dc, right);
+  DeleteObject(right);
+  RECT box;
+  GetClipBox(c.dc, &box);
+  EXPECT_EQ((std::vector<int>{box.left, box.top, box.right, box.bottom}),
+            (std::vector<int>{-6, 20, -4, 24}));
+  EXPECT_TRUE(BitBlt(c.dc, -7, 22, 2, 2, black.dc, 5, 5, SRCCOPY));  // clipped to column 4
+  EXPECT_EQ(SetWindowOrg(c.dc, 0, 0), MAKELONG(static_cast<WORD>(-10), 20));
+  EXPECT_EQ(c.picture(), rows({".....#", ".##...", ".##.#.", "###.#."}));
 }
 
 TEST(BitBlt, CopiesThroughTheTargetClipRegionOnly) {
