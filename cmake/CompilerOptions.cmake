@@ -32,3 +32,10 @@ add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=)
 # Where Qt is used, its lower-case keyword macros (slots, emit...) must not
 # reach our code.
 add_compile_definitions(QT_NO_KEYWORDS)
+
+# The web build: memory copies and fills as WebAssembly's own instructions
+# (every browser of the last years has them); pictures are mostly copies.
+if(FORMIX_WEB)
+  add_compile_options(-mbulk-memory)
+  add_link_options(-mbulk-memory)
+endif()

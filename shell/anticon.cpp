@@ -1,10 +1,10 @@
 // The picture of the icon "AnAnt": a black ant seen from above, as the colony
 // window draws its ants, carrying a crumb of good food over sandy ground.
+#include "shell/anticon.h"
+
 #include <QPainter>
 #include <QPolygon>
 #include <array>
-
-#include "shell/resources.h"
 
 namespace {
 

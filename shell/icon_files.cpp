@@ -5,7 +5,7 @@
 #include <QImage>
 #include <cstdio>
 
-#include "shell/resources.h"
+#include "shell/anticon.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

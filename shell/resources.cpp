@@ -1,8 +1,8 @@
 #include "shell/resources.h"
 
 #include "platform/owl/mdi.h"
-#include "platform/user/qt/conversions.h"
 #include "platform/user/user.h"
+#include "shell/anticonpixels.h"
 #include "shell/mdiframe.h"
 
 void registerFormixResources() {
@@ -13,5 +13,5 @@ void registerFormixResources() {
                         Popup("&Fenster", {MenuItem("&Cascade", CM_CASCADECHILDREN),
                                            MenuItem("&Tile", CM_TILECHILDREN),
                                            MenuItem("Arrange &Icons", CM_ARRANGEICONS)})});
-  RegisterIconResource(antIconName, user::qt::imageFrom(antIconPicture()));
+  RegisterIconResource(antIconName, antIconPixels());
 }

@@ -38,7 +38,7 @@ std::size_t foodPositionIndex(const classlib::Object& key) {
   const auto& point = static_cast<const DSPoint&>(key);
   const std::size_t x = std::hash<double>{}(point.x() + 0.0);
   const std::size_t y = std::hash<double>{}(point.y() + 0.0);
-  return x ^ (y + 0x9e3779b97f4a7c15 + (x << 6) + (x >> 2));
+  return x ^ (y + static_cast<std::size_t>(0x9e3779b97f4a7c15ULL) + (x << 6) + (x >> 2));
 }
 
 void adoptFood(TDSAntAnimation& animation, DSAnt& ant, classlib::Object& position,

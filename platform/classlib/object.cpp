@@ -28,7 +28,7 @@ Object& endOfIteration() {
 }
 
 HashValue identityHash(const Object& object) {
-  const auto bits = reinterpret_cast<std::uintptr_t>(&object);
+  const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&object));
   return static_cast<HashValue>(bits ^ (bits >> 16) ^ (bits >> 32));
 }
 

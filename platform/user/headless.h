@@ -33,6 +33,8 @@ bool AdvanceToNextTimer();
 // Delivers one tick of a timer now (the GUI's timers call this).
 void DeliverTimer(HWND window, UINT id);
 [[nodiscard]] int ActiveTimerCount();
+// The period of the window's timer `id` in ms, or -1 when it is not armed.
+[[nodiscard]] int TimerPeriod(HWND window, UINT id);
 // At most this many timers may be armed at once (default 32); SetTimer fails beyond.
 void SetTimerLimit(int limit);
 

@@ -104,6 +104,11 @@ bool AdvanceToNextTimer() {
 
 int ActiveTimerCount() { return static_cast<int>(timers().size()); }
 
+int TimerPeriod(HWND window, UINT id) {
+  const Timer* timer = find(window, id);
+  return timer ? timer->periodMs : -1;
+}
+
 void SetTimerLimit(int newLimit) { limit = std::max(0, newLimit); }
 
 }  // namespace user

@@ -4,7 +4,9 @@
 #include <QColor>
 #include <set>
 
+#include "platform/user/qt/conversions.h"
 #include "platform/user/user.h"
+#include "shell/anticon.h"
 #include "shell/resources.h"
 
 namespace {
@@ -42,6 +44,17 @@ TEST(AntIcon, IsRegisteredUnderItsName) {
   const HICON icon = LoadIcon(nullptr, antIconName);
   ASSERT_NE(icon, nullptr);
   EXPECT_EQ(IconPicture(icon)->size(), (gdi::Size{64, 64}));
+}
+
+// The picture kept as data is the one the painter draws, pixel for pixel.
+TEST(AntIcon, IsRegisteredAsItIsDrawn) {
+  registerFormixResources();
+  const gdi::Image drawn = user::qt::imageFrom(antIconPicture());
+  const gdi::Image& registered = *IconPicture(LoadIcon(nullptr, antIconName));
+  ASSERT_EQ(registered.size(), drawn.size());
+  for (int y = 0; y < drawn.height(); ++y)
+    for (int x = 0; x < drawn.width(); ++x)
+      ASSERT_EQ(registered.pixel(x, y), drawn.pixel(x, y)) << x << ", " << y;
 }
 
 }  // namespace

@@ -8,6 +8,14 @@
 #include <cstring>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// The web build's C library keeps a mask of its own; its files are the
+// machine's, made with the mask of the Node process that runs it.
+EM_JS(int, nodePermissionMask, (), { return process.umask(); });
+#endif
+
 namespace {
 
 mode_t permissionMask = 022;
@@ -17,8 +25,12 @@ std::string reason() { return std::strerror(errno); }
 }  // namespace
 
 void WholeFile::learnPermissionMask() {
+#ifdef __EMSCRIPTEN__
+  permissionMask = static_cast<mode_t>(nodePermissionMask());
+#else
   permissionMask = umask(0);
   umask(permissionMask);
+#endif
 }
 
 unsigned WholeFile::filePermissions() { return 0666 & ~permissionMask; }

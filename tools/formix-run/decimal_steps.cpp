@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string>
 
+#include "tools/formix-run/exact_number.h"
+
 namespace {
 __extension__ typedef unsigned __int128 Wide;  // NOLINT: a compiler extension, and no alias for it
 }  // namespace
@@ -10,8 +12,7 @@ __extension__ typedef unsigned __int128 Wide;  // NOLINT: a compiler extension, 
 DecimalSteps::DecimalSteps(double step) {
   // The shortest text in scientific form, "d.ddde-x": at most 17 digits.
   char text[32];
-  const char* end =
-      std::to_chars(text, text + sizeof text, step, std::chars_format::scientific).ptr;
+  const char* end = writeShortestScientific(text, text + sizeof text, step).ptr;
   std::string mantissa;
   const char* at = text;
   for (; at < end && *at != 'e'; ++at)
@@ -32,6 +33,6 @@ double DecimalSteps::at(std::uint64_t k) const {
   } while (product != 0);
   text += "e" + std::to_string(exponent_);
   double value = 0.0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
+  readGeneral(text.data(), text.data() + text.size(), value);
   return value;
 }

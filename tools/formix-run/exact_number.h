@@ -2,6 +2,7 @@
 // without printf's format parsing and locale: the trace writes millions.
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 #include <string>
 
@@ -14,3 +15,9 @@ char* writeDecimal(char* out, std::int64_t value);
 
 // The shortest text that reads back as `value`.
 [[nodiscard]] std::string shortestText(double value);
+
+// The shortest text of `value` in scientific form ("1.25e-02"), as std::to_chars writes it.
+std::to_chars_result writeShortestScientific(char* first, char* last, double value);
+
+// A real as std::from_chars reads it in the general format.
+std::from_chars_result readGeneral(const char* first, const char* last, double& value);

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "tools/common/message_text.h"
+#include "tools/formix-run/exact_number.h"
 
 namespace {
 
@@ -37,8 +38,7 @@ std::optional<double> realIn(std::string_view text) {
   if (unsigned_.empty() || !(isDigit(unsigned_.front()) || unsigned_.front() == '.'))
     return std::nullopt;
   double value = 0.0;
-  const auto [end, failure] =
-      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+  const auto [end, failure] = readGeneral(text.data(), text.data() + text.size(), value);
   if (end != text.data() + text.size()) return std::nullopt;
   if (failure == std::errc::result_out_of_range) {
     const std::size_t exponent = text.find_first_of("eE");

@@ -3,7 +3,19 @@
 #include <algorithm>
 #include <system_error>
 
+namespace {
+
+// A build without threads (the web build's) cannot even try to start one.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool threads = false;
+#else
+constexpr bool threads = true;
+#endif
+
+}  // namespace
+
 WorkerPool::WorkerPool(unsigned workers) {
+  if (!threads) return;
   // Threads the system cannot start (a limit on processes or on memory) are
   // done without; with none, the tasks run where they are handed in.
   try {

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "tools/formix-run/exact_number.h"
+#include "tools/formix-run/printf_number.h"
 
 namespace {
 
@@ -87,6 +89,115 @@ TEST(ExactNumber, IntegersAreWrittenAsPrintfWritesThem) {
     std::snprintf(expected, sizeof expected, "%lld", static_cast<long long>(value));
     EXPECT_EQ(std::string(text, writeDecimal(text, value)), expected);
   }
+}
+
+// The web build's C++ library has no floating-point to_chars and from_chars:
+// its printf and strtod forms must give the standard's text and values, which
+// this build has to compare with.
+std::string standardShortest(double value) {
+  char text[64];
+  return {text, std::to_chars(text, text + sizeof text, value).ptr};
+}
+
+std::string printfShortestText(double value) {
+  char text[64];
+  const auto [end, error] = printfShortest(text, text + sizeof text, value);
+  return error == std::errc() ? std::string(text, end) : "(error)";
+}
+
+TEST(PrintfNumber, WritesTheShortestTextAsToCharsDoes) {
+  std::vector<double> values = awkwardValues();
+  values.insert(values.end(),
+                {100.0, 1e6, 0.0125, 1e21, 1e22, 12345678901234567890.0, 1.5e-7, 0.5235987755982988,
+                 123e-20, 1e15, 1e16, 65535.0, -0.0, std::numeric_limits<double>::quiet_NaN()});
+  std::mt19937_64 bits(20261225);
+  for (int i = 0; i < 20'000; ++i) {
+    const double value = std::bit_cast<double>(bits());
+    if (!std::isnan(value)) values.push_back(value);
+  }
+  int differing = 0;
+  for (const double value : values) {
+    const bool same = printfShortestText(value) == standardShortest(value);
+    differing += !same;
+    if (!same && differing < 10)
+      ADD_FAILURE() << printfShortestText(value) << " for " << printed(value);
+  }
+  EXPECT_EQ(differing, 0);
+}
+
+TEST(PrintfNumber, WritesSeventeenDigitsAsToCharsDoes) {
+  for (const double value : awkwardValues()) {
+    char text[64];
+    const auto [end, error] = printfGeneral17(text, text + sizeof text, value);
+    ASSERT_EQ(error, std::errc());
+    EXPECT_EQ(std::string(text, end), printed(value));
+  }
+}
+
+TEST(PrintfNumber, ReadsRealsAsFromCharsDoes) {
+  const std::vector<std::string> texts = {"0",
+                                          "-0",
+                                          "1",
+                                          "1.",
+                                          ".5",
+                                          "-.5e-2",
+                                          "1e",
+                                          "1e+",
+                                          "1e-5x",
+                                          "00012",
+                                          "1.5e3",
+                                          "1E5",
+                                          "  1",
+                                          "+1",
+                                          ".",
+                                          "-",
+                                          "",
+                                          "e5",
+                                          "0x10",
+                                          "inf",
+                                          "-INF",
+                                          "infinity",
+                                          "nan",
+                                          "NaN(x)",
+                                          "nanx",
+                                          "1e-400",
+                                          "1e-320",
+                                          "4.9e-324",
+                                          "2.4e-324",
+                                          "1e400",
+                                          "-1e400",
+                                          "0.0e9999",
+                                          "1e-5.5",
+                                          "12abc",
+                                          "1..2",
+                                          "0.1",
+                                          "179769313486231570814527423731704356798070e267",
+                                          "3.14159265358979323846264"};
+  for (const std::string& text : texts) {
+    double standard = -7.0;
+    double ours = -7.0;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    const auto expected = std::from_chars(first, last, standard, std::chars_format::general);
+    const auto got = scanGeneral(first, last, ours);
+    EXPECT_EQ(got.ptr - first, expected.ptr - first) << text;
+    EXPECT_EQ(got.ec, expected.ec) << text;
+    if (std::isnan(standard))
+      EXPECT_TRUE(std::isnan(ours)) << text;
+    else
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(ours), std::bit_cast<std::uint64_t>(standard)) << text;
+  }
+  std::mt19937_64 bits(20261226);
+  int differing = 0;
+  for (int i = 0; i < 20'000; ++i) {
+    const double value = std::bit_cast<double>(bits());
+    if (std::isnan(value)) continue;
+    const std::string text = printed(value);
+    double read = 0.0;
+    scanGeneral(text.data(), text.data() + text.size(), read);
+    differing += std::bit_cast<std::uint64_t>(read) != std::bit_cast<std::uint64_t>(value);
+  }
+  EXPECT_EQ(differing, 0);
 }
 
 }  // namespace

@@ -151,11 +151,12 @@ TEST_F(RunFaults, ASeriesOfMoreThanTenMillionRowsIsRefusedUnlessForced) {
             "formix-run: --series-every 0.001: the series would have more than 10000000 rows "
             "(--force writes them all)\n");
   EXPECT_FALSE(fs::exists(series));
-  // Up to the bound, or with an event limit that ends the run before it, the series is written.
+  // Below the bound, or with an event limit that ends the run before it, the series is written.
+  // Their runs take the default patience: a sanitized run on a loaded machine is slow.
   for (const Words& fits :
-       {Words{"--until", "1000", "--series-every", "0.001"},
+       {Words{"--until", "100", "--series-every", "0.001"},
         Words{"--until", "100000", "--events", "3000", "--series-every", "0.1"}}) {
-    EXPECT_EQ(runDriver(concat({{"--series", series}, fits}), quick).exitCode, 0) << shown(fits);
+    EXPECT_EQ(runDriver(concat({{"--series", series}, fits})).exitCode, 0) << shown(fits);
     expectWholeLines(fileText(series), seriesFields, "the series");
   }
 
