@@ -1,7 +1,6 @@
 #include "tools/formix-run/exact_number.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -60,7 +59,8 @@ constexpr double powersOfTenNearly[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,
 // correctly rounded, and the decimal exponent of the first. False outside.
 bool significantDigits(double value, std::uint64_t& significand, int& exponent) {
   if (!(value >= 1e-4 && value < 4503599627370496.0)) return false;
-  const auto bits = std::bit_cast<std::uint64_t>(value);
+  std::uint64_t bits = 0;  // memcpy, not std::bit_cast, which the web build's library lacks
+  std::memcpy(&bits, &value, sizeof bits);
   const int shift = 1075 - static_cast<int>(bits >> 52);  // value = m / 2^shift, shift > 0
   const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
   // 78913 / 2^18 is just below log10(2): from the binary exponent, the decimal
