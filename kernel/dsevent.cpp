@@ -71,7 +71,13 @@ class RecycledEvents {
   Kept* kept_ = nullptr;
 };
 
+// One store per thread; a build without threads (the web build's) has no
+// thread-local storage and needs none.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+RecycledEvents recycledEvents;
+#else
 thread_local RecycledEvents recycledEvents;
+#endif
 
 void printOrNil(std::ostream& stream, const classlib::Object* object) {
   if (object)
