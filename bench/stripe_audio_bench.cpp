@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/sim/audio/swipe_decoder.h"
-#include "platform/dos/sim/audio/synthesis/stripe_signal.h"
+#include "magcard/stripe_signal/swipe_decoder.h"
+#include "magcard/stripe_signal/synthesis/stripe_signal.h"
 #include "platform/dos/sim/stripe_encoding.h"
 
 namespace {
 
-using namespace dos::audio;
-using namespace dos::audio::synthesis;
+using namespace magcard::stripe_signal;
+using namespace magcard::stripe_signal::synthesis;
 
 constexpr int swipesPerCondition = 40;
 

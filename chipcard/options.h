@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/command_line/option_table.h"
+
 namespace chipcard {
 
 // The words chipcard takes besides --help: --json and --reads N (or
@@ -12,12 +14,17 @@ struct Options {
   bool json = false;
   int reads = 1;                          // read-outs of the card
   bool readsGiven = false;                // --reads was on the command line
-  std::string error;                      // a bad --reads; empty when the words are good
   std::vector<std::string_view> ignored;  // in the order given
 };
 
 inline constexpr int mostReads = 10000;
 
-[[nodiscard]] Options parseOptions(int argc, const char* const* argv);
+// The table of chipcard's options, into `options`; its help gives the option
+// lines of the usage.
+[[nodiscard]] command_line::OptionTable optionTable(Options& options);
+
+// False for a bad --reads, with the reason in `error`.
+[[nodiscard]] bool parseOptions(int argc, const char* const* argv, Options& options,
+                                std::string& error);
 
 }  // namespace chipcard

@@ -91,8 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (data[0] & 2) words.push_back("lh");
   magcard::configure(static_cast<int>(words.size()), words.data());
   std::string error;
-  auto swipes =
-      dos::parseSwipes(input.substr(keysEnd + 1), magcard::configuredCharacterSet(), error);
+  auto swipes = dos::parseSwipes(input.substr(keysEnd + 1), "swipes",
+                                 magcard::configuredCharacterSet(), error);
   if (!swipes) return 0;  // the parser's own harness looks at the errors
 
   FUZZ_CHECK(::ftruncate(recording, 0) == 0);

@@ -14,9 +14,9 @@
 #include <string_view>
 
 #include "fuzz/check.h"
-#include "magcard/decode/swipe_inputs.h"
-#include "magcard/decode/swipe_report.h"
-#include "platform/dos/sim/audio/swipe_decoder.h"
+#include "magcard/offline_decoding/swipe_inputs.h"
+#include "magcard/offline_decoding/swipe_report.h"
+#include "magcard/stripe_signal/swipe_decoder.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ class MemoryFile {
 };
 
 void checkReports(const Swipe& swipe) {
-  FUZZ_CHECK(swipe.bits.size() <= dos::audio::SwipeDecoder::mostBits ||
+  FUZZ_CHECK(swipe.bits.size() <= magcard::stripe_signal::SwipeDecoder::mostBits ||
              swipe.seconds == std::nullopt);
   for (const auto bit : swipe.bits) FUZZ_CHECK(bit == 0 || bit == 1);
   for (const bool reveal : {false, true}) {

@@ -19,10 +19,10 @@ std::size_t lineCount(std::string_view text) {
 
 void checkSwipes(std::string_view text, const dos::StripeCharacterSet& set) {
   std::string error;
-  const auto swipes = dos::parseSwipes(text, set, error);
+  const auto swipes = dos::parseSwipes(text, "swipes", set, error);
   if (!swipes) {
     FUZZ_CHECK(fuzz::isOneLine(error));
-    FUZZ_CHECK(error.starts_with("line "));
+    FUZZ_CHECK(error.starts_with("swipes:"));
     return;
   }
   FUZZ_CHECK(swipes->size() == lineCount(text));

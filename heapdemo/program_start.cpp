@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dos/option_words.h"
+#include "platform/dos/ignored_options.h"
 #include "platform/dos/resource_limits.h"
 #include "platform/startup/standard_streams.h"
 

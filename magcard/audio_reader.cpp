@@ -1,7 +1,7 @@
 #include "magcard/audio_reader.h"
 
 #include "magcard/reader_device.h"
-#include "platform/dos/sim/audio/swipe_reading.h"
+#include "magcard/stripe_signal/swipe_reading.h"
 
 namespace magcard {
 
@@ -21,7 +21,7 @@ std::unique_ptr<dos::PortDevice> openAudioReader(const std::string& file, std::s
   if (file.empty())
     error = "MAGCARD_DEVICE=audio: names no file";
   else
-    swipes = dos::audio::loadAudioSwipes(file, mostSwipes, error);
+    swipes = magcard::stripe_signal::loadAudioSwipes(file, mostSwipes, error);
   if (!swipes) {
     error +=
         "; MAGCARD_DEVICE=audio:FILE plays the swipes of a mono recording of a read head "

@@ -137,13 +137,14 @@ TEST(ChipcardRun, FailsWithOneLineWhenNoCardCanBeRead) {
   const std::string shortCard = folder.write("short", std::string(100, '1'));
   const std::string nulCard =
       folder.write("nul", std::string(64, '1') + '\0' + std::string(63, '1'));
+  const std::string missing = folder.path() + "/missing";  // a folder never made
   const std::pair<std::string, std::string> cases[] = {
-      {"sim:/nonexistent/card",
-       "chipcard: cannot open /nonexistent/card: No such file or directory"},
+      {"sim:" + missing + "/card",
+       "chipcard: cannot open " + missing + "/card: No such file or directory"},
       {"sim:" + shortCard, "chipcard: card file " + shortCard +
                                ": expected 128 binary or 32 hexadecimal digits, found 100 digits"},
-      {"ppdev:/nonexistent/parport0",
-       "chipcard: cannot open /nonexistent/parport0: No such file or directory"},
+      {"ppdev:" + missing + "/parport0",
+       "chipcard: cannot open " + missing + "/parport0: No such file or directory"},
       {"sim:" + folder.path(), "chipcard: cannot read " + folder.path() + ": not a regular file"},
       {"sim:" + nulCard,
        "chipcard: card file " + nulCard + ": byte 00h is neither a binary nor a hexadecimal digit"},
@@ -187,8 +188,8 @@ TEST(ChipcardRun, AReportOrUsageThatCannotBeWrittenIsOneLineAndExitCode1) {
 TEST(ChipcardRun, AnswersHelpWithoutTouchingThePortAndIgnoresOtherWords) {
   const TemporaryFolder folder;
   const std::string card = "CHIPCARD_DEVICE=sim:" + folder.write("card", std::string(128, '0'));
-  const ProgramRun help =
-      test_support::runProgram(CHIPCARD_PROGRAM, {"--help"}, {"CHIPCARD_DEVICE=sim:/nonexistent"});
+  const ProgramRun help = test_support::runProgram(
+      CHIPCARD_PROGRAM, {"--help"}, {"CHIPCARD_DEVICE=sim:" + folder.path() + "/missing"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_EQ(help.output.rfind("usage: chipcard\n", 0), 0u) << help.output;
   EXPECT_EQ(help.errors, "");

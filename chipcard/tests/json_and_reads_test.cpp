@@ -96,7 +96,9 @@ TEST(ChipcardReads, ABadCountIsOneLineAndExitCode2) {
     const ProgramRun run = chipcardRun(words);
     EXPECT_EQ(run.exitCode, 2) << words.back();
     EXPECT_EQ(run.output, "");
-    EXPECT_EQ(run.errors, "chipcard: --reads takes a number of read-outs from 1 to 10000\n");
+    EXPECT_EQ(
+        run.errors,
+        "chipcard: --reads takes a number of read-outs from 1 to 10000 (see chipcard --help)\n");
   }
 }
 

@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/sim/audio/swipe_reading.h"
-#include "platform/dos/sim/audio/synthesis/sound_file_writer.h"
-#include "platform/dos/sim/audio/synthesis/stripe_signal.h"
+#include "magcard/stripe_signal/swipe_reading.h"
+#include "magcard/stripe_signal/synthesis/sound_file_writer.h"
+#include "magcard/stripe_signal/synthesis/stripe_signal.h"
 #include "platform/dos/sim/stripe_encoding.h"
 #include "testing/program_run.h"
 #include "testing/temporary_folder.h"
 
 namespace {
 
-using namespace dos::audio::synthesis;
+using namespace magcard::stripe_signal::synthesis;
 using test_support::ProgramRun;
 using test_support::TemporaryFolder;
 
@@ -51,7 +51,7 @@ TEST(AudioSession, PlaysTheDecodedSwipesExactlyAsRawLines) {
   const std::string wav =
       recording(folder, {";672850010517123456=028121?", ";4000123412341234=2912?"});
   std::string error;
-  const auto swipes = dos::audio::loadAudioSwipes(wav, 10, error);
+  const auto swipes = magcard::stripe_signal::loadAudioSwipes(wav, 10, error);
   ASSERT_TRUE(swipes) << error;
   ASSERT_EQ(swipes->size(), 2u);
   std::string rawLines;
@@ -95,11 +95,12 @@ TEST(AudioSession, FailsWithOneLineWhenTheRecordingGivesNoSwipes) {
   const TemporaryFolder folder;
   const std::string silence = recording(folder, {});
   const std::string text = folder.write("swipes.txt", ";1?\n");
+  const std::string missing = folder.path() + "/missing.wav";  // never made
   const std::pair<std::string, std::string> cases[] = {
       {"audio:" + silence, "magcard: " + silence + ": no swipe found" + hint},
       {"audio:" + text, "magcard: cannot read " + text + " as audio: Format not recognised" + hint},
-      {"audio:/nonexistent.wav",
-       "magcard: cannot open /nonexistent.wav: No such file or directory" + hint},
+      {"audio:" + missing,
+       "magcard: cannot open " + missing + ": No such file or directory" + hint},
       {"audio:", "magcard: MAGCARD_DEVICE=audio: names no file" + hint},
   };
   for (const auto& [device, message] : cases) {

@@ -171,13 +171,14 @@ TEST_F(Session, FailsWithOneLineWhenThereIsNoReader) {
       "; to play swipes from a file, set MAGCARD_DEVICE=sim:FILE with one swipe a line (see "
       "samples/magcard/)\n";
   const std::string badSwipes = folder.write("bad", ";12?\n;1a?\n");
+  const std::string missing = folder.path() + "/missing";  // a folder never made
   const std::pair<std::string, std::string> cases[] = {
-      {"sim:/nonexistent/swipes",
-       "magcard: cannot open /nonexistent/swipes: No such file or directory" + hint},
-      {"sim:" + badSwipes, "magcard: swipe file " + badSwipes +
-                               ", line 2: character 'a' is not in the 5-bit character set" + hint},
-      {"ppdev:/nonexistent/parport0",
-       "magcard: cannot open /nonexistent/parport0: No such file or directory" + hint},
+      {"sim:" + missing + "/swipes",
+       "magcard: cannot open " + missing + "/swipes: No such file or directory" + hint},
+      {"sim:" + badSwipes,
+       "magcard: " + badSwipes + ":2: character 'a' is not in the 5-bit character set" + hint},
+      {"ppdev:" + missing + "/parport0",
+       "magcard: cannot open " + missing + "/parport0: No such file or directory" + hint},
       {"sim:" + folder.path(),
        "magcard: cannot read " + folder.path() + ": not a regular file" + hint},
   };
@@ -188,11 +189,11 @@ TEST_F(Session, FailsWithOneLineWhenThereIsNoReader) {
     EXPECT_EQ(session.output, "");
     EXPECT_EQ(session.errors, message);
   }
-  const ProgramRun unsaved = run(";1?\n", "e", {}, {"MAGCARD_SAVE=/nonexistent/record"});
+  const ProgramRun unsaved = run(";1?\n", "e", {}, {"MAGCARD_SAVE=" + missing + "/record"});
   EXPECT_EQ(unsaved.exitCode, 1);
-  EXPECT_EQ(unsaved.errors,
-            "magcard: cannot open /nonexistent/record to record the swipes (MAGCARD_SAVE): No such "
-            "file or directory\n");
+  EXPECT_EQ(unsaved.errors, "magcard: cannot open " + missing +
+                                "/record to record the swipes (MAGCARD_SAVE): No such file or "
+                                "directory\n");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/command_line/message_text.h"
+
 namespace dos {
 
 std::string describeCharacter(char c) {
@@ -12,20 +14,10 @@ std::string describeCharacter(char c) {
   return std::string("byte ") + text;
 }
 
-std::string escaped(std::string_view word) {
-  static constexpr char hex[] = "0123456789abcdef";
-  std::string text;
-  for (const char c : word) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      text += "\\x";
-      text += hex[byte >> 4];
-      text += hex[byte & 0xF];
-    } else {
-      text += c;
-    }
-  }
-  return text;
+std::string escaped(std::string_view word) { return command_line::escaped(word); }
+
+std::string atLine(std::string_view file, long line, std::string_view message) {
+  return std::string(file) + ":" + std::to_string(line) + ": " + std::string(message);
 }
 
 }  // namespace dos

@@ -17,4 +17,8 @@ namespace dos {
 // control sequence. Other bytes, UTF-8 included, pass as they are.
 [[nodiscard]] std::string escaped(std::string_view word);
 
+// A message about a line of a file, "FILE:LINE: MESSAGE", the form every
+// message that names a place in a file takes.
+[[nodiscard]] std::string atLine(std::string_view file, long line, std::string_view message);
+
 }  // namespace dos

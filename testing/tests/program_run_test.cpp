@@ -41,7 +41,8 @@ TEST(ProgramRun, GivesTheProgramItsInputAndTakesItsOutputErrorsAndExitCode) {
   const ProgramRun high = shell("exit 143");
   EXPECT_EQ(high.exitCode, 143);
   EXPECT_EQ(high.signal, 0);
-  EXPECT_EQ(runProgram("/nonexistent/program", {}, {}).exitCode, -1);
+  const test_support::TemporaryFolder folder;
+  EXPECT_EQ(runProgram(folder.path() + "/missing/program", {}, {}).exitCode, -1);
 }
 
 TEST(ProgramRun, HandsOnThisEnvironmentLessTheDeviceVariablesPlusItsOwn) {

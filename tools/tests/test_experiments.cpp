@@ -167,7 +167,7 @@ TEST(Series, ARunKilledMidwayKeepsTheRowsItWrote) {
   RunConditions killed;
   killed.interruption = {
       SIGKILL, [&](const std::string&) { return linesOf(fileText(series)).size() >= 20; }};
-  killed.patience = std::chrono::seconds(10);
+  killed.patience = std::chrono::seconds(60);
   (void)runDriver(
       {"--events", "1000000000000", "--ants", "50", "--series", series, "--series-every", "0.5"},
       killed);

@@ -2,12 +2,17 @@
 // readers that go away, memory and threads that run out, named pipes, other
 // runs writing the same file. Whatever happens, one line says so, nothing
 // already there is spoiled, and nothing is left half written.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -50,6 +55,42 @@ void expectWholeLines(const std::string& text, std::size_t fields, const std::st
 }
 
 constexpr std::size_t traceFields = 8, seriesFields = 11;
+
+// Reads a named pipe from before a writer opens it until that writer closes
+// it. The reading end is open before the run starts, so the writer always
+// finds a reader; poll reports a hang-up only once a writer that came after
+// the open has gone, so the wait for the first writer needs no timing.
+class PipeReader {
+ public:
+  explicit PipeReader(const std::string& pipe)
+      : descriptor_(::open(pipe.c_str(), O_RDONLY | O_NONBLOCK)),
+        text_(std::async(std::launch::async, [this] { return readUntilTheWriterCloses(); })) {}
+  ~PipeReader() {
+    if (text_.valid()) text_.wait();
+    ::close(descriptor_);
+  }
+  bool isOpen() const { return descriptor_ >= 0; }
+  // What the writer wrote; waits at most `patience` for it to close.
+  std::string text(std::chrono::seconds patience) {
+    if (text_.wait_for(patience) != std::future_status::ready) return "(the writer never closed)";
+    return text_.get();
+  }
+
+ private:
+  std::string readUntilTheWriterCloses() const {
+    std::string text;
+    char buffer[4096];
+    pollfd ready{descriptor_, POLLIN, 0};
+    while (descriptor_ >= 0 && ::poll(&ready, 1, 60000) > 0) {
+      const ssize_t got = ::read(descriptor_, buffer, sizeof buffer);
+      if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) break;
+      if (got > 0) text.append(buffer, static_cast<std::size_t>(got));
+    }
+    return text;
+  }
+  const int descriptor_;
+  std::future<std::string> text_;
+};
 
 struct RunFaults : testing::Test {
   const test_support::TemporaryFolder folder;
@@ -229,13 +270,12 @@ TEST_F(RunFaults, ASeriesIntoANamedPipeOrAFolder) {
   EXPECT_EQ(folderAsFile.errors,
             "formix-run: cannot create the series " + folder.path() + ": it is a directory\n");
 
-  const std::string read = folder.path() + "/read.csv";
-  const ProgramRun streamed =
-      runInShell(R"(cat "$1" > "$2" & sleep 0.2; "$0" --events 2000 --series "$1"; wait)",
-                 {pipe, read}, quick);
+  PipeReader reader(pipe);
+  ASSERT_TRUE(reader.isOpen());
+  const ProgramRun streamed = runDriver({"--events", "2000", "--series", pipe});
   EXPECT_EQ(streamed.exitCode, 0) << streamed.errors;
   ASSERT_EQ(runDriver({"--events", "2000", "--series", series}).exitCode, 0);
-  EXPECT_EQ(fileText(read), fileText(series));
+  EXPECT_EQ(reader.text(std::chrono::seconds(60)), fileText(series));
 }
 
 // Memory or threads that run out are one line and exit code 2, never an

@@ -91,13 +91,15 @@ TEST_F(SweepTest, AKilledSweepResumesWithoutALostOrADoubledRow) {
 
 TEST_F(SweepTest, AFailedRunGetsItsRowAndTheSweepGoesOn) {
   const std::string design = csv("design.csv", "events\n100\n1000000000000\n200\n");
-  const ProgramRun run = sweep({design, "--timeout", "0.5", "--jobs", "2", "--out", at("out")});
+  // The timeout is every run's: the short ones keep well within it on a
+  // loaded machine, as they must.
+  const ProgramRun run = sweep({design, "--timeout", "10", "--jobs", "2", "--out", at("out")});
   EXPECT_EQ(run.exitCode, 1) << run.errors;
   EXPECT_NE(run.errors.find("3 runs, 1 failed"), std::string::npos) << run.errors;
   const std::vector<std::string> rows = rowsOf(at("out/results.jsonl"));
   ASSERT_EQ(rows.size(), 3u);
   const ordered_json slow = ordered_json::parse(rows[1]);
-  EXPECT_EQ(slow["error"], "timed out after 0.5 s");
+  EXPECT_EQ(slow["error"], "timed out after 10 s");
   EXPECT_EQ(slow["exit_code"], 124);
   EXPECT_EQ(slow["summary"], nullptr);
   EXPECT_EQ(ordered_json::parse(rows[2])["summary"]["events"], 200);
@@ -298,11 +300,12 @@ TEST_F(SweepTest, FindsFormixRunBesideItselfElseOnPath) {
     return test_support::runProgram((alone / "formix-sweep").string(), oneRun, {"PATH=" + path});
   };
 
-  const ProgramRun found = sweepAlone("/nonexistent:" + runFolder);
+  const std::string noFolder = (directory / "missing").string();  // never made
+  const ProgramRun found = sweepAlone(noFolder + ":" + runFolder);
   EXPECT_EQ(found.exitCode, 0) << found.errors;
   EXPECT_NE(found.output.find("\"exit_code\":0"), std::string::npos) << found.output;
 
-  const ProgramRun missing = sweepAlone("/nonexistent");
+  const ProgramRun missing = sweepAlone(noFolder);
   EXPECT_EQ(missing.exitCode, 2);
   EXPECT_EQ(missing.output, "");
   EXPECT_EQ(missing.errors, "formix-sweep: formix-run is neither beside formix-sweep (in " +

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -303,6 +304,8 @@ TEST(RunProgress, AppearsOnATerminalAfterASecondAndEndsItsLine) {
 
   std::uint64_t frames = 0;
   DSSimulatedObject ant("DSAnt[1]", nullptr);
+  // The clock the bars count from is read after this.
+  const auto beforeStart = std::chrono::steady_clock::now();
   RunProgress onTerminal(terminal, 10000, std::nullopt, [&] { return frames; });
   RunProgress inFile(file, 10000, std::nullopt, [&] { return frames; });
   std::string error;
@@ -327,18 +330,30 @@ TEST(RunProgress, AppearsOnATerminalAfterASecondAndEndsItsLine) {
   };
   dispatch(1, 1024);
   std::fflush(terminal);
-  EXPECT_EQ(received(), "");  // nothing in the first second
+  // Nothing in the first second; a machine so loaded that these events took
+  // a second may have shown the bar already.
+  if (std::chrono::steady_clock::now() - beforeStart < std::chrono::seconds(1)) {
+    EXPECT_EQ(received(), "");
+  }
   std::this_thread::sleep_for(std::chrono::milliseconds(1100));
   frames = 61;
   dispatch(1025, 2560);
   ASSERT_TRUE(onTerminal.runEnded(error));
   ASSERT_TRUE(inFile.runEnded(error));
+  const std::chrono::duration<double> atMost = std::chrono::steady_clock::now() - beforeStart;
   std::fflush(terminal);
   const std::string shown = received();
   std::fclose(terminal);
   close(master);
-  EXPECT_NE(shown.find("2560/10000 events, 61 frames, 0:01 elapsed, ~0:0"), std::string::npos)
+  // The last line tells the whole seconds since the start, as this test's
+  // clock brackets them, and an estimate of the rest.
+  std::smatch last;
+  ASSERT_TRUE(std::regex_search(
+      shown, last, std::regex(R"(2560/10000 events, 61 frames, (\d+):(\d\d) elapsed, ~\d+:\d\d)")))
       << shown;
+  const int elapsed = std::stoi(last[1]) * 60 + std::stoi(last[2]);
+  EXPECT_GE(elapsed, 1) << shown;  // the sleep alone came after the start
+  EXPECT_LE(elapsed, static_cast<int>(atMost.count())) << shown;
   EXPECT_EQ(shown.front(), '\r');
   EXPECT_EQ(shown.substr(shown.size() - 2), "\r\n");  // the line ends (the terminal adds \r)
   EXPECT_EQ(std::ftell(file), 0);

@@ -36,6 +36,10 @@ class ToolsCampaign : public ::testing::Test {
   const std::string design =
       folder.write("design.csv", "ants,good-smell,replicates\n1,0.06,2\n3,0.12,1\n");
   const std::string badDesign = folder.write("bad.csv", "ants,\x1b[2Jsmell\n1,2\n");
+  // Paths that no run can make, whoever runs the test: in a folder that is
+  // never made, and a folder under a file for the tools that make folders.
+  const std::string missing = folder.path() + "/missing";
+  const std::string unmakeable = design + "/sweep";
   const std::string results = folder.write(
       "results.jsonl",
       R"({"index":0,"id":"x","options":{"ants":2},"summary":{"good_home":3,"time":9.5},"exit_code":0,"error":null})"
@@ -58,7 +62,7 @@ TEST_F(ToolsCampaign, FormixRun) {
       {"--video-every", {"1", "5", "0"}},
       {"--seed", {"0", "42", "-1", "x"}},
       {"--summary", {"json", "xml"}},
-      {"--series", {"out.csv", "/dev/full", "/dev/null", ".", "/nonexistent/out.csv"}},
+      {"--series", {"out.csv", "/dev/full", "/dev/null", ".", missing + "/out.csv"}},
       {"--series-every", {"0.5", "1e-3", "0", "-1"}},
       {"--force", {}},
       {"--help", {}},
@@ -83,7 +87,7 @@ TEST_F(ToolsCampaign, FormixSweep) {
         {"--force", {}},
         {"--list", {}},
         {"--run-index", {"0", "1", "99", "-1"}},
-        {"--out", {"sweep", "results.jsonl", "/dev/null", "/nonexistent/sweep"}},
+        {"--out", {"sweep", "results.jsonl", "/dev/null", unmakeable}},
         {"--jobs", {"1", "2", "0", "4097"}},
         {"--timeout", {"5", "0", "-1", "1e400"}},
         {"--series-every", {"1", "1e-3", "0"}},
@@ -93,7 +97,7 @@ TEST_F(ToolsCampaign, FormixSweep) {
         {"--csv", {}},
         {"--help", {}},
         {"--version", {}}},
-       {design, badDesign, folder.path(), "sweep", "/nonexistent.csv", "/dev/null"},
+       {design, badDesign, folder.path(), "sweep", missing + ".csv", "/dev/null"},
        {},
        "",
        {0, 1, 2},
@@ -107,15 +111,15 @@ TEST_F(ToolsCampaign, FormixPlot) {
   expectNoFindings(
       {"formix-plot",
        FORMIX_PLOT_PATH,
-       {{"--out", {"chart.png", "chart.svg", "chart.gif", ".", "/dev/full", "/nonexistent/c.png"}},
+       {{"--out", {"chart.png", "chart.svg", "chart.gif", ".", "/dev/full", missing + "/c.png"}},
         {"--size", {"200x200", "1200x800", "199x200", "8001x200", "x"}},
-        {"--summary", {results, series, folder.path(), "/nonexistent.json"}},
+        {"--summary", {results, series, folder.path(), missing + ".json"}},
         {"--x", {"ants", "good-smell", "bogus"}},
         {"--y", {"good_home", "clear_time", "bogus"}},
         {"--by", {"ants", "bogus"}},
         {"--help", {}},
         {"--version", {}}},
-       {series, results, folder.path(), "/nonexistent.csv", "/dev/null"},
+       {series, results, folder.path(), missing + ".csv", "/dev/null"},
        {"QT_QPA_PLATFORM=offscreen"},
        "",
        {0, 2},

@@ -36,14 +36,14 @@ std::optional<StripeBits> parseSwipe(std::string_view line, const StripeCharacte
 
 }  // namespace
 
-std::optional<std::vector<StripeBits>> parseSwipes(std::string_view text,
+std::optional<std::vector<StripeBits>> parseSwipes(std::string_view text, std::string_view name,
                                                    const StripeCharacterSet& set,
                                                    std::string& error) {
   return parseSwipes(
-      text, [&set](std::string_view) -> const StripeCharacterSet& { return set; }, error);
+      text, name, [&set](std::string_view) -> const StripeCharacterSet& { return set; }, error);
 }
 
-std::optional<std::vector<StripeBits>> parseSwipes(std::string_view text,
+std::optional<std::vector<StripeBits>> parseSwipes(std::string_view text, std::string_view name,
                                                    const LineCharacterSet& setOf,
                                                    std::string& error) {
   std::vector<StripeBits> swipes;
@@ -56,7 +56,7 @@ std::optional<std::vector<StripeBits>> parseSwipes(std::string_view text,
     if (line.ends_with('\r')) line.remove_suffix(1);
     auto swipe = parseSwipe(line, setOf(line), error);
     if (!swipe) {
-      error = "line " + std::to_string(lineNumber) + ": " + error;
+      error = atLine(name, lineNumber, error);
       return std::nullopt;
     }
     swipes.push_back(std::move(*swipe));
@@ -69,9 +69,7 @@ std::optional<std::vector<StripeBits>> loadSwipes(const std::string& path,
                                                   std::string& error) {
   const auto text = readTextFile(path, error);
   if (!text) return std::nullopt;
-  auto swipes = parseSwipes(*text, set, error);
-  if (!swipes) error = "swipe file " + path + ", " + error;
-  return swipes;
+  return parseSwipes(*text, path, set, error);
 }
 
 std::optional<StripeBits> parseSwipeLine(std::string_view line, const StripeCharacterSet& set,

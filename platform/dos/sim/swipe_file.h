@@ -14,14 +14,17 @@ namespace dos {
 // all; "raw:" followed by '0'/'1' characters gives those data bits, one per
 // clock edge; any other line is a track text, encoded in `set` as a card
 // carries it. A line end of "\r\n" counts as "\n".
-// Returns nothing and sets `error`, naming the line, on a bad line.
+// Returns nothing and sets `error` on a bad line, which it names as
+// "NAME:LINE: ...", NAME being the file's.
 [[nodiscard]] std::optional<std::vector<StripeBits>> parseSwipes(std::string_view text,
+                                                                 std::string_view name,
                                                                  const StripeCharacterSet& set,
                                                                  std::string& error);
 
 // The same, each line's track text encoded in the set `setOf` chooses for the line.
 using LineCharacterSet = std::function<const StripeCharacterSet&(std::string_view line)>;
 [[nodiscard]] std::optional<std::vector<StripeBits>> parseSwipes(std::string_view text,
+                                                                 std::string_view name,
                                                                  const LineCharacterSet& setOf,
                                                                  std::string& error);
 

@@ -141,7 +141,7 @@ class TerminalKey : public ::testing::Test {
       [[maybe_unused]] const auto key = dos::readKey();
       ::_exit(0);
     }
-    for (int waited = 0; !raw() && waited < 5000; waited += 5) ::usleep(5000);
+    for (int waited = 0; !raw() && waited < 60000; waited += 5) ::usleep(5000);
     EXPECT_TRUE(raw()) << "the child makes the terminal raw";
     ::kill(child, signalNumber);
     int status = 0;

@@ -6,6 +6,7 @@
 
 #include "platform/dos/port_device.h"
 #include "platform/dos/tests/assertion_failure.h"
+#include "testing/temporary_folder.h"
 
 namespace {
 
@@ -48,13 +49,15 @@ TEST(DeviceSelection, OtherValuesAreRefusedWithTheVariableAndTheChoices) {
 
 TEST(DeviceSelection, OpensThePpdevOrSimulatedDeviceTheVariableNames) {
   std::string error;
-  ::setenv("TEST_DEVICE", "ppdev:/nonexistent/parport7", 1);
+  const test_support::TemporaryFolder folder;
+  const std::string missing = folder.path() + "/missing/parport7";  // in a folder never made
+  ::setenv("TEST_DEVICE", ("ppdev:" + missing).c_str(), 1);
   const auto never = [](const std::string&, std::string&) -> std::unique_ptr<dos::PortDevice> {
     ADD_FAILURE() << "no simulated device was asked for";
     return nullptr;
   };
   EXPECT_EQ(dos::openSelectedDevice("TEST_DEVICE", never, error), nullptr);
-  EXPECT_EQ(error, "cannot open /nonexistent/parport7: No such file or directory");
+  EXPECT_EQ(error, "cannot open " + missing + ": No such file or directory");
 
   ::setenv("TEST_DEVICE", "sim:datei", 1);
   std::string askedFor;

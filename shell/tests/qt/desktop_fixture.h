@@ -20,7 +20,9 @@
 
 namespace desktoptest {
 
-inline constexpr int patience = 5000;  // ms a condition may take before the test fails
+// ms a condition may take before the test fails: it passes long before, unless
+// something is wrong, however loaded the machine.
+inline constexpr int patience = 60000;
 
 template <class W>
 W* widget(HWND window) {

@@ -22,7 +22,7 @@ using namespace desktoptest;
 struct Keyboard : Desktop {
   Keyboard() {
     main().activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&main()));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&main(), patience));
     for (int i = 0; i < 3; ++i) QApplication::processEvents();  // the menu bar rebuilt
   }
   [[nodiscard]] static QLineEdit* field(HWND window, int id) {

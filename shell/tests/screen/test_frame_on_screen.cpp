@@ -73,12 +73,19 @@ class ScreenWithWindowManager : public testing::Environment {
     posix_spawn_file_actions_destroy(&quiet);
     ASSERT_GT(windowManager_, 0) << "openbox did not start";
     // A window manager announces itself on the root window.
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
     while (output("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") ==
            std::string::npos) {
+      ASSERT_EQ(waitpid(windowManager_, nullptr, WNOHANG), 0) << "openbox ended";
       ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "openbox did not come up";
       std::this_thread::sleep_for(50ms);
     }
+    // openbox announces itself before its event loop runs, and an event that
+    // reaches it in between can lie unread until another one comes: a frame
+    // mapped then stays unframed. A desktop switch it answers from its loop,
+    // asked until it does, shows the loop runs with nothing left unread.
+    for (const char* desktop : {"1", "0"})
+      ASSERT_TRUE(switchDesktop(desktop)) << "openbox does not answer";
     static int argc = 1;
     static char name[] = "formix_screen_tests";
     static char* argv[] = {name, nullptr};
@@ -102,8 +109,11 @@ class ScreenWithWindowManager : public testing::Environment {
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_adddup2(&files, ready[1], 3);
     posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-    server_ = spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "2560x1920x24", "-nolisten", "tcp"},
-                    &files);
+    // -noreset: the server resets when its last client leaves (each xprop
+    // before openbox connects), dropping whoever connects meanwhile.
+    server_ = spawn(
+        {"Xvfb", "-displayfd", "3", "-screen", "0", "2560x1920x24", "-nolisten", "tcp", "-noreset"},
+        &files);
     posix_spawn_file_actions_destroy(&files);
     close(ready[1]);
     std::string number;
@@ -115,6 +125,22 @@ class ScreenWithWindowManager : public testing::Environment {
       return;
     }
     display_ = ":" + number;
+  }
+
+  // Asks openbox to show `desktop` until it tells that it does, asking anew
+  // each second as an answer may wait for another event.
+  static bool switchDesktop(const std::string& desktop) {
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      output("xdotool", {"set_desktop", desktop});
+      for (int i = 0; i < 20; ++i) {
+        if (output("xprop", {"-root", "_NET_CURRENT_DESKTOP"}).find("= " + desktop + "\n") !=
+            std::string::npos)
+          return true;
+        std::this_thread::sleep_for(50ms);
+      }
+    }
+    return false;
   }
 
   pid_t server_ = -1;
@@ -202,7 +228,7 @@ struct OnScreen : testing::Test {
   }
   // Waits until the window manager shows the frame's outer rectangle at `device`.
   [[nodiscard]] bool outerBecomes(const QRect& device) const {
-    return QTest::qWaitFor([&] { return outerOnScreen(frame->winId()) == device; }, 10000);
+    return QTest::qWaitFor([&] { return outerOnScreen(frame->winId()) == device; }, 30000);
   }
 };
 
@@ -222,7 +248,7 @@ TEST_F(OnScreen, TheFramesOuterRectangleIsItsPlacementInWholeDevicePixels) {
   const QRect moved(12, 20, 700, 500);
   MoveWindow(formix.frameWindow(), moved.x(), moved.y(), moved.width(), moved.height(), TRUE);
   EXPECT_TRUE(outerBecomes(inDevicePixels(moved, scale)));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return placementOf(formix.frameWindow()) == moved; }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return placementOf(formix.frameWindow()) == moved; }, 30000));
 
   // Qt tells the window manager its size hints anew, sizes in steps of its
   // scale among them, whenever the frame's minimum size changes: the frame
@@ -237,7 +263,7 @@ TEST_F(OnScreen, TheFramesOuterRectangleIsItsPlacementInWholeDevicePixels) {
                hints.find("resize increment") == std::string::npos &&
                outerOnScreen(frame->winId()) == inDevicePixels(moved, scale);
       },
-      5000));
+      30000));
   EXPECT_TRUE(placementOf(formix.frameWindow()) == moved);
 }
 

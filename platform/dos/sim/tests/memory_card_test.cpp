@@ -4,6 +4,7 @@
 
 #include "platform/dos/sim/memory_card_file.h"
 #include "platform/dos/sim/sim_memory_card.h"
+#include "testing/temporary_folder.h"
 
 namespace {
 
@@ -60,9 +61,11 @@ TEST(MemoryCardFile, RefusesWrongCountsAndCharacters) {
 }
 
 TEST(MemoryCardFile, AMissingFileIsNamed) {
+  const test_support::TemporaryFolder folder;
+  const std::string missing = folder.path() + "/missing/karte.txt";  // in a folder never made
   std::string error;
-  EXPECT_FALSE(dos::loadMemoryCard("/nonexistent/karte.txt", error));
-  EXPECT_EQ(error, "cannot open /nonexistent/karte.txt: No such file or directory");
+  EXPECT_FALSE(dos::loadMemoryCard(missing, error));
+  EXPECT_EQ(error, "cannot open " + missing + ": No such file or directory");
 }
 
 // Drives the card as a contact unit would be driven; every helper is one

@@ -54,7 +54,7 @@ TEST(StripeEncoding, RefusesCharactersOutsideTheSet) {
 
 TEST(SwipeFile, HoldsOneSwipeALine) {
   std::string error;
-  const auto swipes = dos::parseSwipes("\nraw:0110\r\n;?\nraw:", fiveBitSet, error);
+  const auto swipes = dos::parseSwipes("\nraw:0110\r\n;?\nraw:", "swipes.txt", fiveBitSet, error);
   ASSERT_TRUE(swipes) << error;
   ASSERT_EQ(swipes->size(), 4u);
   EXPECT_EQ(text((*swipes)[0]), "");
@@ -65,13 +65,13 @@ TEST(SwipeFile, HoldsOneSwipeALine) {
 
 TEST(SwipeFile, ErrorsNameTheLine) {
   const std::pair<std::string, std::string> cases[] = {
-      {";1?\nraw:0120\n", "line 2: a raw: swipe takes only the digits 0 and 1"},
-      {"\n\n;12x?\n", "line 3: character 'x' is not in the 5-bit character set"},
-      {";1\xC3\xBC?\n", "line 1: character byte C3h is not in the 5-bit character set"},
+      {";1?\nraw:0120\n", "swipes.txt:2: a raw: swipe takes only the digits 0 and 1"},
+      {"\n\n;12x?\n", "swipes.txt:3: character 'x' is not in the 5-bit character set"},
+      {";1\xC3\xBC?\n", "swipes.txt:1: character byte C3h is not in the 5-bit character set"},
   };
   for (const auto& [content, message] : cases) {
     std::string error;
-    EXPECT_FALSE(dos::parseSwipes(content, fiveBitSet, error));
+    EXPECT_FALSE(dos::parseSwipes(content, "swipes.txt", fiveBitSet, error));
     EXPECT_EQ(error, message);
   }
 }

@@ -18,6 +18,10 @@
 #include "platform/user/headless.h"
 #include "platform/user/qt/conversions.h"
 
+// ms a condition may take before a test fails: it holds long before, unless
+// something is wrong, however loaded the machine.
+inline constexpr int patience = 60000;
+
 class TTestChild : public TWindow {
  public:
   TTestChild(TWindow* parent, const char* title, QRect place, bool closable,

@@ -72,7 +72,8 @@ TEST_F(Controls, AStaticShowsWhatIsWrittenToIt) {
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->text(), "Zeit:");
   SetDlgItemText(panel->HWindow, 105, " Zeit   0: 0: 1.111");
-  QTRY_COMPARE(label->text(), " Zeit   0: 0: 1.111");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return label->text() == " Zeit   0: 0: 1.111"; }, patience))
+      << label->text().toStdString();
 }
 
 // As a run at 0 ms writes it: the window's text follows every write, the label
@@ -89,7 +90,8 @@ TEST_F(Controls, AStaticWrittenInABurstShowsTheLastTextAtTheNextRefresh) {
     ASSERT_EQ(text, last);
   }
   EXPECT_NE(label->text().toStdString(), last);
-  QTRY_COMPARE(label->text().toStdString(), last);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return label->text().toStdString() == last; }, patience))
+      << label->text().toStdString();
 }
 
 TEST_F(Controls, WhatTheUserTypesIsTheEditsText) {

@@ -20,7 +20,8 @@ struct Dialogs : testing::Test {
   template <class W, class F>
   void whenShown(F act) {
     QTimer::singleShot(0, [act] {
-      QTRY_VERIFY(qobject_cast<W*>(QApplication::activeModalWidget()) != nullptr);
+      ASSERT_TRUE(QTest::qWaitFor(
+          [] { return qobject_cast<W*>(QApplication::activeModalWidget()) != nullptr; }, patience));
       act(qobject_cast<W*>(QApplication::activeModalWidget()));
     });
   }

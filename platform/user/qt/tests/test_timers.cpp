@@ -21,7 +21,7 @@ struct QtTimers : testing::Test {
 
 TEST_F(QtTimers, DeliverOneMessagePerPeriodInTheEventLoopUntilKilled) {
   ASSERT_NE(SetTimer(window.HWindow, 1, 5, nullptr), 0u);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return window.ids.size() >= 3; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.ids.size() >= 3; }, patience));
   EXPECT_EQ(window.ids.front(), 1u);
   KillTimer(window.HWindow, 1);
   const std::size_t seen = window.ids.size();
@@ -36,7 +36,7 @@ TEST_F(QtTimers, APeriodOfZeroTicksAsFastAsItCanAndKeepsTheLoopResponsive) {
   QTimer::singleShot(20, [&] { otherTimer = true; });
   QMetaObject::invokeMethod(
       qApp, [&] { postedWork = true; }, Qt::QueuedConnection);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return otherTimer && postedWork; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return otherTimer && postedWork; }, patience));
   EXPECT_GT(window.ids.size(), 1u);
   KillTimer(window.HWindow, 1);
 }
@@ -63,7 +63,7 @@ TEST(QtTimersOfPeriodZero, GiveWayToPostedMessagesAndStopWhenReArmed) {
   TPoster window;
   window.Create();
   ASSERT_NE(SetTimer(window.HWindow, 1, 0, nullptr), 0u);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return window.ticks >= 1000; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.ticks >= 1000; }, patience));
   EXPECT_GE(window.ticksBeforePosted, 10);
   EXPECT_LE(window.ticksBeforePosted, 12);
   QTest::qWait(20);
@@ -74,7 +74,7 @@ TEST(QtTimersOfPeriodZero, GiveWayToPostedMessagesAndStopWhenReArmed) {
 TEST_F(QtTimers, ReArmingReplacesThePeriod) {
   ASSERT_NE(SetTimer(window.HWindow, 1, 60000, nullptr), 0u);
   ASSERT_NE(SetTimer(window.HWindow, 1, 1, nullptr), 0u);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !window.ids.empty(); }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !window.ids.empty(); }, patience));
   KillTimer(window.HWindow, 1);
 }
 
@@ -95,9 +95,10 @@ struct RunningFrame : testing::Test {
 TEST_F(RunningFrame, TicksGoOnWhileAModalDialogIsOpen) {
   int ticksWhileOpen = 0;
   QTimer::singleShot(0, [&] {
-    QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, patience));
     const int before = app.frame->ticks;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return app.frame->ticks > before + 10; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return app.frame->ticks > before + 10; }, patience));
     ticksWhileOpen = app.frame->ticks - before;
     QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape);
   });
