@@ -14,6 +14,7 @@ namespace {
 constexpr long long maxSide = 4096;
 constexpr long long countMax = std::numeric_limits<long long>::max();
 constexpr long long maxFps = 240;
+constexpr long long maxWorkers = 1024;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -202,6 +203,7 @@ struct Parser {
     }
     if (name == "--frames") return frames(name);
     if (name == "--every") return count(name, 1, countMax, o.every);
+    if (name == "--workers") return count(name, 1, maxWorkers, o.workers);
     if (name == "--size") return size(name);
     if (name == "--video" || name == "--fps" || name == "--speed" || name == "--video-every" ||
         name == "--zoom" || name == "--overlay")
@@ -306,6 +308,8 @@ std::string runUsage() {
          "                    within 0.4 of it; 800 pixels to a unit): -0.4,-0.4,0.8,0.8\n"
          "                    shows all the food. The pictures take its size\n"
          "  --colour-by-state draw each ant in the colour of its state\n"
+         "  --workers N       threads that encode the frames and hash the trace for the\n"
+         "                    summary, 1 to 1024 (default: the machine's cores less one)\n"
          "  --video FILE      encode the colony window as a video while the run goes; the\n"
          "                    extension chooses it: .mp4 (H.264), .webm (VP9), .gif (the\n"
          "                    picture's own colours) or .mkv (FFV1, lossless). Odd sizes are\n"
