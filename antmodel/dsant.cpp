@@ -18,15 +18,11 @@ double searchIntensity = 0.14;
 
 DSRandomGenerator TheRandomGenerator(1);
 
-DSAnt::DSAnt(const char* aName, DSSimulationWorld* aWorld)
-    : DSSimulatedObject(aName, aWorld), position(std::make_unique<DSCartesianPoint>(0.0, 0.0)) {}
+static_assert(sizeof(DSAnt) <= 128, "an ant fills two cache lines");
+
+DSAnt::DSAnt(const char* aName, DSSimulationWorld* aWorld) : DSSimulatedObject(aName, aWorld) {}
 
 DSAnt::~DSAnt() = default;
-
-DSAnt& asAnt(classlib::Object* o) {
-  PRECONDITION_AT(o && o->isA() == classDSAnt, module, 381);
-  return static_cast<DSAnt&>(*o);
-}
 
 void DSAnt::receive(DSEvent* event) {
   PRECONDITION_AT(event, module, 398);
@@ -48,7 +44,7 @@ DSSimulatedObject& DSAnt::setWorld(DSSimulationWorld* aWorld) {
 }
 
 DSAnt& DSAnt::releaseFood() {
-  position->setXY(0.0, 0.0);
+  position.setXY(0.0, 0.0);
   state = foraging;
   chooseNextAction();
   active = false;
@@ -61,31 +57,30 @@ DSAnt& DSAnt::releaseFood() {
   return *this;
 }
 
-DSPoint* DSAnt::firstWithin(const classlib::Array& list, double radius) const {
+DSPoint* DSAnt::firstWithin(const std::vector<DSFoodField::Item>& field, double radius) const {
   const double radius2 = radius * radius;
   // The distance goes through the point arithmetic (polar form, atan2, sqrt,
   // sin, cos), which is costly; its result differs from the plain cartesian
   // one by a few units in the last place, so an item plainly out of reach by
   // the cartesian reckoning cannot be in reach by the exact one.
   const double plainlyOutOfReach = radius2 * (1.0 + 1e-9);
-  const double ax = position->x();
-  const double ay = position->y();
-  for (classlib::Object& item : list) {
-    DSPoint& p = asPoint(&item);
-    const double dx = p.x() - ax;
-    const double dy = p.y() - ay;
-    if (dx * dx + dy * dy > plainlyOutOfReach) continue;
-    if ((p - *position)->squaredLength() < radius2) return &p;
+  const double ax = position.x();
+  const double ay = position.y();
+  for (const DSFoodField::Item& item : field) {
+    const double dx = item.x - ax;
+    const double dy = item.y - ay;
+    if (dx * dx + dy * dy > plainlyOutOfReach || item.point == nullptr) continue;
+    if ((*item.point - position).squaredLength() < radius2) return item.point;
   }
   return nullptr;
 }
 
 DSPoint* DSAnt::smellBadFood() {
-  return firstWithin(*asAntColony(world).badFoodPositions, badFoodSmell);
+  return firstWithin(asAntColony(world).badFoodOut(), badFoodSmell);
 }
 
 DSPoint* DSAnt::smellGoodFood() {
-  return firstWithin(*asAntColony(world).goodFoodPositions, goodFoodSmell);
+  return firstWithin(asAntColony(world).goodFoodOut(), goodFoodSmell);
 }
 
 DSAnt& DSAnt::performAction() {

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "antmodel/dsblock.h"
+#include "antmodel/dsfoodfield.h"
 #include "kernel/dspoint.h"
 #include "kernel/dsrg.h"
 #include "kernel/dssimobj.h"
 #include "platform/classlib/array.h"
+#include "platform/crt/fatal.h"
 
 inline constexpr classlib::ClassType classDSAnt = 266;
 
@@ -36,7 +38,11 @@ inline constexpr double searchRange = 1.2;
 // The ants' only source of chance; method 1, reset by every populate.
 extern DSRandomGenerator TheRandomGenerator;
 
-class DSAnt : public DSSimulatedObject {
+// Final, as are the colony, the queue and the generator: no class derives from
+// them, and so the calls a step makes on them need not go through the virtual
+// table. A step of a large colony touches an ant chosen at random: its fields
+// are ordered to fill two cache lines, on which it is aligned.
+class alignas(64) DSAnt final : public DSSimulatedObject {
  public:
   DSAnt(const char* aName, DSSimulationWorld* aWorld);
   ~DSAnt() override;
@@ -62,19 +68,24 @@ class DSAnt : public DSSimulatedObject {
   DSAnt& replaceActionBlock(DSBlock* block);
 
   std::unique_ptr<DSBlock> actionBlock;
-  bool active = false;
   double direction = 0.0;
   DSPoint* food = nullptr;  // not owned
-  std::int16_t stepsPerSecond = 9;
-  std::unique_ptr<DSCartesianPoint> position;
+  DSCartesianPoint position{0.0, 0.0};
   double speed = 0.12;
+  std::int16_t stepsPerSecond = 9;
   std::int16_t state = foraging;
+  bool active = false;
 
  private:
-  [[nodiscard]] DSPoint* firstWithin(const classlib::Array& list, double radius) const;
+  [[nodiscard]] DSPoint* firstWithin(const std::vector<DSFoodField::Item>& field,
+                                     double radius) const;
   void scheduleStep(double deltaT);
 
   std::vector<std::unique_ptr<DSBlock>> replacedBlocks_;
 };
 
-DSAnt& asAnt(classlib::Object* o);
+// Checked conversion; only ants pass. Inline: every step converts its ant.
+inline DSAnt& asAnt(classlib::Object* o) {
+  PRECONDITION_AT(o && o->isA() == classDSAnt, "DSANT", 381);
+  return static_cast<DSAnt&>(*o);
+}

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr const char* module = "DSANTCOL";
-
 constexpr double goodFoodCentreX = 0.25;
 constexpr double goodFoodCentreY = -0.25;
 constexpr double goodFoodSpread = 0.025;
@@ -31,11 +29,6 @@ std::int16_t numberOfBadFood = 20;
 DSAntColony::DSAntColony() : takenFood_(15, 0, 16) {}
 
 DSAntColony::~DSAntColony() = default;
-
-DSAntColony& asAntColony(classlib::Object* o) {
-  PRECONDITION_AT(o && o->isA() == classDSAntColony, module, 44);
-  return static_cast<DSAntColony&>(*o);
-}
 
 void DSAntColony::populate() {
   createBadFood(std::max<int>(numberOfBadFood, 0));
@@ -76,12 +69,15 @@ DSAntColony& DSAntColony::createGoodFood(int count) {
     const double dx = generator.next() * 2.0 * goodFoodSpread - goodFoodSpread;
     const double dy = generator.next() * 2.0 * goodFoodSpread - goodFoodSpread;
     const DSPoint::Handle item = centre + DSCartesianPoint(dx, dy);
-    goodFoodPositions->add(new DSPolarPoint(item->angle(), item->radius()));
+    goodFoodPositions->add(new DSPolarPoint(item.angle(), item.radius()));
   }
   goodFoodSpot.reset();
   return *this;
 }
 
 void DSAntColony::takeFood(classlib::Array& list, DSPoint& item) {
-  if (list.detach(&item)) takenFood_.add(&item);
+  if (!list.detach(&item)) return;
+  takenFood_.add(&item);
+  badFoodField_.take(list, item);
+  goodFoodField_.take(list, item);
 }

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "antmodel/dsfoodfield.h"
 #include "kernel/dspoint.h"
 #include "kernel/dssimwld.h"
 #include "platform/classlib/array.h"
+#include "platform/crt/fatal.h"
 
 inline constexpr classlib::ClassType classDSAntColony = 267;
 
@@ -18,7 +20,7 @@ extern double antStartDelay;  // simulated seconds between the ants' first steps
 extern std::int16_t numberOfGoodFood;
 extern std::int16_t numberOfBadFood;
 
-class DSAntColony : public DSSimulationWorld {
+class DSAntColony final : public DSSimulationWorld {
  public:
   DSAntColony();
   ~DSAntColony() override;
@@ -37,6 +39,13 @@ class DSAntColony : public DSSimulationWorld {
   // every item it laid out until it is destroyed, so views may refer to food
   // that was carried home.
   void takeFood(classlib::Array& list, DSPoint& item);
+  // The items of each list still out, with their coordinates, for smelling.
+  [[nodiscard]] const std::vector<DSFoodField::Item>& badFoodOut() {
+    return badFoodField_.of(*badFoodPositions);
+  }
+  [[nodiscard]] const std::vector<DSFoodField::Item>& goodFoodOut() {
+    return goodFoodField_.of(*goodFoodPositions);
+  }
 
   std::unique_ptr<classlib::Array> badFoodPositions;
   std::unique_ptr<DSPoint> goodFoodSpot;
@@ -45,6 +54,12 @@ class DSAntColony : public DSSimulationWorld {
 
  private:
   classlib::Array takenFood_;
+  DSFoodField badFoodField_;
+  DSFoodField goodFoodField_;
 };
 
-DSAntColony& asAntColony(classlib::Object* o);
+// Checked conversion; only colonies pass. Inline: every smell converts the world.
+inline DSAntColony& asAntColony(classlib::Object* o) {
+  PRECONDITION_AT(o && o->isA() == classDSAntColony, "DSANTCOL", 44);
+  return static_cast<DSAntColony&>(*o);
+}

@@ -12,7 +12,7 @@ constexpr const char* module = "DSBLOCK";
 
 double stepLength(const DSAnt& ant) { return (1.0 / ant.stepsPerSecond) * ant.speed; }
 
-void moveOneStep(DSAnt& ant, double s) { *ant.position += DSPolarPoint(ant.direction, s); }
+void moveOneStep(DSAnt& ant, double s) { ant.position += DSPolarPoint(ant.direction, s); }
 
 DSAntColony& colonyOf(const DSAnt& ant) { return asAntColony(ant.world); }
 
@@ -52,14 +52,14 @@ classlib::Object* DSSearchBlock::value(classlib::Object* anAnt) {
 
 DSGoToBlock::DSGoToBlock(DSAnt& ant, const DSPoint& target, DSBlock* anArrivalBlock, double w,
                          double m)
-    : startPoint(std::make_unique<DSCartesianPoint>(ant.position->x(), ant.position->y())),
-      targetPoint(std::make_unique<DSCartesianPoint>(target.x(), target.y())),
+    : startPoint(ant.position.x(), ant.position.y()),
+      targetPoint(target.x(), target.y()),
       arrivalBlock(anArrivalBlock),
       width(w),
       maxChange(m),
-      baseDirection((*targetPoint - *startPoint)->angle()),
+      baseDirection((targetPoint - startPoint).angle()),
       lateralDrift(0.0),
-      distance2((*targetPoint - *startPoint)->squaredLength()),
+      distance2((targetPoint - startPoint).squaredLength()),
       previousDistance2(distance2) {
   ant.direction = baseDirection;
 }
@@ -68,9 +68,9 @@ classlib::Object* DSGoToBlock::value(classlib::Object* anAnt) {
   DSAnt& ant = asAnt(anAnt);
   const double s = stepLength(ant);
   moveOneStep(ant, s);
-  distance2 = (*ant.position - *targetPoint)->squaredLength();
+  distance2 = (ant.position - targetPoint).squaredLength();
   if (distance2 < width * width || previousDistance2 < distance2) {
-    ant.direction = (*targetPoint - *ant.position)->angle();
+    ant.direction = (targetPoint - ant.position).angle();
     if (distance2 < 2.0 * s * s) {
       arrivalBlock->value(&ant);  // may replace this block: touch nothing of it after
       return nullptr;

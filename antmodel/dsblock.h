@@ -38,7 +38,8 @@ class DSSearchBlock : public DSBlock {
 
 // One step of a meandering walk inside a corridor towards a target; on
 // arrival evaluates its arrival block.
-class DSGoToBlock : public DSBlock {
+// Aligned on a cache line, so that a walk's step touches two.
+class alignas(64) DSGoToBlock : public DSBlock {
  public:
   // Also turns the ant towards the target.
   DSGoToBlock(DSAnt& ant, const DSPoint& target, DSBlock* anArrivalBlock, double w, double m);
@@ -46,8 +47,8 @@ class DSGoToBlock : public DSBlock {
   using DSBlock::value;
   classlib::Object* value(classlib::Object* anAnt) override;
 
-  std::unique_ptr<DSCartesianPoint> startPoint;
-  std::unique_ptr<DSCartesianPoint> targetPoint;
+  DSCartesianPoint startPoint;
+  DSCartesianPoint targetPoint;
   std::unique_ptr<DSBlock> arrivalBlock;
   double width;
   double maxChange;

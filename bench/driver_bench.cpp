@@ -5,12 +5,13 @@
 //   model/ANTS/DELAY_MS          the colony without views or windows
 //   driver/ANTS/DELAY_MS/MODE    formix-run's run: MODE 0 no pictures, 1 the trace
 //                                (to /dev/null), K > 1 a frame every K - 1 ticks
-//   frames/WORKERS               a frame after every tick of the default colony, encoded
-//                                and written on WORKERS threads
+//   frames/WORKERS/ANTS/DELAY_MS/FROM  a frame after every tick from event FROM on,
+//                                encoded and written on WORKERS threads
 //   setUp/FOOD/DRAWING           Start with FOOD good and FOOD bad items, with the
 //                                colony window drawing (as the desktop) or not
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -79,35 +80,74 @@ void driver(benchmark::State& state) {
   reportPerEvent(state, events);
 }
 
+// The frames of the events after `warmUp`, one after every tick, handed to a
+// FrameWriter; the time from the first frame to the last written.
+class LateFrames : public PictureTaker {
+ public:
+  LateFrames(FrameWriter& writer, std::uint64_t warmUp) : writer_(writer), warmUp_(warmUp) {}
+  bool pictureDue(const DispatchedEvent& event, double nextTime) override {
+    return event.number > warmUp_ && writer_.pictureDue(event, nextTime);
+  }
+  bool takePicture(const gdi::Image& picture, std::string& error) override {
+    if (writer_.written() == 0 && !started_) {
+      started_ = true;
+      begin_ = std::chrono::steady_clock::now();
+    }
+    return writer_.takePicture(picture, error);
+  }
+  bool runEnded(std::string& error) override {
+    const bool ended = writer_.runEnded(error);
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin_).count();
+    return ended;
+  }
+  double seconds = 0.0;
+
+ private:
+  FrameWriter& writer_;
+  std::uint64_t warmUp_;
+  bool started_ = false;
+  std::chrono::steady_clock::time_point begin_;
+};
+
+// args: workers, ants, delay in ms, events before the frames.
 void frames(benchmark::State& state) {
   const auto workers = static_cast<unsigned>(state.range(0));
+  const auto warmUp = static_cast<std::uint64_t>(state.range(3));
   const std::filesystem::path directory =
       std::filesystem::temp_directory_path() / "formix-driver-bench-cores";
   RunOptions options;
-  options.events = 600;
-  std::uint64_t events = 0;
+  options.parameter("ants") = static_cast<double>(state.range(1));
+  options.parameter("delay") = static_cast<double>(state.range(2)) / 1000.0;
+  constexpr std::uint64_t frameCount = 600;
+  options.events = warmUp + frameCount;
+  double seconds = 0.0;
   for (auto _ : state) {
     applyParameters(options);
     FrameWriter writer(directory.string(), 1, nullptr, workers);
     std::string error;
     if (!writer.prepare(error)) state.SkipWithError(error.c_str());
+    LateFrames late(writer, warmUp);
     RunParts parts;
-    parts.pictureTakers.push_back(&writer);
+    parts.pictureTakers.push_back(&late);
     const RunSummary summary = runColony(options, parts);
     if (!summary.error.empty()) state.SkipWithError(summary.error.c_str());
-    events += summary.dispatched;
+    seconds += late.seconds;
+    state.SetIterationTime(late.seconds);
   }
   std::filesystem::remove_all(directory);
-  reportPerEvent(state, events);
+  state.counters["per_frame"] = benchmark::Counter(
+      seconds / (static_cast<double>(frameCount) * static_cast<double>(state.iterations())));
 }
+// The default colony from its start, and 1000 ants started together once they
+// have spread out a little (20 steps each), one frame after every tick.
 BENCHMARK(frames)
-    ->Arg(1)
-    ->Arg(static_cast<long>(WorkerPool::spareCores()))
+    ->ArgsProduct({{1, static_cast<long>(WorkerPool::spareCores())}, {2}, {1000}, {0}})
+    ->ArgsProduct({{1, static_cast<long>(WorkerPool::spareCores())}, {1000}, {0}, {20000}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(3)
     ->ReportAggregatesOnly()
-    ->UseRealTime();
+    ->UseManualTime();
 
 void setUp(benchmark::State& state) {
   RunOptions options;

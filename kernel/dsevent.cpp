@@ -1,7 +1,10 @@
 #include "kernel/dsevent.h"
 
+#include <sanitizer/asan_interface.h>
+
 #include <charconv>
 #include <limits>
+#include <new>
 #include <ostream>
 
 #include "kernel/dsaction.h"
@@ -30,6 +33,52 @@ char* writePadded(char* out, long value, int width) {
   return out;
 }
 
+// The storage of events: blocks of a cache line each, so that dispatching an
+// event touches one line, and a destroyed event's block is kept for the next
+// event made on this thread. AddressSanitizer sees a kept block as freed until
+// it is reused, so an event used after its destruction is still found.
+class RecycledEvents {
+ public:
+  static constexpr std::align_val_t line{64};
+  static constexpr std::size_t blockSize = 64;
+  static_assert(sizeof(DSEvent) <= blockSize);
+
+  RecycledEvents() = default;
+  RecycledEvents(const RecycledEvents&) = delete;
+  RecycledEvents& operator=(const RecycledEvents&) = delete;
+  ~RecycledEvents() {
+    while (kept_ != nullptr) ::operator delete(take(), line);
+  }
+
+  void* make() { return kept_ != nullptr ? take() : ::operator new(blockSize, line); }
+  void keep(void* storage) {
+    kept_ = ::new (storage) Kept{kept_};
+    ASAN_POISON_MEMORY_REGION(storage, blockSize);
+  }
+
+ private:
+  void* take() {
+    Kept* block = kept_;
+    ASAN_UNPOISON_MEMORY_REGION(block, blockSize);
+    kept_ = block->next;
+    return block;
+  }
+
+  struct Kept {
+    Kept* next;
+  };
+  static_assert(sizeof(Kept) <= sizeof(DSEvent));
+  Kept* kept_ = nullptr;
+};
+
+// One store per thread; a build without threads (the web build's) has no
+// thread-local storage and needs none.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+RecycledEvents recycledEvents;
+#else
+thread_local RecycledEvents recycledEvents;
+#endif
+
 void printOrNil(std::ostream& stream, const classlib::Object* object) {
   if (object)
     object->print(stream);
@@ -39,9 +88,16 @@ void printOrNil(std::ostream& stream, const classlib::Object* object) {
 
 }  // namespace
 
-DSEvent::DSEvent(std::int16_t aKind, DSSimulatedObject* aReceiver, DSSimulatedObject* aSender,
-                 DSAction* anArgument)
-    : argument(anArgument), receiver(aReceiver), sender(aSender), kind(aKind) {}
+void* DSEvent::operator new(std::size_t size) {
+  return size == sizeof(DSEvent) ? recycledEvents.make() : ::operator new(size);
+}
+
+void DSEvent::operator delete(void* storage, std::size_t size) {
+  if (size == sizeof(DSEvent))
+    recycledEvents.keep(storage);
+  else
+    ::operator delete(storage);
+}
 
 bool DSEvent::equals(const classlib::Object& anObject) const {
   PRECONDITION_AT(isA() == anObject.isA(), module, 44);
@@ -53,16 +109,7 @@ bool DSEvent::lessThan(const classlib::Object& anObject) const {
   return time < static_cast<const DSEvent&>(anObject).time;
 }
 
-const char* DSEvent::kindText() const {
-  switch (kind) {
-    case AMC: return "AMC";
-    case ANI: return "ANI";
-    case IN: return "IN";
-    case OUT: return "OUT";
-    case UNDEF: return "UNDEF";
-    default: ASSERT_AT(0, module, 90);
-  }
-}
+void DSEvent::failUnknownKind() { ASSERT_AT(0, module, 90); }
 
 void DSEvent::print(std::ostream& stream) const {
   char text[formattedTimeSize];

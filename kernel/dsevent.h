@@ -23,7 +23,14 @@ enum DSEventKind : std::int16_t {
 class DSEvent : public classlib::Sortable {
  public:
   DSEvent(std::int16_t aKind, DSSimulatedObject* aReceiver, DSSimulatedObject* aSender,
-          DSAction* anArgument);
+          DSAction* anArgument)
+      : argument(anArgument), receiver(aReceiver), sender(aSender), kind(aKind) {}
+
+  // Every step of an ant makes an event and the queue destroys it once it is
+  // delivered: their storage is recycled within the thread rather than asked
+  // of the general heap each time.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* storage, std::size_t size);
 
   [[nodiscard]] classlib::ClassType isA() const override { return classDSEvent; }
   [[nodiscard]] const char* className() const override { return "DSEvent"; }
@@ -33,8 +40,13 @@ class DSEvent : public classlib::Sortable {
   [[nodiscard]] bool lessThan(const classlib::Object& anObject) const override;
   void print(std::ostream& stream) const override;
 
-  // "AMC", "ANI", "IN", "OUT" or "UNDEF".
-  [[nodiscard]] const char* kindText() const;
+  // "AMC", "ANI", "IN", "OUT" or "UNDEF". Inline: the headless driver names
+  // the kind of every event it dispatches.
+  [[nodiscard]] const char* kindText() const {
+    static constexpr const char* texts[] = {"AMC", "ANI", "IN", "OUT", "UNDEF"};
+    if (kind < AMC || kind > UNDEF) failUnknownKind();
+    return texts[kind];
+  }
 
   DSAction* argument;  // not owned
   DSSimulatedObject* receiver;
@@ -42,6 +54,9 @@ class DSEvent : public classlib::Sortable {
   double sendTime = 0.0;
   double time = 0.0;
   std::int16_t kind;
+
+ private:
+  [[noreturn]] static void failUnknownKind();
 };
 
 // Room for the text of any simulation time, with its terminating zero.

@@ -28,14 +28,6 @@ void DSEventQueue::print(std::ostream& stream) const {
   stream << " }";
 }
 
-DSEventQueue& DSEventQueue::schedule(DSEvent* event, double deltaT) {
-  PRECONDITION_AT(event && deltaT >= 0.0, module, 58);
-  event->sendTime = currentTime;
-  event->time = currentTime + deltaT;
-  pendingEvents->add(event);
-  return *this;
-}
-
 DSEvent* DSEventQueue::nextEvent() {
   PRECONDITION_AT(!pendingEvents->isEmpty(), module, 70);
   return pendingEvents->takeFirst();

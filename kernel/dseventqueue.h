@@ -4,8 +4,10 @@
 
 #include <memory>
 
+#include "kernel/dsevent.h"
 #include "kernel/dspendingevents.h"
 #include "platform/classlib/object.h"
+#include "platform/crt/fatal.h"
 
 class DSEvent;
 class DSEventQueue;
@@ -15,7 +17,7 @@ inline constexpr classlib::ClassType classDSEventQueue = 270;
 
 using DSQueueObserver = void (*)(void* context, DSEventQueue& queue);
 
-class DSEventQueue : public classlib::Object {
+class DSEventQueue final : public classlib::Object {
  public:
   explicit DSEventQueue(DSSimulationWorld* aWorld);
   ~DSEventQueue() override;
@@ -27,8 +29,14 @@ class DSEventQueue : public classlib::Object {
   void print(std::ostream& stream) const override;
 
   // Takes ownership of `event`, due `deltaT` (>= 0) after the current time.
-  // O(log n) in the number of pending events.
-  virtual DSEventQueue& schedule(DSEvent* event, double deltaT);
+  // O(log n) in the number of pending events. Inline: every step schedules one.
+  virtual DSEventQueue& schedule(DSEvent* event, double deltaT) {
+    PRECONDITION_AT(event && deltaT >= 0.0, "DSEQUEUE", 58);
+    event->sendTime = currentTime;
+    event->time = currentTime + deltaT;
+    pendingEvents->add(event);
+    return *this;
+  }
   // Removes the earliest pending event; the caller must dispatch it.
   virtual DSEvent* nextEvent();
   // Advances the clock to `current`, delivers it, notifies, destroys it.

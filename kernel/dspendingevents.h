@@ -42,9 +42,15 @@ class DSPendingEvents {
     DSEvent* event;
   };
   // True when `a` is delivered after `b`: the heap keeps the earliest on top.
-  static bool deliveredAfter(const Entry& a, const Entry& b) {
-    return a.time > b.time || (a.time == b.time && a.insertion < b.insertion);
-  }
+  // A function object rather than a function, so that the heap's loops inline
+  // it: a pop at 10 000 pending events makes some 17 comparisons.
+  struct DeliveredAfter {
+    bool operator()(const Entry& a, const Entry& b) const {
+      return a.time > b.time || (a.time == b.time && a.insertion < b.insertion);
+    }
+  };
+
+  void fetchAhead() const;
 
   std::vector<Entry> heap_;
   std::uint64_t insertions_ = 0;

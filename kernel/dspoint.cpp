@@ -21,45 +21,7 @@ bool DSPoint::sameCoordinates(const classlib::Object& anObject) const {
   return p.y() == y();
 }
 
-double DSPoint::squaredLength() const { return dot(*this); }
-
-double DSPoint::dot(const DSPoint& p) const { return x() * p.x() + y() * p.y(); }
-
-DSPoint::Handle DSPoint::handleAt(double anX, double aY) const {
-  std::unique_ptr<DSPoint> c = copy();
-  c->setXY(anX, aY);
-  return std::make_unique<DSPointHandle>(std::move(c));
-}
-
-DSPoint::Handle DSPoint::operator+(const DSPoint& p) const {
-  return handleAt(x() + p.x(), y() + p.y());
-}
-DSPoint::Handle DSPoint::operator-(const DSPoint& p) const {
-  return handleAt(x() - p.x(), y() - p.y());
-}
-DSPoint::Handle DSPoint::operator*(const DSPoint& p) const {
-  return handleAt(x() * p.x(), y() * p.y());
-}
-DSPoint::Handle DSPoint::operator/(const DSPoint& p) const {
-  return handleAt(x() / p.x(), y() / p.y());
-}
-DSPoint::Handle DSPoint::operator+(double s) const { return handleAt(x() + s, y() + s); }
-DSPoint::Handle DSPoint::operator-(double s) const { return handleAt(x() - s, y() - s); }
-DSPoint::Handle DSPoint::operator*(double s) const { return handleAt(x() * s, y() * s); }
-DSPoint::Handle DSPoint::operator/(double s) const { return handleAt(x() / s, y() / s); }
-
-DSPoint& DSPoint::operator+=(const DSPoint& p) { return setXY(x() + p.x(), y() + p.y()); }
-DSPoint& DSPoint::operator-=(const DSPoint& p) { return setXY(x() - p.x(), y() - p.y()); }
-DSPoint& DSPoint::operator*=(const DSPoint& p) { return setXY(x() * p.x(), y() * p.y()); }
-DSPoint& DSPoint::operator/=(const DSPoint& p) { return setXY(x() / p.x(), y() / p.y()); }
-DSPoint& DSPoint::operator+=(double s) { return setXY(x() + s, y() + s); }
-DSPoint& DSPoint::operator-=(double s) { return setXY(x() - s, y() - s); }
-DSPoint& DSPoint::operator*=(double s) { return setXY(x() * s, y() * s); }
-DSPoint& DSPoint::operator/=(double s) { return setXY(x() / s, y() / s); }
-
 // Cartesian form.
-
-DSCartesianPoint::DSCartesianPoint(double anX, double aY) { DSCartesianPoint::setXY(anX, aY); }
 
 void DSCartesianPoint::print(std::ostream& stream) const { stream << x_ << " " << y_; }
 
@@ -80,12 +42,6 @@ DSPoint& DSCartesianPoint::setPolar(double anAngle, double aRadius) {
   const double r = reduced.radius();
   const double a = reduced.angle();
   return setXY(r * std::cos(a), r * std::sin(a));
-}
-
-DSPoint& DSCartesianPoint::setXY(double anX, double aY) {
-  x_ = anX;
-  y_ = aY;
-  return *this;
 }
 
 // Polar form.
@@ -116,4 +72,6 @@ DSPoint& DSPolarPoint::setXY(double anX, double aY) {
 
 // Handle.
 
+// A handle is not copied: neither by copy() nor as the left operand of an operator.
 std::unique_ptr<DSPoint> DSPointHandle::copy() const { ASSERT_AT(0, module, 61); }
+DSPointHandle DSPointHandle::handleAt(double, double) const { ASSERT_AT(0, module, 61); }

@@ -1,10 +1,16 @@
 // DSPoint: a two-dimensional point or vector with real coordinates, held in
 // cartesian (x, y) or polar (angle, radius) form behind one interface, so
-// either form answers both. Arithmetic yields a handle that owns a new point
-// of the left operand's form.
+// either form answers both. Arithmetic yields a handle to a new point of the
+// left operand's form.
+//
+// The ants' walks do point arithmetic at every step, so a handle holds its
+// point in place rather than on the heap, and what is plain arithmetic is
+// defined here, in the header: on points whose form the compiler can see (the
+// forms are final) an operator folds to the arithmetic it stands for.
 #pragma once
 
 #include <memory>
+#include <variant>
 
 #include "platform/classlib/object.h"
 
@@ -17,7 +23,7 @@ class DSPointHandle;
 
 class DSPoint : public classlib::Object {
  public:
-  using Handle = std::unique_ptr<DSPointHandle>;
+  using Handle = DSPointHandle;
 
   [[nodiscard]] classlib::ClassType isA() const override { return classDSPoint; }
   [[nodiscard]] const char* className() const override { return "DSPoint"; }
@@ -30,8 +36,8 @@ class DSPoint : public classlib::Object {
   [[nodiscard]] virtual double y() const = 0;
   virtual DSPoint& setPolar(double anAngle, double aRadius) = 0;
   virtual DSPoint& setXY(double anX, double aY) = 0;
-  [[nodiscard]] virtual double squaredLength() const;
-  [[nodiscard]] virtual double dot(const DSPoint& p) const;
+  [[nodiscard]] virtual double squaredLength() const { return dot(*this); }
+  [[nodiscard]] virtual double dot(const DSPoint& p) const { return x() * p.x() + y() * p.y(); }
 
   [[nodiscard]] virtual Handle operator+(const DSPoint& p) const;
   [[nodiscard]] virtual Handle operator-(const DSPoint& p) const;
@@ -41,27 +47,25 @@ class DSPoint : public classlib::Object {
   [[nodiscard]] virtual Handle operator-(double s) const;
   [[nodiscard]] virtual Handle operator*(double s) const;
   [[nodiscard]] virtual Handle operator/(double s) const;
-  virtual DSPoint& operator+=(const DSPoint& p);
-  virtual DSPoint& operator-=(const DSPoint& p);
-  virtual DSPoint& operator*=(const DSPoint& p);
-  virtual DSPoint& operator/=(const DSPoint& p);
-  virtual DSPoint& operator+=(double s);
-  virtual DSPoint& operator-=(double s);
-  virtual DSPoint& operator*=(double s);
-  virtual DSPoint& operator/=(double s);
+  virtual DSPoint& operator+=(const DSPoint& p) { return setXY(x() + p.x(), y() + p.y()); }
+  virtual DSPoint& operator-=(const DSPoint& p) { return setXY(x() - p.x(), y() - p.y()); }
+  virtual DSPoint& operator*=(const DSPoint& p) { return setXY(x() * p.x(), y() * p.y()); }
+  virtual DSPoint& operator/=(const DSPoint& p) { return setXY(x() / p.x(), y() / p.y()); }
+  virtual DSPoint& operator+=(double s) { return setXY(x() + s, y() + s); }
+  virtual DSPoint& operator-=(double s) { return setXY(x() - s, y() - s); }
+  virtual DSPoint& operator*=(double s) { return setXY(x() * s, y() * s); }
+  virtual DSPoint& operator/=(double s) { return setXY(x() / s, y() / s); }
 
  protected:
   // Exact comparison of the cartesian coordinates; `other` must be a point.
   [[nodiscard]] bool sameCoordinates(const classlib::Object& other) const;
-
- private:
   // The result of an operator: a copy of this point set to (x, y).
-  [[nodiscard]] Handle handleAt(double anX, double aY) const;
+  [[nodiscard]] virtual Handle handleAt(double anX, double aY) const = 0;
 };
 
-class DSCartesianPoint : public DSPoint {
+class DSCartesianPoint final : public DSPoint {
  public:
-  DSCartesianPoint(double anX, double aY);
+  DSCartesianPoint(double anX, double aY) { DSCartesianPoint::setXY(anX, aY); }
 
   [[nodiscard]] bool equals(const classlib::Object& p) const override { return sameCoordinates(p); }
   void print(std::ostream& stream) const override;
@@ -72,14 +76,25 @@ class DSCartesianPoint : public DSPoint {
   [[nodiscard]] double x() const override { return x_; }
   [[nodiscard]] double y() const override { return y_; }
   DSPoint& setPolar(double anAngle, double aRadius) override;
-  DSPoint& setXY(double anX, double aY) override;
+  DSPoint& setXY(double anX, double aY) override {
+    x_ = anX;
+    y_ = aY;
+    return *this;
+  }
+  // As DSPoint's, on its own coordinates: an ant's step adds to its position
+  // this way, and the compiler does not see through the base's virtual calls.
+  using DSPoint::operator+=;
+  DSPoint& operator+=(const DSPoint& p) override { return setXY(x_ + p.x(), y_ + p.y()); }
+
+ protected:
+  [[nodiscard]] Handle handleAt(double anX, double aY) const override;
 
  private:
   double x_ = 0.0;
   double y_ = 0.0;
 };
 
-class DSPolarPoint : public DSPoint {
+class DSPolarPoint final : public DSPoint {
  public:
   DSPolarPoint(double anAngle, double aRadius);
 
@@ -94,6 +109,9 @@ class DSPolarPoint : public DSPoint {
   DSPoint& setPolar(double anAngle, double aRadius) override;
   DSPoint& setXY(double anX, double aY) override;
 
+ protected:
+  [[nodiscard]] Handle handleAt(double anX, double aY) const override;
+
  private:
   double angle_ = 0.0;
   double radius_ = 0.0;
@@ -103,24 +121,66 @@ class DSPolarPoint : public DSPoint {
   double y_ = 0.0;
 };
 
-// The result of point arithmetic; owns its point and answers as that point.
-class DSPointHandle : public DSPoint {
+// The result of point arithmetic; holds its point and answers as that point.
+// Made only by the operators, and not copied.
+class DSPointHandle final : public DSPoint {
  public:
-  explicit DSPointHandle(std::unique_ptr<DSPoint> aPoint) : point(std::move(aPoint)) {}
+  // A copy of `form` set to (x, y).
+  DSPointHandle(const DSCartesianPoint&, double anX, double aY)
+      : point_(std::in_place_type<DSCartesianPoint>, anX, aY) {}
+  DSPointHandle(const DSPolarPoint& form, double anX, double aY)
+      : point_(std::in_place_type<DSPolarPoint>, form.angle(), form.radius()) {
+    point().setXY(anX, aY);
+  }
 
   [[nodiscard]] bool equals(const classlib::Object&) const override { return false; }
   void print(std::ostream&) const override {}
   [[nodiscard]] std::unique_ptr<DSPoint> copy() const override;  // not supported
-  [[nodiscard]] double angle() const override { return point->angle(); }
-  [[nodiscard]] double radius() const override { return point->radius(); }
-  [[nodiscard]] double x() const override { return point->x(); }
-  [[nodiscard]] double y() const override { return point->y(); }
+  [[nodiscard]] double angle() const override { return point().angle(); }
+  [[nodiscard]] double radius() const override { return point().radius(); }
+  [[nodiscard]] double x() const override { return point().x(); }
+  [[nodiscard]] double y() const override { return point().y(); }
   DSPoint& setPolar(double anAngle, double aRadius) override {
-    return point->setPolar(anAngle, aRadius);
+    return point().setPolar(anAngle, aRadius);
   }
-  DSPoint& setXY(double anX, double aY) override { return point->setXY(anX, aY); }
+  DSPoint& setXY(double anX, double aY) override { return point().setXY(anX, aY); }
 
-  std::unique_ptr<DSPoint> point;
+  [[nodiscard]] DSPoint& point() {
+    return std::visit([](DSPoint& p) -> DSPoint& { return p; }, point_);
+  }
+  [[nodiscard]] const DSPoint& point() const {
+    return std::visit([](const DSPoint& p) -> const DSPoint& { return p; }, point_);
+  }
+
+ protected:
+  [[nodiscard]] Handle handleAt(double anX, double aY) const override;  // not supported
+
+ private:
+  std::variant<DSCartesianPoint, DSPolarPoint> point_;
 };
+
+inline DSPointHandle DSCartesianPoint::handleAt(double anX, double aY) const {
+  return DSPointHandle(*this, anX, aY);
+}
+inline DSPointHandle DSPolarPoint::handleAt(double anX, double aY) const {
+  return DSPointHandle(*this, anX, aY);
+}
+
+inline DSPointHandle DSPoint::operator+(const DSPoint& p) const {
+  return handleAt(x() + p.x(), y() + p.y());
+}
+inline DSPointHandle DSPoint::operator-(const DSPoint& p) const {
+  return handleAt(x() - p.x(), y() - p.y());
+}
+inline DSPointHandle DSPoint::operator*(const DSPoint& p) const {
+  return handleAt(x() * p.x(), y() * p.y());
+}
+inline DSPointHandle DSPoint::operator/(const DSPoint& p) const {
+  return handleAt(x() / p.x(), y() / p.y());
+}
+inline DSPointHandle DSPoint::operator+(double s) const { return handleAt(x() + s, y() + s); }
+inline DSPointHandle DSPoint::operator-(double s) const { return handleAt(x() - s, y() - s); }
+inline DSPointHandle DSPoint::operator*(double s) const { return handleAt(x() * s, y() * s); }
+inline DSPointHandle DSPoint::operator/(double s) const { return handleAt(x() / s, y() / s); }
 
 DSPoint& asPoint(classlib::Object* o);

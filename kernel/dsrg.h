@@ -16,7 +16,7 @@
 
 inline constexpr classlib::ClassType classDSRandomGenerator = 2345;
 
-class DSRandomGenerator : public classlib::Object {
+class DSRandomGenerator final : public classlib::Object {
  public:
   explicit DSRandomGenerator(std::int16_t aMethod);
 

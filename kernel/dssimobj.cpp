@@ -17,11 +17,6 @@ DSSimulatedObject::~DSSimulatedObject() { delete name; }
 
 void DSSimulatedObject::print(std::ostream& stream) const { name->print(stream); }
 
-DSSimulatedObject& DSSimulatedObject::changed(const char* aspect, classlib::Object* argument) {
-  if (observerContext && observer) observer(observerContext, *this, aspect, argument);
-  return *this;
-}
-
 void DSSimulatedObject::receive(DSEvent* event) {
   PRECONDITION_AT(event, module, 68);
   if (event->kind == AMC) {

@@ -23,7 +23,10 @@ class DSSimulatedObject : public classlib::Object {
   void print(std::ostream& stream) const override;
 
   // Calls the observer when both it and its context are set.
-  virtual DSSimulatedObject& changed(const char* aspect, classlib::Object* argument);
+  virtual DSSimulatedObject& changed(const char* aspect, classlib::Object* argument) {
+    if (observerContext && observer) observer(observerContext, *this, aspect, argument);
+    return *this;
+  }
   // AMC: evaluates the carried action with the event and destroys the action.
   // Any other kind is reported as not understood on the standard error stream.
   virtual void receive(DSEvent* event);

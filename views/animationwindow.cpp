@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/user/paintwhenshown.h"
 #include "views/antani.h"
 #include "views/turtle.h"
 
@@ -15,13 +16,11 @@ std::unique_ptr<classlib::Array> emptyAnimationList() {
 }  // namespace
 
 TDSAnimationWindow::TDSAnimationWindow(TWindow* parent, const char* caption)
-    : TWindow(parent, caption, nullptr),
-      animations(emptyAnimationList()),
-      invalidRegion(CreateRectRgn(0, 0, 0, 0)) {}
+    : TWindow(parent, caption, nullptr), animations(emptyAnimationList()) {}
 
 TDSAnimationWindow::~TDSAnimationWindow() {
+  if (HWindow) user::ForgetPaintPutOff(HWindow);
   animations.reset();
-  DeleteObject(invalidRegion);
 }
 
 void TDSAnimationWindow::beginUpdate() { ++updateDepth; }
@@ -29,8 +28,7 @@ void TDSAnimationWindow::beginUpdate() { ++updateDepth; }
 void TDSAnimationWindow::endUpdate() {
   --updateDepth;
   if (updateDepth != 0 || !drawing) return;
-  repaintInvalidArea();
-  resetInvalidRegion();
+  paintDamage();
 }
 
 void TDSAnimationWindow::addAnimation(TDSAnimation* animation) {
@@ -61,6 +59,8 @@ void TDSAnimationWindow::animationChanged(const TDSAnimation& animation) {
 
 void TDSAnimationWindow::setDrawing(bool on) {
   if (on == drawing) return;
+  if (on)  // while drawing is still off, so that nothing paints piecemeal
+    for (classlib::Object& animation : *animations) static_cast<TDSAnimation&>(animation).catchUp();
   drawing = on;
   if (!drawing) return;
   grid.clear();
@@ -80,30 +80,50 @@ void TDSAnimationWindow::repaintAll() {
   invalidateArea(client);
 }
 
+// The damage is kept as the box around it: painting that box paints the same
+// as painting the damage alone (a paint renders its whole clip box afresh, and
+// no figure paints outside its own box), and a box is far cheaper to keep than
+// the union of the thousands of boxes that many ticks held in one batch damage.
 void TDSAnimationWindow::invalidateArea(const RECT& rect) {
   if (!drawing) return;
   // The damage in the client area's pixels, where the clip region is given.
   RECT onClient = rect;
   OffsetRect(&onClient, -viewOrigin.x, -viewOrigin.y);
-  HRGN damage = CreateRectRgnIndirect(&onClient);
-  HRGN united = CreateRectRgn(0, 0, 0, 0);
-  CombineRgn(united, damage, invalidRegion, RGN_OR);
-  DeleteObject(invalidRegion);
-  DeleteObject(damage);
-  invalidRegion = united;
-  if (updateDepth != 0) return;
+  UnionRect(&damage, &damage, &onClient);
+  if (updateDepth == 0) paintDamage();
+}
+
+void TDSAnimationWindow::paintDamage() {
+  if (IsRectEmpty(&damage)) return;
+  if (paintWhenShown)
+    user::PaintWhenShown(HWindow, damage, [this] { paintDamageNow(); });
+  else
+    paintDamageNow();
+}
+
+void TDSAnimationWindow::paintDamageNow() {
   repaintInvalidArea();
-  resetInvalidRegion();
+  SetRectEmpty(&damage);
+}
+
+void TDSAnimationWindow::setPaintWhenShown(bool on) {
+  if (on == paintWhenShown) return;
+  paintWhenShown = on;
+  if (on) return;  // what waits, if anything, waits with what comes
+  if (HWindow) user::ForgetPaintPutOff(HWindow);
+  paintDamage();
 }
 
 void TDSAnimationWindow::repaintInvalidArea() {
   if (!drawing) return;
   HDC dc = GetDC(HWindow);
   if (dc == nullptr) return;
-  SelectObject(dc, invalidRegion);
+  HRGN invalid = CreateRectRgnIndirect(&damage);
+  SelectObject(dc, invalid);
   PAINTSTRUCT unused{};
   Paint(dc, unused);
   ReleaseDC(HWindow, dc);
+  DeleteObject(invalid);
 }
 
 // In drawing order, every animation whose box meets the clip box, of figures
@@ -120,9 +140,4 @@ void TDSAnimationWindow::Paint(HDC dc, PAINTSTRUCT&) {
   }  // the turtle's block transfer, still at the view's origin
   SetWindowOrg(dc, static_cast<std::int16_t>(LOWORD(savedOrigin)),
                static_cast<std::int16_t>(HIWORD(savedOrigin)));
-}
-
-void TDSAnimationWindow::resetInvalidRegion() {
-  DeleteObject(invalidRegion);
-  invalidRegion = CreateRectRgn(0, 0, 0, 0);
 }

@@ -1,5 +1,5 @@
 // TDSAnimationWindow: a child window that owns a list of animations and keeps
-// the screen in step with them. Damage boxes collect in a region that is
+// the screen in step with them. Damage boxes collect in the box around them,
 // painted at once, or once when the outermost batch (beginUpdate ... endUpdate)
 // closes; a paint draws every animation meeting the clip box into a turtle
 // bitmap that reaches the screen in one block transfer.
@@ -35,10 +35,17 @@ class TDSAnimationWindow : public TWindow {
   void animationChanged(const TDSAnimation& animation);
 
   // While drawing is off the window collects no damage and paints nothing; the
-  // animations still follow the model. Turning it on repaints the whole window,
-  // so the picture is then the one it would have been.
+  // animations still follow the model, if lazily. Turning it on brings them up
+  // to date and repaints the whole window, so the picture is then the one it
+  // would have been.
   void setDrawing(bool on);
   [[nodiscard]] bool isDrawing() const { return drawing; }
+
+  // At a timer period of 0 ms the run changes the window thousands of times a
+  // second, more often than any screen shows: then the damage is painted when
+  // the window is next shown, once per display refresh, instead of at once
+  // (platform/user/paintwhenshown.h). Turning it off paints what waits.
+  void setPaintWhenShown(bool on);
 
   // The window's point (in the coordinates the animations have) shown at the
   // client area's top left corner; (0, 0) unless set. Set before the run:
@@ -54,14 +61,17 @@ class TDSAnimationWindow : public TWindow {
   [[nodiscard]] std::int16_t getUpdateDepth() const { return updateDepth; }
 
  private:
-  void resetInvalidRegion();
+  // Paints the damage collected, at once or when the window is next shown.
+  void paintDamage();
+  void paintDamageNow();
   void repaintAll();
   void place(const TDSAnimation& animation, int index);
 
   std::unique_ptr<classlib::Array> animations;
   std::int16_t updateDepth = 0;
-  HRGN invalidRegion;
   bool drawing = true;
+  bool paintWhenShown = false;
+  RECT damage{};  // the box around the damage not painted yet, in client pixels
   POINT viewOrigin{0, 0};
   bool coloursByState = false;
   // Where each animation is, so that a paint pass need not look at every one.

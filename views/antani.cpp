@@ -11,6 +11,7 @@
 #include "kernel/dspoint.h"
 #include "platform/crt/fatal.h"
 #include "views/animationwindow.h"
+#include "views/sim.h"
 #include "views/truncation.h"
 #include "views/turtle.h"
 
@@ -271,6 +272,29 @@ void TDSAntAnimation::drawLegPair(TDSTurtle& t, std::int16_t rootAngle, std::int
   t.penDown().setHeading(static_cast<std::int16_t>(d + 180)).setPen(PS_SOLID, 2, colour);
   t.turn(negated(thighAngle)).forward(8).turn(negated(kneeTurn)).forward(10);
   thinPen(t).turn(negated(footTurn)).forward(15);
+}
+
+void TDSAntAnimation::takeStepOf(const DSAnt& anAnt) {
+  advancePhase(stepsBehind);
+  takePoseOf(anAnt);
+}
+
+void TDSAntAnimation::catchUp() {
+  if (stepsBehind == 0) return;
+  advancePhase(stepsBehind - 1);  // the last step's is advanced by setPosition
+  takePoseOf(*behind);
+}
+
+void TDSAntAnimation::takePoseOf(const DSAnt& anAnt) {
+  stepsBehind = 0;
+  setDirection(drawingDirection(anAnt.direction));
+  setPosition(windowCoordinate(anAnt.position.x()), windowCoordinate(anAnt.position.y()));
+  if (carriedFood) updateCarriedFood();
+}
+
+// The phase that many calls of setPosition would have left: 1 -> 2 -> 3 -> 1.
+void TDSAntAnimation::advancePhase(std::uint64_t steps) {
+  phase = static_cast<std::int16_t>((static_cast<std::uint64_t>(phase - 1) + steps % 3) % 3 + 1);
 }
 
 TDSAntAnimation& TDSAntAnimation::updateCarriedFood() {

@@ -9,6 +9,7 @@
 
 #include "platform/classlib/object.h"
 #include "platform/gdi/gdi.h"
+#include "views/animationwindow.h"
 
 class DSAnt;
 class TDSAnimationWindow;
@@ -50,6 +51,9 @@ class TDSAnimation : public classlib::Object {
   // whatever lies below and leave the turtle the same, so of several drawn in
   // one pass only the last need be. None: the figure is its own.
   [[nodiscard]] virtual std::optional<std::uint64_t> figureKey() const { return std::nullopt; }
+  // Takes the place and pose the figure put off while the window did not draw;
+  // the window calls it before it draws again.
+  virtual void catchUp() {}
 
  protected:
   std::int16_t x;
@@ -91,7 +95,9 @@ class TDSHoleAnimation : public TDSAnimation {
   void drawFigure(TDSTurtle& turtle, std::int16_t atX, std::int16_t atY);
 };
 
-class TDSAntAnimation : public TDSAnimation {
+// Aligned on a cache line, which it fills: a step of a large colony touches
+// the figure of an ant chosen at random.
+class alignas(64) TDSAntAnimation : public TDSAnimation {
  public:
   TDSAntAnimation(TDSAnimationWindow& aWindow, std::int16_t aDirection, std::int16_t anX,
                   std::int16_t aY);
@@ -119,6 +125,20 @@ class TDSAntAnimation : public TDSAnimation {
   void showStateOf(const DSAnt& anAnt);
   [[nodiscard]] COLORREF getColour() const { return colour; }
 
+  // The ant moved or changed otherwise: the figure takes its direction and
+  // place, and moves the food it carries. While the window does not draw, a
+  // figure that carries nothing only counts the steps and takes the pose of
+  // the last when it follows again or the window draws again (catchUp), with
+  // the leg phase it would have reached: that is what a picture would show.
+  // A carrying figure follows every step, for its food stays where the last
+  // step before the drop put it.
+  void follow(const DSAnt& anAnt) {
+    if (window.isDrawing() || carriedFood) return takeStepOf(anAnt);
+    behind = &anAnt;
+    ++stepsBehind;
+  }
+  void catchUp() override;
+
   [[nodiscard]] std::int16_t getPhase() const { return phase; }
 
   // The figure with turtle commands at (atX, atY), as draw paints it: body,
@@ -130,8 +150,13 @@ class TDSAntAnimation : public TDSAnimation {
 
  private:
   TDSTurtle& thinPen(TDSTurtle& t) const;
+  void takeStepOf(const DSAnt& anAnt);
+  void takePoseOf(const DSAnt& anAnt);
+  void advancePhase(std::uint64_t steps);
 
   std::int16_t direction;
   std::int16_t phase = 1;
   COLORREF colour = 0x000000;
+  const DSAnt* behind = nullptr;  // the ant whose steps are put off
+  std::uint64_t stepsBehind = 0;
 };

@@ -5,8 +5,13 @@
 #include "views/animationwindow.h"
 #include "views/sim.h"
 
+// At 0 ms the colony window paints once per display refresh (see
+// TDSAnimationWindow::setPaintWhenShown), at every other period at each tick.
+void DSRunController::pacePaints() { host.colonyWindow().setPaintWhenShown(clockPeriodMs == 0); }
+
 void DSRunController::start() {
   if (runState != stopped) return;
+  pacePaints();
   setUp();
   if (!host.armTimer(clockPeriodMs)) {
     host.reportTimerFailure();
@@ -47,6 +52,7 @@ void DSRunController::endRun() {
 // the run resumes, so it is armed exactly while the run is running.
 void DSRunController::setClockPeriod(std::int16_t periodMs) {
   clockPeriodMs = periodMs;
+  pacePaints();
   if (runState != running) return;
   host.disarmTimer();
   if (!host.armTimer(clockPeriodMs)) {

@@ -47,6 +47,7 @@ class DSRunController {
 
  private:
   void endRun();
+  void pacePaints();
 
   DSRunHost& host;
 };

@@ -105,9 +105,7 @@ void updateAntAnimation(void* context, classlib::Object& sender, const char* asp
   auto& animation = *static_cast<TDSAntAnimation*>(context);
   DSAnt& ant = asAnt(&sender);
   if (aspect == nullptr) {
-    animation.setDirection(drawingDirection(ant.direction));
-    animation.setPosition(windowCoordinate(ant.position->x()), windowCoordinate(ant.position->y()));
-    if (animation.carriedFood) animation.updateCarriedFood();
+    animation.follow(ant);  // direction, place, carried food
   } else if (isAspect(aspect, "adoptFood")) {
     PRECONDITION_AT(argument, module, 63);
     adoptFood(animation, ant, *argument, *BadFoodAnimations);

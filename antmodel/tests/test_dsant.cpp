@@ -30,8 +30,8 @@ TEST_F(Ant, AStepMovesAnnouncesAndSchedulesTheNextStepANinthLater) {
   colony.eventQueue->schedule(stepEvent(ant), 0.0);
   colony.eventQueue->dispatch(colony.eventQueue->nextEvent());
   const double s = stepLength();
-  EXPECT_EQ(ant->position->x(), 0.0 + s * std::cos(heading));
-  EXPECT_EQ(ant->position->y(), 0.0 + s * std::sin(heading));
+  EXPECT_EQ(ant->position.x(), 0.0 + s * std::cos(heading));
+  EXPECT_EQ(ant->position.y(), 0.0 + s * std::sin(heading));
   ASSERT_EQ(announcements.size(), 1u);
   EXPECT_EQ(announcements[0].aspect, "");
   DSEvent* next = colony.eventQueue->nextEvent();
@@ -44,11 +44,11 @@ TEST_F(Ant, AStepMovesAnnouncesAndSchedulesTheNextStepANinthLater) {
 
 TEST_F(Ant, AStepReachingAnInactiveAntIsDropped) {
   ant->active = false;
-  const double x = ant->position->x();
+  const double x = ant->position.x();
   colony.eventQueue->schedule(stepEvent(ant), 0.0);
   colony.eventQueue->dispatch(colony.eventQueue->nextEvent());
   EXPECT_TRUE(colony.eventQueue->pendingEvents->isEmpty());
-  EXPECT_EQ(ant->position->x(), x);
+  EXPECT_EQ(ant->position.x(), x);
   EXPECT_TRUE(announcements.empty());
 }
 
@@ -56,11 +56,11 @@ TEST_F(Ant, ReleasingFoodRestsAtTheHoleAndPlansTheNextTrip) {
   DSPolarPoint carried(1.0, 0.1);
   ant->food = &carried;
   ant->state = carryingBadFood;
-  ant->position->setXY(0.001, -0.002);
+  ant->position.setXY(0.001, -0.002);
   colony.goodFoodSpot = std::make_unique<DSCartesianPoint>(0.25, -0.25);
   ant->releaseFood();
-  EXPECT_EQ(ant->position->x(), 0.0);
-  EXPECT_EQ(ant->position->y(), 0.0);
+  EXPECT_EQ(ant->position.x(), 0.0);
+  EXPECT_EQ(ant->position.y(), 0.0);
   EXPECT_EQ(ant->state, foraging);
   EXPECT_FALSE(ant->active);
   EXPECT_EQ(ant->food, nullptr);
@@ -92,9 +92,9 @@ TEST_F(Ant, MovesAgainExactlyThreeSecondsAfterReturning) {
   }
   double movedAt = -1.0;
   while (movedAt < 0.0) {
-    const double x = ant->position->x(), y = ant->position->y();
+    const double x = ant->position.x(), y = ant->position.y();
     queue.dispatch(queue.nextEvent());
-    if (ant->position->x() != x || ant->position->y() != y) movedAt = queue.currentTime;
+    if (ant->position.x() != x || ant->position.y() != y) movedAt = queue.currentTime;
   }
   EXPECT_EQ(movedAt, returnedAt + restTime);
   // The step chain that was running when the ant returned has ended: one
@@ -108,20 +108,20 @@ TEST_F(Ant, ASpotForgottenDuringTheRestIsStillWalkedTo) {
   colony.goodFoodSpot.reset();
   auto* walk = dynamic_cast<DSGoToBlock*>(ant->actionBlock.get());
   ASSERT_NE(walk, nullptr);
-  EXPECT_EQ(walk->targetPoint->x(), 0.05);
+  EXPECT_EQ(walk->targetPoint.x(), 0.05);
   ant->active = true;
   while (ant->state == foraging && ant->actionBlock.get() == walk) step();
   EXPECT_EQ(ant->state, returningEmpty);
 }
 
 TEST_F(Ant, EventsOtherThanStepsAndActionsAreReportedAsNotUnderstood) {
-  const double x = ant->position->x();
+  const double x = ant->position.x();
   DSEvent event(IN, ant, nullptr, nullptr);
   testing::internal::CaptureStderr();
   ant->receive(&event);
   const std::string report = testing::internal::GetCapturedStderr();
   EXPECT_EQ(report.rfind("DSAnt[1] does not understand: ", 0), 0u) << report;
-  EXPECT_EQ(ant->position->x(), x);
+  EXPECT_EQ(ant->position.x(), x);
   EXPECT_TRUE(announcements.empty());
 }
 

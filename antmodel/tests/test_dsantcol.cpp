@@ -126,8 +126,8 @@ TEST_F(Colony, TwoRunsWithTheSameParametersAreIdentical) {
       DSEvent* event = c.eventQueue->nextEvent();
       const DSAnt& ant = asAnt(event->receiver);
       c.eventQueue->dispatch(event);
-      trail.push_back(ant.position->x());
-      trail.push_back(ant.position->y());
+      trail.push_back(ant.position.x());
+      trail.push_back(ant.position.y());
       trail.push_back(ant.direction);
     }
     return trail;
@@ -151,6 +151,45 @@ TEST_F(Colony, FoodCarriedHomeStaysValidUntilTheColonyIsDestroyed) {
   ASSERT_FALSE(taken.empty());
   for (DSPoint* item : taken) EXPECT_EQ(item->isA(), classDSPoint);  // still alive (ASan checks)
   EXPECT_TRUE(c->goodFoodPositions->isEmpty() || c->goodFoodPositions->itemsInContainer() < 10u);
+}
+
+// The smell reads the food still out from a compact field beside each list:
+// it must hold the list's items, in the list's order, at their coordinates.
+TEST_F(Colony, TheFoodFieldHoldsTheListsItemsInOrder) {
+  const auto inList = [](const classlib::Array& list) {
+    std::vector<const DSPoint*> items;
+    for (classlib::Object& item : list) items.push_back(&asPoint(&item));
+    return items;
+  };
+  const auto inField = [](const std::vector<DSFoodField::Item>& field) {
+    std::vector<const DSPoint*> items;
+    for (const DSFoodField::Item& item : field) {
+      if (item.point == nullptr) continue;  // taken, not yet cleared away
+      EXPECT_EQ(item.x, item.point->x());
+      EXPECT_EQ(item.y, item.point->y());
+      items.push_back(item.point);
+    }
+    return items;
+  };
+  colony.createBadFood(40).createGoodFood(3);
+  EXPECT_EQ(inField(colony.badFoodOut()), inList(*colony.badFoodPositions));
+  EXPECT_EQ(inField(colony.goodFoodOut()), inList(*colony.goodFoodPositions));
+  // Taken items leave it, the others keep their order, past the clearing away
+  // of the taken ones; the other list's field stays as it is.
+  for (const int index : {7,  0,  39, 12, 13, 14, 1,  2,  3,  4,  5,  6,  8, 9,
+                          10, 11, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25}) {
+    colony.takeFood(*colony.badFoodPositions, asPoint(colony.badFoodPositions->objectAt(index)));
+    ASSERT_EQ(inField(colony.badFoodOut()), inList(*colony.badFoodPositions)) << index;
+  }
+  EXPECT_EQ(inField(colony.goodFoodOut()), inList(*colony.goodFoodPositions));
+  EXPECT_LT(colony.badFoodOut().size(), 2 * colony.badFoodPositions->itemsInContainer() + 1);
+  // A list changed behind its back, or laid out anew, is read again.
+  const DSPoint* second = &asPoint(colony.goodFoodPositions->objectAt(1));
+  colony.goodFoodPositions->detach(second);
+  delete second;
+  EXPECT_EQ(inField(colony.goodFoodOut()), inList(*colony.goodFoodPositions));
+  colony.createBadFood(5);
+  EXPECT_EQ(inField(colony.badFoodOut()), inList(*colony.badFoodPositions));
 }
 
 TEST_F(Colony, TenThousandAntsRunTwoHundredThousandEvents) {

@@ -78,11 +78,11 @@ TEST_F(SearchBlock, BadFoodLeavesItsListAtOnceAndIsApproachedStraight) {
   ASSERT_NE(walk, nullptr);
   EXPECT_EQ(walk->maxChange, 0.0);
   EXPECT_EQ(ant->direction, walk->baseDirection);
-  EXPECT_EQ(item->x(), walk->targetPoint->x());
+  EXPECT_EQ(item->x(), walk->targetPoint.x());
 }
 
 TEST_F(SearchBlock, SmellComparisonsAreStrict) {
-  ant->position->setXY(0.0, 0.0);
+  ant->position.setXY(0.0, 0.0);
   placeFood(colony.goodFoodPositions, {DSCartesianPoint(goodFoodSmell, 0.0)});
   EXPECT_EQ(ant->smellGoodFood(), nullptr);
   placeFood(colony.goodFoodPositions,
@@ -98,7 +98,7 @@ using GoToBlock = OneAntColony;
 TEST_F(GoToBlock, AWalkToItsOwnStartArrivesOnTheFirstStep) {
   int arrivals = 0;
   ant->replaceActionBlock(
-      new DSGoToBlock(*ant, *ant->position, new CountingBlock(arrivals), 0.0125, 0.5));
+      new DSGoToBlock(*ant, ant->position, new CountingBlock(arrivals), 0.0125, 0.5));
   step();
   EXPECT_EQ(arrivals, 1);
 }

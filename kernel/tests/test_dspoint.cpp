@@ -48,25 +48,25 @@ TEST(Point, CartesianSetPolarGoesThroughTheReducedAngle) {
 TEST(Point, ArithmeticYieldsAHandleInTheLeftOperandsForm) {
   const DSCartesianPoint a(1, 2), b(3, 4);
   auto sum = a + b;
-  EXPECT_EQ(sum->point->isA(), classDSPoint);
-  EXPECT_NE(dynamic_cast<DSCartesianPoint*>(sum->point.get()), nullptr);
-  EXPECT_EQ(sum->x(), 4.0);
-  EXPECT_EQ(sum->y(), 6.0);
+  EXPECT_EQ(sum.point().isA(), classDSPoint);
+  EXPECT_NE(dynamic_cast<const DSCartesianPoint*>(&sum.point()), nullptr);
+  EXPECT_EQ(sum.x(), 4.0);
+  EXPECT_EQ(sum.y(), 6.0);
   EXPECT_EQ(a.x(), 1.0);  // operands unchanged
   EXPECT_EQ(b.y(), 4.0);
 
   const DSPolarPoint polar(0, 1);
   auto mixed = polar + b;
-  EXPECT_NE(dynamic_cast<DSPolarPoint*>(mixed->point.get()), nullptr);
-  EXPECT_DOUBLE_EQ(mixed->x(), 4.0);
+  EXPECT_NE(dynamic_cast<const DSPolarPoint*>(&mixed.point()), nullptr);
+  EXPECT_DOUBLE_EQ(mixed.x(), 4.0);
 
   auto scaled = a * 2.0;
-  EXPECT_EQ(scaled->y(), 4.0);
+  EXPECT_EQ(scaled.y(), 4.0);
   auto quotient = b / a;
-  EXPECT_EQ(quotient->x(), 3.0);
-  EXPECT_EQ(quotient->y(), 2.0);
-  EXPECT_EQ(sum->squaredLength(), 52.0);
-  EXPECT_EQ(sum->dot(a), 16.0);
+  EXPECT_EQ(quotient.x(), 3.0);
+  EXPECT_EQ(quotient.y(), 2.0);
+  EXPECT_EQ(sum.squaredLength(), 52.0);
+  EXPECT_EQ(sum.dot(a), 16.0);
 }
 
 TEST(Point, InPlaceArithmeticChangesAndReturnsThePoint) {
@@ -84,20 +84,20 @@ TEST(Point, EqualityComparesComputedCoordinatesExactly) {
   EXPECT_FALSE(DSPolarPoint(pi / 2, 1).equals(DSCartesianPoint(0, 1)));  // cos(pi/2) != 0
   const DSCartesianPoint a(1, 2);
   auto handle = a + 0.0;
-  EXPECT_FALSE(handle->equals(a));
-  EXPECT_FALSE(handle->equals(*handle));
-  EXPECT_TRUE(a.equals(*handle));  // a handle answers with its point's coordinates
+  EXPECT_FALSE(handle.equals(a));
+  EXPECT_FALSE(handle.equals(handle));
+  EXPECT_TRUE(a.equals(handle));  // a handle answers with its point's coordinates
 }
 
 TEST(Point, PrintForms) {
   EXPECT_EQ(printed(DSCartesianPoint(1.5, -2)), "1.5 -2");
   EXPECT_EQ(printed(DSPolarPoint(pi / 2, 2)), "0.5pi 2");
-  EXPECT_EQ(printed(*(DSCartesianPoint(1, 1) + 1.0)), "");
+  EXPECT_EQ(printed(DSCartesianPoint(1, 1) + 1.0), "");
 }
 
 TEST(PointDeathTest, HandlesCannotBeCopiedAndOnlyPointsConvert) {
   auto handle = DSCartesianPoint(1, 2) + 1.0;
-  EXPECT_EXIT((void)(*handle + 1.0), testing::ExitedWithCode(3),
+  EXPECT_EXIT((void)(handle + 1.0), testing::ExitedWithCode(3),
               "Assertion failed: 0, file DSPOINT, line 61");
   EXPECT_EXIT(asPoint(nullptr), testing::ExitedWithCode(3),
               "Precondition violated: o && o->isA\\(\\) == classDSPoint, file DSPOINT, line 28");

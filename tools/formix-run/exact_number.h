@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <string>
 
-// Writes `value` at `out` and answers the end; room for 32 characters is enough.
+// Room a number needs at `out`: what is written past its end is scratch.
+inline constexpr int writtenNumberRoom = 48;
+
+// Writes `value` at `out` and answers the end.
 char* writeGeneral17(char* out, double value);
 char* writeDecimal(char* out, std::int64_t value);
 

@@ -1,7 +1,7 @@
 #include "tools/formix-run/experiment_parts.h"
 
 ExperimentParts::ExperimentParts(const RunOptions& options) : options_(options) {
-  if (options.jsonSummary) summary_.emplace();
+  if (options.jsonSummary) summary_.emplace(options.workers);
   if (!options.seriesFile.empty())
     series_.emplace(options.seriesFile, options.seriesEvery.value_or(1.0), options.until,
                     options.force);

@@ -120,7 +120,13 @@ RunSummary runColony(const RunOptions& options, const RunParts& parts) {
     HeldPaints paints(colony);
     TraceLine traceLine;
     RunEnd end(options);
+    const bool watched = pictures || !parts.observers.empty();
     while (!stopSignalled() && end.nextEventDue(summary.dispatched)) {
+      if (!watched) {  // nobody is told of the event: nothing to read of it
+        windows.run.tick();
+        ++summary.dispatched;
+        continue;
+      }
       if (pictures) paints.hold();
       const DSEvent& next = TheAntColony->eventQueue->pendingEvents->first();
       const char* kind = next.kindText();
@@ -151,7 +157,8 @@ RunSummary runColony(const RunOptions& options, std::FILE* trace,
   parts.observers.insert(parts.observers.end(), more.begin(), more.end());
   std::optional<FrameWriter> frames;
   if (!options.framesDirectory.empty()) {
-    frames.emplace(options.framesDirectory, options.every, trace ? &traceOutput : nullptr);
+    frames.emplace(options.framesDirectory, options.every, trace ? &traceOutput : nullptr,
+                   options.workers);
     RunSummary failed;
     if (!frames->prepare(failed.error)) return failed;
     parts.pictureTakers.push_back(&*frames);

@@ -19,7 +19,8 @@ bool JsonSummary::eventDispatched(const DispatchedEvent& event, std::string& err
   return hash_.eventDispatched(event, error);
 }
 
-bool JsonSummary::runEnded(std::string&) {
+bool JsonSummary::runEnded(std::string& error) {
+  if (!hash_.runEnded(error)) return false;
   end_ = countColony(*TheAntColony);
   endTime_ = TheAntColony->eventQueue->currentTime;
   if (!clearTime_ && fieldIsEmpty()) clearTime_ = endTime_;  // nothing was laid out

@@ -17,6 +17,9 @@
 
 class JsonSummary : public RunObserver {
  public:
+  // `workers` threads hash the trace.
+  explicit JsonSummary(unsigned workers) : hash_(workers) {}
+
   bool eventDispatched(const DispatchedEvent& event, std::string& error) override;
   bool runEnded(std::string& error) override;
 

@@ -17,6 +17,7 @@ namespace {
 constexpr long long maxSide = 4096;
 constexpr long long countMax = std::numeric_limits<long long>::max();
 constexpr long long maxFps = 240;
+constexpr long long maxWorkers = 1024;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -247,6 +248,10 @@ class RunTable {
                "shows all the food. The pictures take its size",
                into(o_, takeView)),
         flag("--colour-by-state", "draw each ant in the colour of its state", o_.colourByState),
+        valued("--workers", "N",
+               "threads that encode the frames and hash the trace for the\n"
+               "summary, 1 to 1024 (default: the machine's cores less one)",
+               count("--workers", 1, maxWorkers, o_.workers)),
         valued("--video", "FILE",
                "encode the colony window as a video while the run goes; the\n"
                "extension chooses it: .mp4 (H.264), .webm (VP9), .gif (the\n"

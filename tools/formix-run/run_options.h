@@ -10,6 +10,7 @@
 #include "antmodel/model_parameters.h"
 #include "tools/formix-run/plane_view.h"
 #include "tools/formix-run/video_options.h"
+#include "tools/formix-run/worker_pool.h"
 
 // The event limit of a run that stops by simulated time or by clearing, unless --events is given.
 inline constexpr std::uint64_t unlimitedEvents = UINT64_MAX;
@@ -23,6 +24,8 @@ struct RunOptions {
   bool trace = false;
   std::string framesDirectory;  // empty: no frames
   std::uint64_t every = 1;      // ticks between two frames
+  // Threads that encode the frames, and that hash the trace for the summary.
+  unsigned workers = WorkerPool::spareCores();
   // Client size of the colony window; unset: its area at the initial placement.
   std::optional<int> width, height;
   // The part of the plane the pictures show, which sets the size; unset: the

@@ -1,20 +1,136 @@
 #include "tools/formix-run/trace_hash.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <utility>
 
-std::uint64_t fnv1a64(std::string_view bytes, std::uint64_t hash) {
-  constexpr std::uint64_t prime = 0x100000001B3u;
-  for (const char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * prime;
-  return hash;
+#include "platform/crt/fatal.h"
+
+namespace {
+
+std::string linesOf(const std::vector<TraceFields>& lines) {
+  std::string text(lines.size() * traceLineRoom, '\0');
+  char* out = text.data();
+  for (const TraceFields& fields : lines) out = writeTraceLine(out, fields);
+  text.resize(static_cast<std::size_t>(out - text.data()));
+  return text;
 }
 
-std::string hexDigits(std::uint64_t value) {
-  char digits[17];
-  std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(value));
-  return digits;
+}  // namespace
+
+struct TraceHash::Batch {
+  std::shared_ptr<const std::string> text;  // once written
+  std::optional<LowByteMap> map;
+  std::optional<FnvPart> part;  // once hashed
+};
+
+TraceHash::TraceHash(unsigned workers)
+    : workers_(std::max(workers, 1u)), lowByte_(static_cast<std::uint8_t>(hash_)) {
+  lines_.reserve(batchLines);
 }
+
+TraceHash::~TraceHash() = default;
 
 bool TraceHash::eventDispatched(const DispatchedEvent& event, std::string&) {
-  hash_ = fnv1a64(event.trace->of(event), hash_);
+  lines_.push_back(TraceFields::of(event.time, event.kind, event.receiver));
+  if (lines_.size() == batchLines) submit();
   return true;
+}
+
+bool TraceHash::runEnded(std::string&) {
+  if (!pool_) {  // a short run: no worker was needed
+    hash_ = fnv1a64(linesOf(lines_), hash_);
+    lines_.clear();
+    return true;
+  }
+  if (!lines_.empty()) submit();
+  join(true);
+  return true;
+}
+
+void TraceHash::submit() {
+  if (!pool_) pool_.emplace(workers_);
+  auto batch = std::make_shared<Batch>();
+  {
+    std::lock_guard lock(mutex_);
+    batches_.push_back(batch);
+  }
+  pool_->run(
+      [this, batch, lines = std::move(lines_)]() mutable { write(batch, std::move(lines)); });
+  lines_ = {};
+  {
+    std::lock_guard lock(mutex_);
+    if (!spareLines_.empty()) {
+      lines_ = std::move(spareLines_.back());
+      spareLines_.pop_back();
+    }
+  }
+  lines_.reserve(batchLines);
+  join(false);
+}
+
+// When the batches before are hashed, the low byte this one begins with is
+// known, and hashing it tells the next one's. When they are not, the map of
+// low bytes lets the next one begin as soon as this one's low byte is known,
+// without waiting for its hash: so the batches are hashed side by side when
+// the workers are many, and the map is not made when they keep up anyway.
+void TraceHash::write(const std::shared_ptr<Batch>& batch, std::vector<TraceFields> lines) {
+  auto text = std::make_shared<const std::string>(linesOf(lines));
+  lines.clear();
+  std::unique_lock lock(mutex_);
+  spareLines_.push_back(std::move(lines));
+  batch->text = text;
+  if (handed_ < batches_.size() && batches_[handed_] == batch && lowByte_) {
+    const std::uint8_t lowByte = *lowByte_;
+    lowByte_.reset();
+    ++handed_;
+    lock.unlock();
+    hash(batch, lowByte);
+    return;
+  }
+  lock.unlock();
+  const LowByteMap map = lowByteMap(*text);
+  lock.lock();
+  batch->map = map;
+  handWhatCanBeHashed();
+}
+
+void TraceHash::hash(const std::shared_ptr<Batch>& batch, std::uint8_t lowByte) {
+  const FnvPart part = FnvPart::of(*batch->text, lowByte);
+  std::lock_guard lock(mutex_);
+  batch->part = part;
+  const auto at = static_cast<std::size_t>(std::find(batches_.begin(), batches_.end(), batch) -
+                                           batches_.begin());
+  if (at + 1 == handed_ && !lowByte_) {  // the next one waits for this one's low byte
+    lowByte_ = static_cast<std::uint8_t>(part.fromLowByte);
+    handWhatCanBeHashed();
+  }
+  hashed_.notify_all();
+}
+
+void TraceHash::handWhatCanBeHashed() {
+  while (lowByte_ && handed_ < batches_.size() && batches_[handed_]->text) {
+    std::shared_ptr<Batch> batch = batches_[handed_++];
+    const std::uint8_t lowByte = *lowByte_;
+    if (batch->map)
+      lowByte_ = (*batch->map)[lowByte];
+    else
+      lowByte_.reset();  // known when this one is hashed
+    pool_->run([this, batch, lowByte] { hash(batch, lowByte); });
+  }
+}
+
+void TraceHash::join(bool all) {
+  const std::size_t inFlightLimit = 2 * static_cast<std::size_t>(workers_);
+  std::unique_lock lock(mutex_);
+  while (!batches_.empty()) {
+    if (!batches_.front()->part) {
+      if (!all && batches_.size() <= inFlightLimit) return;
+      hashed_.wait(lock, [this] { return batches_.front()->part.has_value(); });
+    }
+    const FnvPart part = *batches_.front()->part;
+    ASSERT_HERE(part.lowByte == static_cast<std::uint8_t>(hash_));
+    hash_ = part.after(hash_);
+    batches_.pop_front();
+    --handed_;
+  }
 }

@@ -16,29 +16,40 @@ char* writeText(char* out, const char* text, std::size_t limit) {
 
 }  // namespace
 
-std::string_view TraceLine::format(double time, const char* kind, DSSimulatedObject& receiver) {
-  if (receiver.isA() != classDSAnt) return {};
-  const DSAnt& ant = asAnt(&receiver);
-  // Kind and name are short; the numbers take at most 32 characters each.
+TraceFields TraceFields::of(double time, const char* kind, const DSSimulatedObject& receiver) {
+  if (receiver.isA() != classDSAnt) return {time, kind, nullptr, 0.0, 0.0, 0.0, 0, false};
+  const DSAnt& ant = static_cast<const DSAnt&>(receiver);
+  return {time,          kind,      &ant,      ant.position.x(), ant.position.y(),
+          ant.direction, ant.state, ant.active};
+}
+
+char* writeTraceLine(char* out, const TraceFields& fields) {
+  if (fields.ant == nullptr) return out;
+  // Kind and name are short; a number takes at most 24 characters, and
+  // writtenNumberRoom as it is written.
   constexpr std::size_t textLimit = 128;
-  char* out = text_;
-  out = writeGeneral17(out, time);
+  out = writeGeneral17(out, fields.time);
   *out++ = ' ';
-  out = writeText(out, kind, textLimit);
+  out = writeText(out, fields.kind, textLimit);
   *out++ = ' ';
-  out = writeText(out, ant.name->c_str(), textLimit);
+  out = writeText(out, fields.ant->name->c_str(), textLimit);
   *out++ = ' ';
-  out = writeGeneral17(out, ant.position->x());
+  out = writeGeneral17(out, fields.x);
   *out++ = ' ';
-  out = writeGeneral17(out, ant.position->y());
+  out = writeGeneral17(out, fields.y);
   *out++ = ' ';
-  out = writeGeneral17(out, ant.direction);
+  out = writeGeneral17(out, fields.direction);
   *out++ = ' ';
-  out = writeDecimal(out, ant.state);
+  out = writeDecimal(out, fields.state);
   *out++ = ' ';
-  *out++ = ant.active ? '1' : '0';
+  *out++ = fields.active ? '1' : '0';
   *out++ = '\n';
-  return {text_, static_cast<std::size_t>(out - text_)};
+  return out;
+}
+
+std::string_view TraceLine::format(double time, const char* kind, DSSimulatedObject& receiver) {
+  const char* end = writeTraceLine(text_, TraceFields::of(time, kind, receiver));
+  return {text_, static_cast<std::size_t>(end - text_)};
 }
 
 std::string_view TraceLine::of(const DispatchedEvent& event) {

@@ -50,7 +50,7 @@ OverlayFacts overlayFactsAt(double time) {
   for (const classlib::Association& pair : *TheAntColony->simulatedObjects) {
     const DSAnt& ant = asAnt(&pair.value());
     ++facts.ants;
-    facts.antsOut += ant.active && (ant.position->x() != 0.0 || ant.position->y() != 0.0);
+    facts.antsOut += ant.active && (ant.position.x() != 0.0 || ant.position.y() != 0.0);
   }
   return facts;
 }

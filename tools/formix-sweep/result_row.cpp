@@ -24,7 +24,9 @@ std::string secondsText(double seconds) {
 std::vector<std::string> formixRunWords(const DesignRun& run, const std::string& seriesPath,
                                         std::optional<double> seriesEvery) {
   std::vector<std::string> words = run.arguments();
-  words.insert(words.end(), {"--summary", "json"});
+  // The sweep's runs share the cores: each hashes its trace on one thread
+  // beside its own, rather than on all.
+  words.insert(words.end(), {"--summary", "json", "--workers", "1"});
   if (seriesEvery)
     words.insert(words.end(),
                  {"--series", seriesPath, "--series-every", shortestText(*seriesEvery)});

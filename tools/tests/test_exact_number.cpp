@@ -54,6 +54,11 @@ std::vector<double> awkwardValues() {
                   {power, std::nextafter(power, 0.0), std::nextafter(power, DBL_MAX), -power});
   }
   for (int integer = -1000; integer <= 1000; ++integer) values.push_back(integer);
+  // Ties at the seventeenth digit, which go to the even neighbour.
+  for (const double whole : {1234567890123456.0, 1000000000000000.0, 2251799813685247.0})
+    for (const double quarter : {0.25, 0.75})
+      values.insert(values.end(), {whole + quarter, -(whole + quarter)});
+  for (int i = 1; i < 40; ++i) values.push_back(std::ldexp(12345678901234567.0, -i));
   return values;
 }
 

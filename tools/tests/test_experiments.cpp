@@ -76,7 +76,7 @@ TEST(JsonSummary, TellsTheRunItReplaces) {
   char hash[17];
   std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(fnv1a(trace)));
   EXPECT_EQ(summary["trace_hash"], hash);
-  // Printed and hashed in one run, each line is formatted once for both.
+  // Printed and hashed in one run, the hash is the printed trace's.
   const ProgramRun both = runDriver(concat({{"--trace"}, options, {"--summary", "json"}}));
   const std::size_t summaryLine = both.output.rfind('\n', both.output.size() - 2) + 1;
   EXPECT_EQ(both.output.substr(0, summaryLine), trace);
@@ -94,6 +94,18 @@ TEST(JsonSummary, TellsTheRunItReplaces) {
   for (const auto& item : summary["ants_by_state"].items())
     ants += item.value().get<std::uint64_t>();
   EXPECT_EQ(ants, 5u);
+}
+
+// A run of many batches is hashed in parts on the workers, joined in order:
+// however many workers there are, the hash is the whole trace's.
+TEST(JsonSummary, TheHashOfALongRunIsTheTracesWhateverTheWorkers) {
+  const Words options = {"--events", "30000", "--ants", "40", "--delay", "0.05"};
+  char hash[17];
+  std::snprintf(hash, sizeof hash, "%016llx",
+                static_cast<unsigned long long>(fnv1a(traceOf(options))));
+  for (const char* workers : {"1", "3", "16"})
+    EXPECT_EQ(summaryOf(concat({options, {"--workers", workers}}))["trace_hash"], hash)
+        << workers << " workers";
 }
 
 TEST(JsonSummary, TheDefaultRunBringsEverythingHome) {

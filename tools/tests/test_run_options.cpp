@@ -19,12 +19,37 @@ TEST(RunOptions, DefaultsAndEveryOption) {
   EXPECT_FALSE(none.options.trace);
   EXPECT_FALSE(none.options.parameter("ants"));
 
-  const ParsedOptions all =
-      parse({"--events",      "0",       "--ants",     "-32768", "--good",       "+7",
-             "--bad",         "32767",   "--delay",    "-.5",    "--bad-smell",  "1e-2",
-             "--good-smell",  "0.",      "--max-turn", "1E6",    "--walk-width", "3",
-             "--turn-chance", "0.37",    "--search",   "-1e+0",  "--trace",      "--frames",
-             "out",           "--every", "25",         "--size", "4096x1"});
+  const ParsedOptions all = parse({"--events",
+                                   "0",
+                                   "--ants",
+                                   "-32768",
+                                   "--good",
+                                   "+7",
+                                   "--bad",
+                                   "32767",
+                                   "--delay",
+                                   "-.5",
+                                   "--bad-smell",
+                                   "1e-2",
+                                   "--good-smell",
+                                   "0.",
+                                   "--max-turn",
+                                   "1E6",
+                                   "--walk-width",
+                                   "3",
+                                   "--turn-chance",
+                                   "0.37",
+                                   "--search",
+                                   "-1e+0",
+                                   "--trace",
+                                   "--frames",
+                                   "out",
+                                   "--every",
+                                   "25",
+                                   "--size",
+                                   "4096x1",
+                                   "--workers",
+                                   "3"});
   ASSERT_TRUE(all.error.empty()) << all.error;
   const RunOptions& o = all.options;
   EXPECT_EQ(o.events, 0u);
@@ -41,6 +66,8 @@ TEST(RunOptions, DefaultsAndEveryOption) {
   EXPECT_TRUE(o.trace);
   EXPECT_EQ(o.framesDirectory, "out");
   EXPECT_EQ(o.every, 25u);
+  EXPECT_EQ(o.workers, 3u);
+  EXPECT_EQ(none.options.workers, WorkerPool::spareCores());
   EXPECT_EQ(*o.width, 4096);
   EXPECT_EQ(*o.height, 1);
   EXPECT_EQ(none.options.every, 1u);
@@ -76,6 +103,8 @@ TEST(RunOptions, BadWordsAreRejectedNamingTheOption) {
       {{"--every", "0"}, "--every"},
       {{"--every", "-3"}, "--every"},
       {{"--every", "+-3"}, "--every"},
+      {{"--workers", "0"}, "--workers"},
+      {{"--workers", "1025"}, "--workers"},
       {{"--events", ""}, "--events"},  // empty values are bad values
       {{"--every", ""}, "--every"},
       {{"--ants", "--trace"}, "--ants"},  // the next option is no value

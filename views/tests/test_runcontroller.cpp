@@ -120,18 +120,23 @@ TEST_F(RunTest, EachTickIsOneEventAndOnePaintPass) {
 // What the ticks' paint passes leave on the screen is the picture a full
 // repaint of the same state gives: no figure paints outside its damage box, so
 // nothing is left behind (a pixel left behind stays until the next check).
+// Ticks held in one batch, as a run with a picture every so many events holds
+// them, paint the box around all their damage once, with the same picture.
 TEST_F(RunTest, EveryTickLeavesThePictureOfAFullRepaint) {
   struct Colony {
     std::int16_t ants;
     int events;
+    int ticksPerBatch;
   };
-  for (const Colony colony : {Colony{2, 3000}, Colony{30, 3000}}) {
+  for (const Colony colony : {Colony{2, 3000, 1}, Colony{30, 3000, 1}, Colony{60, 3000, 25}}) {
     numberOfAnts = colony.ants;
     run.start();
     user::RunPending();
     int differing = 0;
     for (int event = 1; event <= colony.events; ++event) {
+      if (event % colony.ticksPerBatch == 1 % colony.ticksPerBatch) window->beginUpdate();
       run.tick();
+      if (event % colony.ticksPerBatch == 0) window->endUpdate();
       if (event % 25 != 0) continue;
       const gdi::Image painted = user::ClientSurface(window->HWindow);
       InvalidateRect(window->HWindow, nullptr, TRUE);
@@ -143,8 +148,9 @@ TEST_F(RunTest, EveryTickLeavesThePictureOfAFullRepaint) {
   }
 }
 
-// With drawing off nothing is painted, yet the animations follow the model as
-// they do with drawing on, and turning drawing on shows the same picture.
+// With drawing off nothing is painted, yet the animations follow the model (if
+// lazily): once drawing is on again, they stand as they do after a run drawn
+// throughout, carried food included, and the window shows the same picture.
 TEST_F(RunTest, WithDrawingOffTheViewsFollowTheModelUnpainted) {
   struct Pose {
     std::int16_t x, y, direction, phase;
@@ -176,29 +182,46 @@ TEST_F(RunTest, WithDrawingOffTheViewsFollowTheModelUnpainted) {
     }
     return indices;
   };
+  // Poses without the carried food's address, and the picture, at each of
+  // several ticks; some ants carry food at some of them.
+  struct Seen {
+    std::vector<Pose> poses;
+    std::vector<int> carried;
+    gdi::Image picture;
+  };
+  const auto seen = [&] {
+    Seen now{poses(), {}, user::ClientSurface(window->HWindow)};
+    now.carried = indexOfCarried(now.poses);
+    for (Pose& pose : now.poses) pose.carried = nullptr;
+    return now;
+  };
   numberOfAnts = 20;
   antStartDelay = 0.1;
+  constexpr std::size_t stretches = 4;
   run.start();
-  ticks(4000);
-  std::vector<Pose> drawn = poses();
-  const std::vector<int> drawnCarried = indexOfCarried(drawn);
-  ASSERT_GT(std::count_if(drawnCarried.begin(), drawnCarried.end(), [](int i) { return i >= 0; }),
-            0);
-  const gdi::Image picture = user::ClientSurface(window->HWindow);
+  std::vector<Seen> drawn;
+  for (std::size_t i = 0; i < stretches; ++i) {
+    ticks(1000);
+    drawn.push_back(seen());
+  }
+  ASSERT_TRUE(std::any_of(drawn.begin(), drawn.end(), [](const Seen& at) {
+    return std::any_of(at.carried.begin(), at.carried.end(), [](int i) { return i >= 0; });
+  }));
   run.stop();
 
   window->setDrawing(false);
   run.start();
-  window->paints = 0;
-  ticks(4000);
-  std::vector<Pose> undrawn = poses();
-  EXPECT_EQ(window->paints, 0);
-  EXPECT_EQ(indexOfCarried(undrawn), drawnCarried);
-  for (Pose& pose : drawn) pose.carried = nullptr;
-  for (Pose& pose : undrawn) pose.carried = nullptr;
-  EXPECT_EQ(undrawn, drawn);
-  window->setDrawing(true);
-  EXPECT_EQ(user::ClientSurface(window->HWindow), picture);
+  for (std::size_t i = 0; i < stretches; ++i) {
+    window->paints = 0;
+    ticks(1000);
+    EXPECT_EQ(window->paints, 0);
+    window->setDrawing(true);
+    const Seen undrawn = seen();
+    EXPECT_EQ(undrawn.carried, drawn[i].carried) << "after " << (i + 1) * 1000 << " ticks";
+    EXPECT_EQ(undrawn.poses, drawn[i].poses) << "after " << (i + 1) * 1000 << " ticks";
+    EXPECT_TRUE(undrawn.picture == drawn[i].picture) << "after " << (i + 1) * 1000 << " ticks";
+    window->setDrawing(false);
+  }
 }
 
 TEST_F(RunTest, APeriodSetWhileStoppedIsUsedByTheNextStart) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/user/headless.h"
+#include "platform/user/paintwhenshown.h"
 #include "platform/user/qt/conversions.h"
 
 namespace user::qt {
@@ -39,12 +40,19 @@ QRectF SurfaceWidget::toLogical(const QRect& pixels) const {
 }
 
 void SurfaceWidget::surfaceChanged(const gdi::Rect& area) {
+  const QRect logical = toLogical(toQRect(area)).toAlignedRect();
+  // The window's paint put off until now, which this very paint shows.
+  if (showing_.contains(logical)) return;
   // One rectangle around it all: cheap to keep, and repainted once a refresh.
-  waiting_ |= toLogical(toQRect(area)).toAlignedRect();
+  waiting_ |= logical;
   pacer_.changed(*this);
 }
 
 void SurfaceWidget::paintEvent(QPaintEvent* event) {
+  // What the window put off painting is painted now, right before it is shown.
+  showing_ = event->region();
+  PaintPutOff(window_);
+  showing_ = QRegion();
   QPainter painter(this);
   const gdi::Image& pixels = ClientSurface(window_);
   // The window's own pixels, shown where they lie: no copy per paint. A

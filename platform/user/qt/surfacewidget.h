@@ -6,9 +6,11 @@
 // factor (at 1.5 one, at 2 two by two), never a blend of neighbours. So at a
 // fractional scale the surface has more pixels than the widget has logical
 // ones, and the window sees that size as its client area. Changes reach the
-// screen at most once per display refresh.
+// screen at most once per display refresh; a paint the window put off until
+// then runs right before.
 
 #include <QRect>
+#include <QRegion>
 #include <QWidget>
 
 #include "platform/gdi/geometry.h"
@@ -39,7 +41,8 @@ class SurfaceWidget : public QWidget {
   [[nodiscard]] QRectF toLogical(const QRect& pixels) const;
 
   HWND window_;
-  QRect waiting_;  // what changed, in logical pixels, not yet asked to be painted
+  QRect waiting_;    // what changed, in logical pixels, not yet asked to be painted
+  QRegion showing_;  // while a paint event runs: the area it shows
   RefreshPacer pacer_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/user/headless.h"
 #include "platform/user/menu.h"
+#include "platform/user/paintwhenshown.h"
 #include "platform/user/user.h"
 #include "platform/user/web/dom.h"
 #include "platform/user/web/webpresentation.h"
@@ -91,6 +92,9 @@ void DomPresenter::showSurface(const Window& w) {
 }
 
 void DomPresenter::flush() {
+  // What the window put off painting is painted now, right before it is shown
+  // (it may mark the surface again, which this flush then shows).
+  if (pending_ & surface) PaintPutOff(window_);
   const Window* found = Find(window_);
   if (!found) return;
   const Window& w = *found;

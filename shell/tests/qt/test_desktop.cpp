@@ -13,6 +13,9 @@
 #include <QTimer>
 
 #include "kernel/dseventqueue.h"
+#include "platform/user/headless.h"
+#include "platform/user/paintwhenshown.h"
+#include "platform/user/user.h"
 #include "shell/tests/qt/desktop_fixture.h"
 #include "views/sim.h"
 
@@ -118,6 +121,54 @@ TEST_F(Desktop, AtZeroMillisecondsTheProgramStaysResponsive) {
   EXPECT_EQ(sub->pos(), QPoint(120, 100));
   click(control(), 102);
   EXPECT_EQ(formix.runState(), paused);
+}
+
+// At 0 ms the colony window paints what the ticks changed once per display
+// refresh, right before its surface is shown: each time, what is shown is a
+// full repaint of the colony as it stands, as if every tick had painted.
+TEST_F(Desktop, AtZeroMillisecondsEachRefreshShowsTheColonyAsItStands) {
+  numberOfAnts = 120;
+  antStartDelay = 0.0;
+  const HWND colony = frame().colonyWindow->HWindow;
+  QWidget* surface = widget<QMdiSubWindow>(colony)->widget();
+  ASSERT_NE(surface, nullptr);
+  struct Refreshes : QObject {
+    HWND colony;
+    int shown = 0;
+    int differing = 0;
+    std::vector<double> times;  // the run's simulated time at each
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() != QEvent::Paint || TheAntColony == nullptr) return false;
+      user::PaintPutOff(colony);  // what the widget is about to do itself
+      const gdi::Image shownPicture = user::ClientSurface(colony);
+      InvalidateRect(colony, nullptr, FALSE);
+      UpdateWindow(colony);  // every animation drawn afresh
+      differing += user::ClientSurface(colony) != shownPicture;
+      times.push_back(TheAntColony->eventQueue->currentTime);
+      ++shown;
+      return false;
+    }
+  } refreshes;
+  refreshes.colony = colony;
+  surface->installEventFilter(&refreshes);
+  click(control(), 101);
+  formix.setClockPeriod(0);
+  // Each refresh repaints the whole colony once more: slow under the sanitizers.
+  constexpr int refreshCount = 25;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return refreshes.shown >= refreshCount; }, 6 * patience));
+  surface->removeEventFilter(&refreshes);
+  // Another period paints every tick again, and what waited is painted at once.
+  formix.setClockPeriod(40);
+  const gdi::Image waited = user::ClientSurface(colony);
+  InvalidateRect(colony, nullptr, FALSE);
+  UpdateWindow(colony);
+  EXPECT_TRUE(user::ClientSurface(colony) == waited);
+  click(control(), 103);
+  EXPECT_EQ(refreshes.differing, 0) << "of " << refreshes.shown << " refreshes";
+  // Many ticks went by between refreshes: every ant stepped twice at least
+  // (a step every ninth of a second), 240 ticks or more for the 25 refreshes.
+  ASSERT_GE(refreshes.times.size(), 2u);
+  EXPECT_GT(refreshes.times.back() - refreshes.times.front(), 2.0 / 9.0);
 }
 
 TEST_F(Desktop, AHugeColonyRunsAndTheProgramStillAnswers) {
