@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "antmodel/model_parameters.h"
-#include "tools/formix-run/exact_number.h"
+#include "tools/common/exact_number.h"
 
 namespace {
 

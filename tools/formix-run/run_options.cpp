@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/command_line/option_table.h"
-#include "tools/formix-run/exact_number.h"
-#include "tools/formix-run/option_words.h"
+#include "tools/common/exact_number.h"
+#include "tools/common/option_words.h"
 
 namespace {
 

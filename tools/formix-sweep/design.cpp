@@ -8,10 +8,10 @@
 #include <sstream>
 
 #include "kernel/dsrg.h"
+#include "tools/common/exact_number.h"
+#include "tools/common/fnv1a.h"
 #include "tools/common/regular_file.h"
 #include "tools/common/run_names.h"
-#include "tools/formix-run/exact_number.h"
-#include "tools/formix-run/fnv1a.h"
 #include "tools/formix-run/run_parameters.h"
 #include "tools/formix-sweep/csv.h"
 #include "tools/formix-sweep/sobol_sequence.h"

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "tools/common/progress_bar.h"
-#include "tools/formix-run/stop_signals.h"
+#include "tools/common/stop_signals.h"
 #include "tools/formix-sweep/folder_design.h"
 #include "tools/formix-sweep/folder_lock.h"
 #include "tools/formix-sweep/result_row.h"

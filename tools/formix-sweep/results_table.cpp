@@ -5,7 +5,7 @@
 #include <map>
 #include <optional>
 
-#include "tools/formix-run/exact_number.h"
+#include "tools/common/exact_number.h"
 #include "tools/formix-sweep/csv.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <set>
 #include <thread>
 
+#include "tools/common/exact_number.h"
 #include "tools/common/progress_bar.h"
+#include "tools/common/stop_signals.h"
 #include "tools/common/whole_file.h"
-#include "tools/formix-run/exact_number.h"
-#include "tools/formix-run/stop_signals.h"
 #include "tools/formix-sweep/folder_design.h"
 #include "tools/formix-sweep/folder_lock.h"
 #include "tools/formix-sweep/merge_tasks.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "tools/common/message_text.h"
-#include "tools/formix-run/stop_signals.h"
+#include "tools/common/stop_signals.h"
 
 int failWith(const std::string& message) {
   note(message);

@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "platform/command_line/option_table.h"
+#include "tools/common/option_words.h"
 #include "tools/common/run_names.h"
 #include "tools/common/wrapped_text.h"
-#include "tools/formix-run/option_words.h"
 #include "tools/formix-run/run_options.h"
 
 namespace {

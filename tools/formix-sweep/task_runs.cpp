@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <map>
 
-#include "tools/formix-run/stop_signals.h"
+#include "tools/common/stop_signals.h"
 #include "tools/formix-sweep/folder_design.h"
 #include "tools/formix-sweep/result_row.h"
 #include "tools/formix-sweep/results_file.h"
