@@ -10,6 +10,7 @@
 
 #include "platform/command_line/option_table.h"
 #include "tools/common/exact_number.h"
+#include "tools/common/option_takers.h"
 #include "tools/common/option_words.h"
 
 namespace {
@@ -33,32 +34,9 @@ std::string boundText(double value) {
 }
 
 using command_line::Option;
-using Taker = std::function<bool(const std::string& value, std::string& error)>;
-
-Option valued(const std::string& name, std::string valueName, std::string help, Taker take) {
-  return command_line::valued(name, std::move(valueName), std::move(help),
-                              [take](std::string_view value, std::string& error) {
-                                return take(std::string(value), error);
-                              });
-}
-
-// A whole number from `low` to `high` into `target`.
-template <typename T>
-Taker count(const std::string& option, long long low, long long high, T& target) {
-  return [option, low, high, &target](const std::string& value, std::string& error) {
-    const auto parsed = countIn(value, low, high);
-    if (!parsed) error = notACount(option, value, low, high);
-    if (parsed) target = static_cast<T>(*parsed);
-    return parsed.has_value();
-  };
-}
-
-template <typename T>
-Taker count(const std::string& option, long long low, long long high, std::optional<T>& target) {
-  return [option, low, high, &target](const std::string& value, std::string& error) {
-    return count(option, low, high, target.emplace())(value, error) || (target.reset(), false);
-  };
-}
+using tool_options::count;
+using tool_options::Taker;
+using tool_options::valued;
 
 // A real from `low` (written `lowText`) to 1e6.
 Taker realFrom(const std::string& option, double low, const char* lowText,

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/command_line/option_table.h"
+#include "tools/common/option_takers.h"
 #include "tools/common/option_words.h"
 #include "tools/common/run_names.h"
 #include "tools/common/wrapped_text.h"
@@ -21,25 +22,9 @@ std::optional<SampleMethod> sampleMethodNamed(std::string_view name) {
 constexpr long long countMax = 0x7FFFFFFFFFFFFFFF;
 
 using command_line::Option;
-using Taker = std::function<bool(const std::string& value, std::string& error)>;
-
-Option valued(const std::string& name, std::string valueName, std::string help, Taker take) {
-  return command_line::valued(name, std::move(valueName), std::move(help),
-                              [take](std::string_view value, std::string& error) {
-                                return take(std::string(value), error);
-                              });
-}
-
-// A whole number from `low` to `high`, with formix-run's message when it is none.
-Taker count(const std::string& option, long long low, long long high,
-            std::optional<std::uint64_t>& target) {
-  return [option, low, high, &target](const std::string& value, std::string& error) {
-    const auto parsed = countIn(value, low, high);
-    if (!parsed) error = notACount(option, value, low, high);
-    if (parsed) target = static_cast<std::uint64_t>(*parsed);
-    return parsed.has_value();
-  };
-}
+using tool_options::count;
+using tool_options::Taker;
+using tool_options::valued;
 
 // The value as formix-run takes it, with formix-run's own message when it does not.
 bool runValue(const std::string& option, const std::string& value, std::string& error) {
