@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <future>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -170,6 +172,19 @@ TEST(RunOptions, HelpNamesTheModelsOwnDefaults) {
   for (const char* text : {"number of ants (default 2)", "(default 0.5235987755982988)",
                            "good food items (default 10)", "(default 0.0125)"})
     EXPECT_NE(help.find(text), std::string::npos) << text;
+}
+
+// A submitted task's future holds its answer or what it threw, in the order
+// the tasks were handed in, with workers and without.
+TEST(WorkerPool, SubmitAnswersEachTasksResultOrFailure) {
+  for (const unsigned workers : {1u, 4u}) {
+    WorkerPool pool(workers);
+    std::vector<std::future<int>> answers;
+    for (int i = 0; i < 20; ++i) answers.push_back(pool.submit([i] { return i * i; }));
+    auto failing = pool.submit([]() -> int { throw std::runtime_error("no room"); });
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(answers[static_cast<std::size_t>(i)].get(), i * i);
+    EXPECT_THROW(failing.get(), std::runtime_error);
+  }
 }
 
 }  // namespace
