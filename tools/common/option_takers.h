@@ -14,6 +14,11 @@ namespace tool_options {
 
 using Taker = std::function<bool(const std::string& value, std::string& error)>;
 
+// The words as formix-run and formix-sweep read them: a value missing at the
+// end or looking like the next option is "OPTION: missing value ...", and an
+// unknown option is named, escaped, with a pointer to --help.
+[[nodiscard]] command_line::Grammar toolGrammar();
+
 // An option whose value `take` takes.
 [[nodiscard]] command_line::Option valued(const std::string& name, std::string valueName,
                                           std::string help, Taker take);

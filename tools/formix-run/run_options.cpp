@@ -172,17 +172,7 @@ class RunTable {
   [[nodiscard]] command_line::OptionTable table() const {
     command_line::OptionTable table;
     table.groups = {{{}, {events()}}, {{}, modelOptions(o_)}, {{}, pictures()}, {{}, ends()}};
-    table.grammar.missingValue = [](std::string_view name) {
-      return std::string(name) + ": missing value";
-    };
-    table.grammar.refusesValue = [](std::string_view name, std::string_view next,
-                                    std::string& error) {
-      if (looksLikeOption(next)) error = optionForValue(std::string(name), next);
-      return looksLikeOption(next);
-    };
-    table.grammar.unknownOption = [](std::string_view word) {
-      return escaped(word) + ": unknown option (see --help)";
-    };
+    table.grammar = tool_options::toolGrammar();
     table.helpColumn = 20;
     table.helpGap = 1;
     return table;

@@ -47,18 +47,8 @@ class SweepTable {
                     {fixedForm, designOptions()},
                     {"\nActions:\n", actions()}};
     for (const char* name : runParameterNames()) table.groups[2].options.push_back(fixed(name));
-    table.grammar.missingValue = [](std::string_view name) {
-      return std::string(name) + ": missing value";
-    };
-    table.grammar.refusesValue = [](std::string_view name, std::string_view next,
-                                    std::string& error) {
-      if (looksLikeOption(next)) error = optionForValue(std::string(name), next);
-      return looksLikeOption(next);
-    };
+    table.grammar = tool_options::toolGrammar();
     table.grammar.isOption = [](std::string_view word) { return word.starts_with("-"); };
-    table.grammar.unknownOption = [](std::string_view word) {
-      return escaped(word) + ": unknown option (see --help)";
-    };
     table.grammar.operand = [this](std::string_view word, std::string& error) {
       if (!o_.path.empty()) error = escaped(word) + ": a second design or directory (see --help)";
       if (o_.path.empty()) o_.path = word;
