@@ -32,8 +32,8 @@ constexpr std::uint64_t eventsPerRun = 300000;
 RunOptions colonyOptions(benchmark::State& state) {
   RunOptions options;
   options.events = eventsPerRun;
-  options.ants = static_cast<std::int16_t>(state.range(0));
-  options.delay = static_cast<double>(state.range(1)) / 1000.0;
+  options.parameter("ants") = static_cast<double>(state.range(0));
+  options.parameter("delay") = static_cast<double>(state.range(1)) / 1000.0;
   return options;
 }
 
@@ -116,8 +116,8 @@ void frames(benchmark::State& state) {
   const std::filesystem::path directory =
       std::filesystem::temp_directory_path() / "formix-driver-bench-cores";
   RunOptions options;
-  options.ants = static_cast<std::int16_t>(state.range(1));
-  options.delay = static_cast<double>(state.range(2)) / 1000.0;
+  options.parameter("ants") = static_cast<double>(state.range(1));
+  options.parameter("delay") = static_cast<double>(state.range(2)) / 1000.0;
   constexpr std::uint64_t frameCount = 600;
   options.events = warmUp + frameCount;
   double seconds = 0.0;
@@ -151,7 +151,7 @@ BENCHMARK(frames)
 
 void setUp(benchmark::State& state) {
   RunOptions options;
-  options.good = options.bad = static_cast<std::int16_t>(state.range(0));
+  options.parameter("good") = options.parameter("bad") = static_cast<double>(state.range(0));
   applyParameters(options);
   HeadlessWindows windows(std::nullopt, std::nullopt);
   windows.colonyWindow().setDrawing(state.range(1) != 0);

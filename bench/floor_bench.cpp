@@ -77,8 +77,8 @@ double wallSeconds() {
 RunOptions optionsOf(const Colony& c, std::uint64_t events, bool summary) {
   RunOptions options;
   options.events = events;
-  options.ants = static_cast<std::int16_t>(c.ants);
-  options.delay = c.delay;
+  options.parameter("ants") = static_cast<double>(c.ants);
+  options.parameter("delay") = c.delay;
   options.jsonSummary = summary;
   if (const char* workers = std::getenv("FLOOR_WORKERS"))
     options.workers = static_cast<unsigned>(std::atoi(workers));

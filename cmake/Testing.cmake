@@ -4,20 +4,11 @@ if(FORMIX_TESTS)
   include(GoogleTest)
 endif()
 
-# GCC 12 finds "potential null pointer dereferences" deep inside the standard
-# library's inlined containers and stream iterators that tests use freely
-# (vector inserts, reading files whole): false alarms in tests only. The
-# programs' own code keeps the warning.
-function(formix_test_warnings target)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${target} PRIVATE -Wno-null-dereference)
-  endif()
-endfunction()
-
 # A GoogleTest executable of SOURCES linked with LIBS.
 function(formix_test_executable name sources libs)
   add_executable(${name} ${sources})
-  formix_test_warnings(${name})
+  # The warnings of tests (cmake/CompilerOptions.cmake).
+  set_target_properties(${name} PROPERTIES FORMIX_TEST ON)
   target_link_libraries(${name} PRIVATE ${libs} GTest::gtest GTest::gtest_main GTest::gmock)
 endfunction()
 

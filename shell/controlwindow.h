@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/owl/window.h"
+#include "views/sim.h"
 
 class TDSControlWindow : public TWindow {
  public:
@@ -10,7 +11,7 @@ class TDSControlWindow : public TWindow {
   static constexpr int pauseId = 102;
   static constexpr int stopId = 103;
   static constexpr int periodId = 104;
-  static constexpr int timeLineId = 105;
+  static constexpr int timeLineId = timeLineItem;
   static constexpr int width = 200;
   static constexpr int height = 300;
 

@@ -3,14 +3,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <string_view>
 
+#include "platform/process/child_start.h"
 #include "testing/temporary_folder.h"
 
 extern char** environ;
@@ -39,14 +38,6 @@ std::vector<std::string> programEnvironment(const std::vector<std::string>& envi
     if (!isDeviceVariable(*e) && !named(*e, replaced)) entries.emplace_back(*e);
   entries.insert(entries.end(), environment.begin(), environment.end());
   return entries;
-}
-
-// The argument or environment vector of the strings, which it must not outlive.
-std::vector<char*> pointersTo(std::vector<std::string>& strings) {
-  std::vector<char*> pointers;
-  for (auto& s : strings) pointers.push_back(s.data());
-  pointers.push_back(nullptr);
-  return pointers;
 }
 
 // A pipe whose ends are closed on exec and at the end of its scope.
@@ -78,78 +69,6 @@ class Pipe {
   }
   int reading_ = -1;
   int writing_ = -1;
-};
-
-// The new program's standard descriptors.
-class FileActions {
- public:
-  FileActions() { posix_spawn_file_actions_init(&actions_); }
-  ~FileActions() { posix_spawn_file_actions_destroy(&actions_); }
-  FileActions(const FileActions&) = delete;
-  FileActions& operator=(const FileActions&) = delete;
-
-  void open(int fd, const std::string& path, int flags) {
-    posix_spawn_file_actions_addopen(&actions_, fd, path.c_str(), flags, 0600);
-  }
-  void duplicate(int from, int to) { posix_spawn_file_actions_adddup2(&actions_, from, to); }
-  void close(int fd) { posix_spawn_file_actions_addclose(&actions_, fd); }
-  void changeFolder(const std::string& path) {
-    posix_spawn_file_actions_addchdir_np(&actions_, path.c_str());
-  }
-  [[nodiscard]] const posix_spawn_file_actions_t* get() const { return &actions_; }
-
- private:
-  posix_spawn_file_actions_t actions_;
-};
-
-// A group of its own, so that a hung program goes with all it started; no
-// signal blocked or ignored that this process happens to block or ignore, as
-// a program started from a shell has them.
-class SpawnAttributes {
- public:
-  SpawnAttributes() {
-    posix_spawnattr_init(&attributes_);
-    posix_spawnattr_setflags(
-        &attributes_, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    posix_spawnattr_setpgroup(&attributes_, 0);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigmask(&attributes_, &none);
-    sigset_t all;
-    sigfillset(&all);
-    posix_spawnattr_setsigdefault(&attributes_, &all);
-  }
-  ~SpawnAttributes() { posix_spawnattr_destroy(&attributes_); }
-  SpawnAttributes(const SpawnAttributes&) = delete;
-  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
-
-  [[nodiscard]] const posix_spawnattr_t* get() const { return &attributes_; }
-
- private:
-  posix_spawnattr_t attributes_;
-};
-
-// posix_spawn cannot limit the new program alone, but the program inherits
-// the limit on file sizes from this process: it is set here while the program
-// starts, and given back at the end of the scope. This process writes nothing
-// meanwhile.
-class InheritedFileSizeLimit {
- public:
-  explicit InheritedFileSizeLimit(std::optional<std::size_t> limit) {
-    if (!limit || ::getrlimit(RLIMIT_FSIZE, &saved_) != 0) return;
-    rlimit lowered = saved_;
-    lowered.rlim_cur = std::min<rlim_t>(*limit, saved_.rlim_max);
-    active_ = ::setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-  }
-  ~InheritedFileSizeLimit() {
-    if (active_) ::setrlimit(RLIMIT_FSIZE, &saved_);
-  }
-  InheritedFileSizeLimit(const InheritedFileSizeLimit&) = delete;
-  InheritedFileSizeLimit& operator=(const InheritedFileSizeLimit&) = delete;
-
- private:
-  bool active_ = false;
-  rlimit saved_{};
 };
 
 struct Stream {
@@ -216,39 +135,30 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
                       const RunConditions& conditions) {
   const TemporaryFolder folder;
   const std::string inputFile = folder.write("input", input);
-  std::vector<std::string> argumentStrings{program};
-  argumentStrings.insert(argumentStrings.end(), arguments.begin(), arguments.end());
-  std::vector<std::string> environmentStrings =
-      programEnvironment(environment, conditions.unsetVariables);
-  const auto argv = pointersTo(argumentStrings);
-  const auto envp = pointersTo(environmentStrings);
+  ChildSetup setup;
+  setup.words = {program};
+  setup.words.insert(setup.words.end(), arguments.begin(), arguments.end());
+  setup.environment = programEnvironment(environment, conditions.unsetVariables);
+  setup.workingFolder = conditions.workingFolder;
+  setup.fileSizeLimit = conditions.fileSizeLimit;
 
   ProgramRun run;
   Pipe output;
   Pipe errors;
   if (!output.open() || !errors.open()) return run;
-  FileActions actions;
-  actions.open(STDIN_FILENO, conditions.inputFile.value_or(inputFile), O_RDONLY);
+  ChildDescriptors& descriptors = setup.descriptors;
+  descriptors.open(STDIN_FILENO, conditions.inputFile.value_or(inputFile), O_RDONLY);
   if (conditions.outputFile)
-    actions.open(STDOUT_FILENO, *conditions.outputFile, O_WRONLY | O_CREAT | O_TRUNC);
+    descriptors.open(STDOUT_FILENO, *conditions.outputFile, O_WRONLY | O_CREAT | O_TRUNC);
   else
-    actions.duplicate(output.writing(), STDOUT_FILENO);
-  actions.duplicate(errors.writing(), STDERR_FILENO);
-  for (const int fd : conditions.closedDescriptors) actions.close(fd);
-  if (conditions.workingFolder) actions.changeFolder(*conditions.workingFolder);
-  const SpawnAttributes attributes;
+    descriptors.place(output.writing(), STDOUT_FILENO);
+  descriptors.place(errors.writing(), STDERR_FILENO);
+  for (const int fd : conditions.closedDescriptors) descriptors.close(fd);
 
-  pid_t pid = 0;
-  int spawned = 0;
-  {
-    const InheritedFileSizeLimit limit(conditions.fileSizeLimit);
-    const auto spawn = program.find('/') == std::string::npos ? ::posix_spawnp : ::posix_spawn;
-    spawned =
-        spawn(&pid, program.c_str(), actions.get(), attributes.get(), argv.data(), envp.data());
-  }
+  const pid_t pid = startChild(setup).pid;
   output.closeWriting();
   errors.closeWriting();
-  if (spawned != 0) return run;
+  if (pid < 0) return run;
 
   std::vector<Stream> streams;
   if (!conditions.outputFile) streams.push_back({output.reading(), &run.output});

@@ -64,8 +64,7 @@ struct ProgramRun {
 // setting of the developer's reaches a test) plus `environment` ("NAME=VALUE"
 // entries, each in place of this process's variable of that name), every
 // signal at its default disposition and none blocked. Its standard output and
-// error are pipes, which no file size limit reaches. Waits for it to end. Not for several threads
-// at once: a file size limit is handed on through this process's own.
+// error are pipes, which no file size limit reaches. Waits for it to end.
 [[nodiscard]] ProgramRun runProgram(const std::string& program,
                                     const std::vector<std::string>& arguments,
                                     const std::vector<std::string>& environment,

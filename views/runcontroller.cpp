@@ -62,13 +62,17 @@ void DSRunController::setClockPeriod(std::int16_t periodMs) {
   }
 }
 
+bool eventDue(const DSEventQueue& queue) {
+  return !queue.pendingEvents->isEmpty() && queue.running;
+}
+
 void DSRunController::tick() {
   TDSAnimationWindow& window = host.colonyWindow();
   window.beginUpdate();
   // A timer message that was already on its way when the run ended finds no colony.
   if (TheAntColony != nullptr) {
     DSEventQueue& queue = *TheAntColony->eventQueue;
-    if (!queue.pendingEvents->isEmpty() && queue.running) queue.dispatch(queue.nextEvent());
+    if (eventDue(queue)) queue.dispatch(queue.nextEvent());
   }
   window.endUpdate();
 }

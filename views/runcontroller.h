@@ -6,12 +6,16 @@
 
 #include <cstdint>
 
+class DSEventQueue;
 class TDSAnimationWindow;
 class TWindow;
 
 enum DSRunState : std::int16_t { running = 1, paused = 2, stopped = 3 };
 
 // What a run needs of the program that hosts it.
+// Whether a tick dispatches an event: one is pending and the queue runs.
+[[nodiscard]] bool eventDue(const DSEventQueue& queue);
+
 class DSRunHost {
  public:
   virtual ~DSRunHost() = default;

@@ -25,7 +25,6 @@ classlib::Dictionary* GoodFoodAnimations = nullptr;
 namespace {
 
 constexpr const char* module = "SIM";
-constexpr int timeLineItem = 105;
 constexpr std::size_t dictionarySize = 111;
 constexpr std::size_t timeTextSize = 30;
 

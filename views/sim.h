@@ -22,7 +22,10 @@ extern classlib::Dictionary* GoodFoodAnimations;  // good food position -> TDSFo
 // A model direction in radians as the ant figure's drawing direction in degrees.
 [[nodiscard]] std::int16_t drawingDirection(double radians);
 
-// The queue's observer; context: the control window, whose item 105 shows the time.
+// The item of the control window that shows the simulation time.
+inline constexpr int timeLineItem = 105;
+
+// The queue's observer; context: the control window, whose item timeLineItem shows the time.
 void showSimulationTime(void* context, DSEventQueue& queue);
 // Each ant's observer; context: the ant's TDSAntAnimation.
 void updateAntAnimation(void* context, classlib::Object& sender, const char* aspect,

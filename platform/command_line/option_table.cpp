@@ -13,14 +13,14 @@ bool Option::isCalled(std::string_view word) const {
 }
 
 Option flag(std::string name, std::string help, bool& target) {
-  Option option{std::move(name), {}, {}, std::move(help), {}, [&target] { target = true; }, {}};
+  Option option{std::move(name), {}, {}, std::move(help), {}, [&target] { target = true; }, {}, {}};
   return option;
 }
 
 Option valued(std::string name, std::string valueName, std::string help, ValueTaker take,
               std::string missing) {
   return {std::move(name), {}, std::move(valueName), std::move(help),
-          std::move(take), {}, std::move(missing)};
+          std::move(take), {}, std::move(missing),   {}};
 }
 
 const Option* OptionTable::find(std::string_view name) const {
@@ -72,7 +72,12 @@ bool OptionTable::takeWord(int argc, const char* const* argv, int& at, std::stri
     return true;
   }
   const auto value = valueOf(*option, word, argc, argv, at, error);
-  return value && option->take(*value, error);
+  if (!value || !option->take(*value, error)) return false;
+  Option second;
+  if (!option->followedBy || !option->followedBy(*value, second)) return true;
+  const auto secondValue =
+      valueOf(second, Word{second.name, second.name, std::nullopt}, argc, argv, at, error);
+  return secondValue && second.take(*secondValue, error);
 }
 
 // A word that is no option of the table: an operand, or an unknown option.
@@ -102,10 +107,10 @@ std::optional<std::string_view> OptionTable::valueOf(const Option& option, const
 
 namespace {
 
-void appendHelpOf(const Option& option, std::size_t column, std::string& text) {
+void appendHelpOf(const Option& option, std::size_t column, std::size_t gap, std::string& text) {
   std::string lead = "  " + option.name;
   if (option.takesValue()) lead += " " + option.valueName;
-  lead.append(lead.size() + 2 <= column ? column - lead.size() : 2, ' ');
+  lead.append(lead.size() + gap <= column ? column - lead.size() : gap, ' ');
   std::string_view rest = option.help;
   for (bool first = true; !rest.empty(); first = false) {
     const auto end = rest.find('\n');
@@ -123,7 +128,7 @@ std::string OptionTable::help() const {
   for (const OptionGroup& group : groups) {
     text += group.heading;
     for (const Option& option : group.options)
-      if (!option.help.empty()) appendHelpOf(option, helpColumn, text);
+      if (!option.help.empty()) appendHelpOf(option, helpColumn, helpGap, text);
   }
   return text;
 }

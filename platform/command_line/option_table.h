@@ -28,6 +28,10 @@ struct Option {
   // The message when the words end before the value; empty leaves it to the
   // table's grammar.
   std::string missing;
+  // For an option whose value is followed by a second one (formix-sweep's
+  // --sample METHOD N): true with the option that takes the second, named
+  // after the first value for its messages; without it there is none.
+  std::function<bool(std::string_view value, Option& second)> followedBy;
 
   [[nodiscard]] bool takesValue() const { return !valueName.empty(); }
   [[nodiscard]] bool isCalled(std::string_view word) const;
@@ -73,6 +77,7 @@ struct OptionTable {
   std::vector<OptionGroup> groups;
   Grammar grammar;
   std::size_t helpColumn = 0;  // where the option texts of the help begin
+  std::size_t helpGap = 2;     // the fewest blanks between an option and its text
 
   // Reads argv[1..argc-1] into the options' targets, stopping at the first
   // word refused; false then, with its message in `error`.

@@ -4,46 +4,26 @@
 #include <cmath>
 #include <vector>
 
-#include "antmodel/dsant.h"
-#include "antmodel/dsantcol.h"
-#include "tools/formix-run/exact_number.h"
+#include "antmodel/model_parameters.h"
+#include "tools/common/exact_number.h"
 
 namespace {
 
-// The model's parameters under formix-run's names: a count or a real each.
-struct Parameter {
-  const char* name;
-  std::int16_t* count;
-  double* real;
-};
-
-const std::array<Parameter, 10> parameters{{
-    {"ants", &numberOfAnts, nullptr},
-    {"delay", nullptr, &antStartDelay},
-    {"good", &numberOfGoodFood, nullptr},
-    {"bad", &numberOfBadFood, nullptr},
-    {"bad-smell", nullptr, &badFoodSmell},
-    {"good-smell", nullptr, &goodFoodSmell},
-    {"max-turn", nullptr, &maxDirectionChange},
-    {"walk-width", nullptr, &walkWidth},
-    {"turn-chance", nullptr, &directionChange},
-    {"search", nullptr, &searchIntensity},
-}};
 constexpr std::string_view seedName = "seed";
 
-std::array<double, parameters.size()> defaults{};
+std::array<double, modelParameterCount> defaults{};
 
-double valueOf(const Parameter& p) { return p.count ? *p.count : *p.real; }
-
-std::string textOf(const Parameter& p) {
-  return p.count ? std::to_string(*p.count) : shortestText(*p.real);
+std::string textOf(const ModelParameter& p) {
+  return p.isCount() ? std::to_string(static_cast<int>(p.current())) : shortestText(p.current());
 }
 
-bool known(std::string_view name) {
-  if (name == seedName) return true;
-  for (const Parameter& p : parameters)
-    if (name == p.name) return true;
-  return false;
+bool known(std::string_view name) { return name == seedName || findModelParameter(name); }
+
+// "ants, delay, ..., seed": what an address may name.
+std::string knownNames() {
+  std::string names;
+  for (const ModelParameter& p : modelParameters) names += std::string(p.name) + ", ";
+  return names + std::string(seedName);
 }
 
 int hexDigit(char c) {
@@ -92,8 +72,7 @@ ColonyAddress readColonyAddress(std::string_view query) {
     const std::string value =
         equals == std::string_view::npos ? "" : decoded(pair.substr(equals + 1));
     if (!known(name)) {
-      address.error = "'" + name + "' is not a parameter of the colony (ants, delay, good, bad, " +
-                      "bad-smell, good-smell, max-turn, walk-width, turn-chance, search, seed)";
+      address.error = "'" + name + "' is not a parameter of the colony (" + knownNames() + ")";
       return address;
     }
     for (const std::string& before : seen)
@@ -118,15 +97,15 @@ ColonyAddress readColonyAddress(std::string_view query) {
 }
 
 void rememberDefaultParameters() {
-  for (std::size_t i = 0; i < parameters.size(); ++i) defaults[i] = valueOf(parameters[i]);
+  for (std::size_t i = 0; i < modelParameterCount; ++i) defaults[i] = modelParameters[i].current();
 }
 
 std::string colonyQuery(std::optional<std::uint64_t> seed) {
   std::string query;
-  for (std::size_t i = 0; i < parameters.size(); ++i) {
-    const Parameter& p = parameters[i];
+  for (std::size_t i = 0; i < modelParameterCount; ++i) {
+    const ModelParameter& p = modelParameters[i];
     // Compared bit for bit: -0 is not 0 to the model.
-    if (valueOf(p) == defaults[i] && std::signbit(valueOf(p)) == std::signbit(defaults[i]))
+    if (p.current() == defaults[i] && std::signbit(p.current()) == std::signbit(defaults[i]))
       continue;
     query += query.empty() ? '?' : '&';
     query += std::string(p.name) + "=" + textOf(p);

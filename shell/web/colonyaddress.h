@@ -1,4 +1,4 @@
-// A colony as a link: the ten parameters of the model and a seed in the
+// A colony as a link: the parameters of the model and a seed in the
 // address's query, named as formix-run's options are (?ants=30&seed=5), read
 // by formix-run's own parser and written from the model's values as they are.
 #pragma once

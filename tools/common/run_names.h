@@ -3,16 +3,18 @@
 // summary and the series.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
-inline constexpr std::array<const char*, 12> runParameterNames = {
-    "ants",     "good",       "bad",         "delay",  "bad-smell", "good-smell",
-    "max-turn", "walk-width", "turn-chance", "search", "events",    "until"};
+#include "antmodel/model_parameters.h"
 
-// The parameters that take whole numbers.
-inline constexpr std::array<const char*, 4> countParameterNames = {"ants", "good", "bad", "events"};
+// The model's parameters as the summary and the sweeps list them: the counts,
+// then the reals, each in the table's order.
+[[nodiscard]] const std::vector<const ModelParameter*>& summaryModelParameters();
+
+// The model's parameters in that order, then the run's ends: events and until.
+[[nodiscard]] const std::vector<const char*>& runParameterNames();
 
 // A parameter without a value: formix-run --until-clear.
 inline constexpr const char* untilClearName = "until-clear";
@@ -26,12 +28,7 @@ inline constexpr std::array<const char*, 5> antStateNames = {
     "foraging", "reporting_good_food", "carrying_good_food", "carrying_bad_food",
     "returning_empty"};
 
-[[nodiscard]] inline bool isRunParameter(const std::string& name) {
-  return std::find(runParameterNames.begin(), runParameterNames.end(), name) !=
-         runParameterNames.end();
-}
+[[nodiscard]] bool isRunParameter(const std::string& name);
 
-[[nodiscard]] inline bool isCountParameter(const std::string& name) {
-  return std::find(countParameterNames.begin(), countParameterNames.end(), name) !=
-         countParameterNames.end();
-}
+// A parameter that takes whole numbers: a count of the model's, or events.
+[[nodiscard]] bool isCountParameter(const std::string& name);

@@ -46,3 +46,14 @@ double studentT975(std::size_t freedom) {
          (3 * z7 + 19 * z5 + 17 * z3 - 15 * z) / 384 / (n * n * n) +
          (79 * z9 + 776 * z7 + 1482 * z5 - 1920 * z3 - 945 * z) / 92160 / (n * n * n * n);
 }
+
+MeanAndDeviation meanAndDeviation(const std::vector<double>& values) {
+  const auto n = static_cast<double>(values.size());
+  double sum = 0;
+  for (const double v : values) sum += v;
+  const double mean = sum / n;
+  if (values.size() < 2) return {mean, std::nullopt};
+  double squares = 0;
+  for (const double v : values) squares += (v - mean) * (v - mean);
+  return {mean, std::sqrt(squares / (n - 1))};
+}

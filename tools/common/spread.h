@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 enum class SpreadKind { sd, se, ci95 };
 
@@ -20,3 +21,11 @@ enum class SpreadKind { sd, se, ci95 };
 
 // The 0.975 quantile of Student's t distribution with `freedom` >= 1 degrees.
 [[nodiscard]] double studentT975(std::size_t freedom);
+
+// The mean of some values and their sample standard deviation, none for a
+// single value; in two passes, as exact as doubles allow.
+struct MeanAndDeviation {
+  double mean;
+  std::optional<double> deviation;
+};
+[[nodiscard]] MeanAndDeviation meanAndDeviation(const std::vector<double>& values);

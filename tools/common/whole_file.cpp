@@ -6,7 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <vector>
+
+#include "tools/common/write_all.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -22,6 +23,12 @@ mode_t permissionMask = 022;
 
 std::string reason() { return std::strerror(errno); }
 
+// The folder of `path`, "." for a name alone.
+std::string folderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
 }  // namespace
 
 void WholeFile::learnPermissionMask() {
@@ -36,7 +43,7 @@ void WholeFile::learnPermissionMask() {
 unsigned WholeFile::filePermissions() { return 0666 & ~permissionMask; }
 
 WholeFile::WholeFile(WholeFile&& other) noexcept
-    : path_(std::move(other.path_)), temporary_(std::move(other.temporary_)) {
+    : path_(std::move(other.path_)), sync_(other.sync_), temporary_(std::move(other.temporary_)) {
   other.temporary_.clear();
 }
 
@@ -45,27 +52,19 @@ WholeFile::~WholeFile() {
 }
 
 bool WholeFile::write(std::string_view bytes, std::string& error) {
-  // A hidden name in the same folder, so that the rename cannot cross file systems.
-  const std::size_t slash = path_.rfind('/');
-  const std::string folder = slash == std::string::npos ? "" : path_.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path_ : path_.substr(slash + 1);
-  std::string pattern = folder + "." + name + ".XXXXXX";
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  const int fd = mkstemp(buffer.data());
+  // A hidden name of its own in the same folder, so that the rename cannot
+  // cross file systems and two writers of one name never share a new file.
+  const std::size_t name = path_.rfind('/') + 1;  // 0 for a name alone
+  std::string pattern = path_.substr(0, name) + "." + path_.substr(name) + ".XXXXXX";
+  const int fd = mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) {
     error = reason();
     return false;
   }
-  temporary_ = buffer.data();
-  bool written = fchmod(fd, filePermissions()) == 0;
-  for (std::size_t done = 0; written && done < bytes.size();) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n == 0) errno = EIO;
-    written = n > 0;
-    if (written) done += static_cast<std::size_t>(n);
-  }
+  temporary_ = pattern;
+  // On the disk before it takes the name: a crash leaves the old file or the new one.
+  bool written = fchmod(fd, filePermissions()) == 0 && writeAll(fd, bytes) &&
+                 (sync_ == Sync::left || fsync(fd) == 0);
   if (!written) error = reason();
   if (close(fd) != 0 && written) {
     written = false;
@@ -80,5 +79,12 @@ bool WholeFile::commit(std::string& error) {
     return false;
   }
   temporary_.clear();
-  return true;
+  if (sync_ == Sync::left) return true;
+  // The new name on the disk too. A file system that cannot sync a folder
+  // (EINVAL) keeps names as it keeps them.
+  const int folder = open(folderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const bool synced = folder >= 0 && (fsync(folder) == 0 || errno == EINVAL);
+  if (!synced) error = reason();
+  if (folder >= 0) close(folder);
+  return synced;
 }

@@ -1,6 +1,9 @@
 // A file written whole under its name or not at all: the bytes go to a new
-// file beside it, which takes the name once every byte is written and closed.
-// Until then a file of that name stays as it was.
+// file of its own beside it, which takes the name once every byte is written
+// and on the disk; the new name goes to the disk too. Until then a file of that
+// name stays as it was, also through a crash of the machine. Files written by
+// the thousand (frames) may leave the disk to the system: a crash may then
+// lose the last of them.
 #pragma once
 
 #include <string>
@@ -13,7 +16,11 @@ class WholeFile {
   // The permissions a new file is given: 0666 less the mask.
   [[nodiscard]] static unsigned filePermissions();
 
-  explicit WholeFile(std::string path) : path_(std::move(path)) {}
+  // Whether the file and its name go to the disk before `commit` answers.
+  enum class Sync { onDisk, left };
+
+  explicit WholeFile(std::string path, Sync sync = Sync::onDisk)
+      : path_(std::move(path)), sync_(sync) {}
   ~WholeFile();  // removes the new file unless it took the name
   WholeFile(const WholeFile&) = delete;
   WholeFile& operator=(const WholeFile&) = delete;
@@ -29,5 +36,6 @@ class WholeFile {
 
  private:
   std::string path_;
+  Sync sync_;
   std::string temporary_;  // empty: none made, or it took the name
 };

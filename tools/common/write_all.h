@@ -1,5 +1,6 @@
 // Writing every byte to a descriptor, through writes that the system cuts
-// short or a signal interrupts.
+// short or a signal interrupts, and through a descriptor set non-blocking
+// (by whoever shares it), which is waited for until it takes more.
 #pragma once
 
 #include <cstddef>

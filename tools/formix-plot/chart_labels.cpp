@@ -2,14 +2,7 @@
 
 #include <map>
 
-namespace {
-
-QString lookUp(const std::map<std::string, const char*>& labels, const std::string& name) {
-  const auto it = labels.find(name);
-  return it != labels.end() ? QString(it->second) : columnLabel(name);
-}
-
-}  // namespace
+#include "antmodel/model_parameters.h"
 
 QString columnLabel(const std::string& name) {
   if (name == "good_left") return "good food left";
@@ -19,18 +12,10 @@ QString columnLabel(const std::string& name) {
 }
 
 QString parameterLabel(const std::string& name) {
-  static const std::map<std::string, const char*> labels{
-      {"good", "good food items"},
-      {"bad", "bad food items"},
-      {"delay", "start delay (simulated s)"},
-      {"bad-smell", "smell radius for bad food"},
-      {"good-smell", "smell radius for good food"},
-      {"max-turn", "largest turn (rad)"},
-      {"walk-width", "walk width"},
-      {"turn-chance", "chance of a turn"},
-      {"search", "search chance"},
-  };
-  return lookUp(labels, name);
+  const ModelParameter* p = findModelParameter(name);
+  if (!p) return columnLabel(name);
+  const std::string unit = *p->unit ? std::string(" (") + p->unit + ")" : "";
+  return QString::fromStdString(p->label + unit);
 }
 
 QString measureLabel(const std::string& name) {

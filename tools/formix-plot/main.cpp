@@ -98,11 +98,10 @@ bool drawInput(const PlotOptions& o, ChartSheet& sheet, std::string& error) {
 
 int main(int argc, char** argv) {
   ignoreWriteSignals();
-  const ParsedPlotOptions parsed = parsePlotOptions(argc, argv);
-  if (!parsed.error.empty()) return failWith(parsed.error);
-  const PlotOptions& o = parsed.options;
+  PlotOptions o;
+  if (std::string error; !parsePlotOptions(argc, argv, o, error)) return failWith(error);
   if (o.help) {
-    std::fputs(plotUsage(), stdout);
+    std::fputs(plotUsage().c_str(), stdout);
     return std::fflush(stdout) == 0 && !std::ferror(stdout)
                ? 0
                : failWith("cannot write the help text");

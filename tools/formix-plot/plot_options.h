@@ -25,11 +25,9 @@ struct PlotOptions {
   bool version = false;
 };
 
-struct ParsedPlotOptions {
-  PlotOptions options;
-  std::string error;  // empty when the command line was valid
-};
+// Reads the command line into `options`; false with the message in `error`.
+// Every option with a value takes it as the next word or as --NAME=VALUE.
+[[nodiscard]] bool parsePlotOptions(int argc, const char* const* argv, PlotOptions& options,
+                                    std::string& error);
 
-[[nodiscard]] ParsedPlotOptions parsePlotOptions(int argc, const char* const* argv);
-
-[[nodiscard]] const char* plotUsage();
+[[nodiscard]] const std::string& plotUsage();

@@ -12,15 +12,15 @@
 
 namespace {
 
-template <typename Name, std::size_t N>
-bool among(const std::array<Name, N>& names, const std::string& name) {
+template <typename Names>
+bool among(const Names& names, const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-template <typename Name, std::size_t N>
-std::string listed(const std::array<Name, N>& names) {
+template <typename Names>
+std::string listed(const Names& names) {
   std::string text;
-  for (const Name& name : names) text += (text.empty() ? "" : ", ") + std::string(name);
+  for (const auto& name : names) text += (text.empty() ? "" : ", ") + std::string(name);
   return text;
 }
 
@@ -37,15 +37,10 @@ struct Replicates {
   std::vector<double> values;
 
   [[nodiscard]] SweepPoint point(double x, SpreadKind spread) const {
-    const auto n = static_cast<double>(values.size());
-    double sum = 0;
-    for (double v : values) sum += v;
-    const double mean = sum / n;
-    double squares = 0;
-    for (double v : values) squares += (v - mean) * (v - mean);
+    const MeanAndDeviation figures = meanAndDeviation(values);
     const double deviation =
-        values.size() > 1 ? spreadOf(spread, std::sqrt(squares / (n - 1)), values.size()) : 0.0;
-    return {x, mean, deviation, values.size()};
+        figures.deviation ? spreadOf(spread, *figures.deviation, values.size()) : 0.0;
+    return {x, figures.mean, deviation, values.size()};
   }
 };
 
@@ -102,11 +97,11 @@ void noteSeed(SweepChartData& data, const nlohmann::json& summary) {
 
 }  // namespace
 
-bool isSweepParameter(const std::string& name) { return among(runParameterNames, name); }
+bool isSweepParameter(const std::string& name) { return among(runParameterNames(), name); }
 bool isSweepMeasure(const std::string& name) {
   return among(summaryMeasureNames, name) || among(antStateNames, name);
 }
-std::string sweepParameters() { return listed(runParameterNames); }
+std::string sweepParameters() { return listed(runParameterNames()); }
 std::string sweepMeasures() { return listed(summaryMeasureNames) + ", " + listed(antStateNames); }
 
 bool readSweep(const std::string& path, const SweepQuery& query, SweepChartData& data,
@@ -172,7 +167,7 @@ bool readSweep(const std::string& path, const SweepQuery& query, SweepChartData&
   }
   // Parameters that vary besides x and by: runs of different colonies are not replicates.
   std::vector<std::string> others;
-  std::vector<std::string> names(runParameterNames.begin(), runParameterNames.end());
+  std::vector<std::string> names(runParameterNames().begin(), runParameterNames().end());
   names.emplace_back(untilClearName);
   // Values in order, numbers by their size: the rows come in the order their runs ended.
   for (auto& [name, values] : seen)
@@ -207,7 +202,7 @@ bool readSweep(const std::string& path, const SweepQuery& query, SweepChartData&
       data.mostReplicates = std::max(data.mostReplicates, n);
     }
   }
-  for (std::string_view name : runParameterNames)
+  for (std::string_view name : runParameterNames())
     if (const auto value = numberField(shared, name)) data.fixed.emplace_back(name, *value);
   if (data.runs == 0) {
     error = "'" + path + "' holds no run with a summary and a value of '" + y + "'";

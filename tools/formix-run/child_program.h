@@ -1,28 +1,17 @@
 // A program the run starts and waits for (ffmpeg, ffprobe): found on the PATH,
 // in a process group of its own, so that a Ctrl-C at the terminal reaches this
 // program alone, which ends the child in order, and so that killing the group
-// takes whatever the child started with it. Every wait on it is bounded by
-// the caller's rule of patience.
+// takes whatever the child started with it. An ignored SIGXFSZ stays ignored
+// in the child. Every wait on it is bounded by the caller's rule of patience.
 #pragma once
 
 #include <sys/types.h>
 
 #include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
-// The child's standard descriptors and any others: each target descriptor
-// gets one of ours, or /dev/null.
-class ChildDescriptors {
- public:
-  void place(int ours, int target) { placed_.emplace_back(ours, target); }
-  void nothingAt(int target) { placed_.emplace_back(-1, target); }
-  [[nodiscard]] const std::vector<std::pair<int, int>>& placed() const { return placed_; }
-
- private:
-  std::vector<std::pair<int, int>> placed_;  // (ours or -1, the child's)
-};
+#include "platform/process/child_start.h"
 
 struct ChildExit {
   int code = -1;          // the exit code, or -1 when a signal ended it
@@ -58,7 +47,9 @@ class ChildProgram {
 };
 
 // Whether `program` is an executable file in a folder of the PATH.
-[[nodiscard]] bool onPath(const std::string& program);
+[[nodiscard]] inline bool onPath(const std::string& program) {
+  return programFile(program).has_value();
+}
 
 // The highest descriptor a child is given.
 inline constexpr int highestChildDescriptor = 4;

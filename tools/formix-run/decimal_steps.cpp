@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string>
 
-#include "tools/formix-run/exact_number.h"
+#include "tools/common/exact_number.h"
 
 namespace {
 __extension__ typedef unsigned __int128 Wide;  // NOLINT: a compiler extension, and no alias for it

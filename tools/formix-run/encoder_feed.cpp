@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "tools/formix-run/stop_signals.h"
+#include "tools/common/stop_signals.h"
 
 EncoderFeed::EncoderFeed(FfmpegProcess& encoder, std::size_t depth)
     : encoder_(encoder), depth_(depth), sender_([this] { sendAll(); }) {}

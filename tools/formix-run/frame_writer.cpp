@@ -76,21 +76,17 @@ FrameWriter::Bytes FrameWriter::FrameBytes::get() const {
 
 bool FrameWriter::takePicture(const gdi::Image& picture, std::string& error) {
   const std::string path = pathOf(++submitted_);
-  auto promise = std::make_shared<std::promise<Written>>();
-  Pending frame{path, promise->get_future()};
-  pool_.run([bytes = bytesOf(picture), path, promise] {
-    try {
-      Written result{WholeFile(path), {}};
-      const Bytes png = bytes.get();
-      if (!png)
-        result.error = "cannot encode the picture as PNG";
-      else  // the error says whether every byte was written
-        static_cast<void>(result.file.write(*png, result.error));
-      promise->set_value(std::move(result));
-    } catch (...) {  // out of memory: the run learns of it when it commits the frame
-      promise->set_exception(std::current_exception());
-    }
-  });
+  // Out of memory while the frame is made: the run learns of it when it commits the frame.
+  Pending frame{path, pool_.submit([bytes = bytesOf(picture), path] {
+                  // Thousands of frames: syncing each would make the run several times slower.
+                  Written result{WholeFile(path, WholeFile::Sync::left), {}};
+                  const Bytes png = bytes.get();
+                  if (!png)
+                    result.error = "cannot encode the picture as PNG";
+                  else  // the error says whether every byte was written
+                    static_cast<void>(result.file.write(*png, result.error));
+                  return result;
+                })};
   pending_.push_back(std::move(frame));
   if (trace_) trace_->holdForFrame();
   return commit(false, error);

@@ -10,14 +10,14 @@
 #include "kernel/dseventqueue.h"
 #include "kernel/dspendingevents.h"
 #include "kernel/dsrg.h"
+#include "tools/common/exact_number.h"
+#include "tools/common/stop_signals.h"
 #include "tools/formix-run/deferred_time_line.h"
-#include "tools/formix-run/exact_number.h"
 #include "tools/formix-run/frame_writer.h"
 #include "tools/formix-run/headless_windows.h"
 #include "tools/formix-run/held_output.h"
 #include "tools/formix-run/run_end.h"
 #include "tools/formix-run/run_progress.h"
-#include "tools/formix-run/stop_signals.h"
 #include "tools/formix-run/trace_line.h"
 #include "tools/formix-run/trace_writer.h"
 #include "tools/formix-run/video_writer.h"
@@ -25,11 +25,6 @@
 #include "views/sim.h"
 
 namespace {
-
-template <typename T>
-void setIf(const std::optional<T>& value, T& parameter) {
-  if (value) parameter = *value;
-}
 
 // The colony window's paints between two pictures, held back in one drawing
 // batch: every figure paints only inside its damage box, so painting what
@@ -105,16 +100,8 @@ double nextEventTime() {
 void applyParameters(const RunOptions& o) {
   // Seeded or not, every run starts its sequences from its own options alone.
   methodOneStart = o.seed ? methodOneStartFor(*o.seed) : 0.5;
-  setIf(o.ants, numberOfAnts);
-  setIf(o.good, numberOfGoodFood);
-  setIf(o.bad, numberOfBadFood);
-  setIf(o.delay, antStartDelay);
-  setIf(o.badSmell, badFoodSmell);
-  setIf(o.goodSmell, goodFoodSmell);
-  setIf(o.maxTurn, maxDirectionChange);
-  setIf(o.walkWidth, walkWidth);
-  setIf(o.turnChance, directionChange);
-  setIf(o.search, searchIntensity);
+  for (std::size_t i = 0; i < modelParameterCount; ++i)
+    if (o.parameters[i]) modelParameters[i].set(*o.parameters[i]);
 }
 
 RunSummary runColony(const RunOptions& options, const RunParts& parts) {

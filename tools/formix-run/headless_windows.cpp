@@ -3,10 +3,9 @@
 #include "platform/owl/owl.h"
 #include "platform/user/headless.h"
 #include "views/colonywindow.h"
+#include "views/sim.h"
 
 namespace {
-
-constexpr int timeLineItem = 105;
 
 // The control window's time line and nothing else.
 class TimeLineWindow : public TWindow {

@@ -1,11 +1,12 @@
 #include "tools/formix-run/line_output.h"
 
-#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "tools/common/write_all.h"
 
 namespace {
 
@@ -32,21 +33,10 @@ bool LineOutput::flush(std::string& error) {
 std::string LineOutput::reason() const { return std::strerror(failure_); }
 
 void LineOutput::writeOut(std::string_view text) {
-  for (std::size_t done = 0; done < text.size();) {
-    const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
-    if (n > 0) {
-      done += static_cast<std::size_t>(n);
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {  // a descriptor set non-blocking
-      pollfd ready{fd_, POLLOUT, 0};
-      if (::poll(&ready, 1, -1) >= 0 || errno == EINTR) continue;
-    }
-    failure_ = n < 0 ? errno : EIO;
-    cutBack(text.substr(0, done));
-    return;
-  }
+  std::size_t done = 0;
+  if (writeAll(fd_, text, done)) return;
+  failure_ = errno;
+  cutBack(text.substr(0, done));
 }
 
 // The bytes after the last line end that went out are a line cut short.

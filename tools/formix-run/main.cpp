@@ -11,13 +11,13 @@
 #include "platform/startup/standard_streams.h"
 #include "platform/startup/version.h"
 #include "tools/common/message_text.h"
+#include "tools/common/stop_signals.h"
 #include "tools/common/uncaught_failures.h"
 #include "tools/common/write_signals.h"
 #include "tools/formix-run/experiment_parts.h"
 #include "tools/formix-run/headless_run.h"
 #include "tools/formix-run/line_output.h"
 #include "tools/formix-run/run_options.h"
-#include "tools/formix-run/stop_signals.h"
 
 namespace {
 

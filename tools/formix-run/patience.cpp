@@ -1,6 +1,6 @@
 #include "tools/formix-run/patience.h"
 
-#include "tools/formix-run/stop_signals.h"
+#include "tools/common/stop_signals.h"
 
 bool Patience::exhausted(std::uint64_t work) {
   const Clock::time_point now = Clock::now();

@@ -3,20 +3,10 @@
 #include "antmodel/dsant.h"
 #include "antmodel/dsantcol.h"
 #include "kernel/dseventqueue.h"
-#include "kernel/dspendingevents.h"
 #include "tools/formix-run/colony_counts.h"
 #include "tools/formix-run/run_observer.h"
+#include "views/runcontroller.h"
 #include "views/sim.h"
-
-namespace {
-
-// The next event is due and the queue would deliver it.
-bool eventWaiting() {
-  const DSEventQueue& queue = *TheAntColony->eventQueue;
-  return !queue.pendingEvents->isEmpty() && queue.running;
-}
-
-}  // namespace
 
 const char* runEndName(RunEndReason reason) {
   switch (reason) {
@@ -35,7 +25,7 @@ RunEnd::RunEnd(const RunOptions& options)
 bool RunEnd::nextEventDue(std::uint64_t dispatched) {
   if (dispatched >= limit_)
     reason_ = RunEndReason::events;
-  else if (!eventWaiting())
+  else if (!eventDue(*TheAntColony->eventQueue))
     reason_ = RunEndReason::idle;
   else if (until_ && nextEventTime() > *until_)
     reason_ = RunEndReason::until;

@@ -1,10 +1,13 @@
 // Command line of the headless driver.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "antmodel/model_parameters.h"
 #include "tools/formix-run/plane_view.h"
 #include "tools/formix-run/video_options.h"
 #include "tools/formix-run/worker_pool.h"
@@ -32,9 +35,8 @@ struct RunOptions {
   VideoOptions video;
   bool help = false;
   bool version = false;
-  // Unset values keep the model's own defaults.
-  std::optional<std::int16_t> ants, good, bad;
-  std::optional<double> delay, badSmell, goodSmell, maxTurn, walkWidth, turnChance, search;
+  // The model's parameters in the order of modelParameters; unset values keep the model's own.
+  std::array<std::optional<double>, modelParameterCount> parameters;
 
   // Experiments: unset, the random sequences start as they always have.
   std::optional<std::uint64_t> seed;
@@ -47,6 +49,10 @@ struct RunOptions {
   bool untilClear = false;
   // A series or a video beyond the bounds that guard against slips (10^7 rows, 10^7 frames).
   bool force = false;
+
+  // The value given to the model parameter of that name, which must be one.
+  [[nodiscard]] const std::optional<double>& parameter(std::string_view name) const;
+  [[nodiscard]] std::optional<double>& parameter(std::string_view name);
 };
 
 struct ParsedOptions {

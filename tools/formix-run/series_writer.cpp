@@ -7,8 +7,8 @@
 #include "antmodel/dsantcol.h"
 #include "kernel/dsevent.h"
 #include "kernel/dseventqueue.h"
-#include "tools/formix-run/exact_number.h"
-#include "tools/formix-run/stop_signals.h"
+#include "tools/common/exact_number.h"
+#include "tools/common/stop_signals.h"
 #include "views/sim.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/formix-run/fnv1a.h"
+#include "tools/common/fnv1a.h"
 #include "tools/formix-run/run_observer.h"
 #include "tools/formix-run/trace_line.h"
 #include "tools/formix-run/worker_pool.h"

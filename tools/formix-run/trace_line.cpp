@@ -4,7 +4,7 @@
 
 #include "antmodel/dsant.h"
 #include "kernel/dspoint.h"
-#include "tools/formix-run/exact_number.h"
+#include "tools/common/exact_number.h"
 
 namespace {
 

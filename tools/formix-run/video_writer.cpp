@@ -9,11 +9,11 @@
 #include <limits>
 #include <system_error>
 
+#include "tools/common/exact_number.h"
+#include "tools/common/stop_signals.h"
 #include "tools/common/whole_file.h"
 #include "tools/formix-run/child_program.h"
-#include "tools/formix-run/exact_number.h"
 #include "tools/formix-run/patience.h"
-#include "tools/formix-run/stop_signals.h"
 #include "tools/formix-run/video_check.h"
 
 namespace {

@@ -6,8 +6,11 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 class WorkerPool {
@@ -19,6 +22,17 @@ class WorkerPool {
   WorkerPool& operator=(const WorkerPool&) = delete;
 
   void run(std::function<void()> task);
+
+  // Runs `task` as `run` does; its future holds what it answers, or what it threw.
+  template <typename Task>
+  [[nodiscard]] std::future<std::invoke_result_t<Task>> submit(Task task) {
+    using Result = std::invoke_result_t<Task>;
+    // Shared: a pool's task is copyable, a packaged task is not.
+    auto packaged = std::make_shared<std::packaged_task<Result()>>(std::move(task));
+    std::future<Result> result = packaged->get_future();
+    run([packaged] { (*packaged)(); });
+    return result;
+  }
 
   // As many workers as the machine has cores, less the one the run loop takes.
   [[nodiscard]] static unsigned spareCores();

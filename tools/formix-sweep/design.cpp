@@ -8,10 +8,10 @@
 #include <sstream>
 
 #include "kernel/dsrg.h"
+#include "tools/common/exact_number.h"
+#include "tools/common/fnv1a.h"
 #include "tools/common/regular_file.h"
 #include "tools/common/run_names.h"
-#include "tools/formix-run/exact_number.h"
-#include "tools/formix-run/fnv1a.h"
 #include "tools/formix-run/run_parameters.h"
 #include "tools/formix-sweep/csv.h"
 #include "tools/formix-sweep/sobol_sequence.h"
@@ -26,7 +26,7 @@ constexpr std::uint64_t maxSamplePoints = 1000000;
 
 std::string knownColumns() {
   std::string text;
-  for (const char* name : runParameterNames) text += std::string(name) + ", ";
+  for (const char* name : runParameterNames()) text += std::string(name) + ", ";
   return text + "seed, replicates";
 }
 
@@ -158,7 +158,7 @@ std::optional<Design> Design::fromCsv(const std::string& path, const DesignDefau
   if (!design.takeDefaults(defaults, error)) return std::nullopt;
   CsvReader reader(in);
   std::vector<std::string> header;
-  const auto where = [&] { return path + " line " + std::to_string(reader.lineNumber()) + ": "; };
+  const auto where = [&] { return path + ":" + std::to_string(reader.lineNumber()) + ": "; };
   if (!reader.next(header, error)) {
     error = error.empty() ? path + ": the design is empty" : where() + error;
     return std::nullopt;
@@ -375,7 +375,7 @@ DesignRun Design::run(std::uint64_t natural, std::uint64_t index) const {
   run.index = index;
   run.untilClear = untilClear_;
   std::optional<std::uint64_t> explicitSeed;
-  for (const char* name : runParameterNames) {
+  for (const char* name : runParameterNames()) {
     std::string value;
     for (const auto& [fixedName, fixedValue] : fixed_)
       if (fixedName == name) value = fixedValue;
@@ -400,7 +400,7 @@ DesignRun Design::run(std::uint64_t natural, std::uint64_t index) const {
 
 std::vector<std::string> Design::variedParameters() const {
   std::vector<std::string> varied;
-  for (const char* name : runParameterNames) {
+  for (const char* name : runParameterNames()) {
     const auto column = std::find(columns_.begin(), columns_.end(), name);
     if (column == columns_.end()) continue;
     const auto i = static_cast<std::size_t>(column - columns_.begin());

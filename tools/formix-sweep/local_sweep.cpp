@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "tools/common/progress_bar.h"
-#include "tools/formix-run/stop_signals.h"
+#include "tools/common/stop_signals.h"
 #include "tools/formix-sweep/folder_design.h"
 #include "tools/formix-sweep/folder_lock.h"
 #include "tools/formix-sweep/result_row.h"
@@ -85,18 +85,20 @@ int runLocally(const SweepCall& call, const Design& plan) {
   ProgressBar bar(stderr, runs, "runs");
   std::uint64_t finished = done.size();
   bar.update(finished, failed);
+  bool started = false;
   for (std::uint64_t next = 0; (next < runs || !pool.empty()) && !stopSignalled();) {
     for (; next < runs && !pool.full(); ++next) {
       if (done.count(next)) continue;
       const DesignRun run = design.run(next);
       if (!pool.start(next, formixRunWords(run, folder.series(next), options.seriesEvery), error))
-        return failWith(error);
+        return started ? failAfterRuns(error) : failWith(error);
+      started = true;
     }
     for (const FinishedRun& run : pool.wait(200)) {
       // A run ended by the stop is no result: it runs again on resuming.
       if (stopSignalled()) break;
       const Row row = resultRow(design.run(run.index), run, options.timeout);
-      if (!results.append(row, error)) return failWith(error);
+      if (!results.append(row, error)) return failAfterRuns(error);
       ++finished;
       failed += !succeeded(row);
     }

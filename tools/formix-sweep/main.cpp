@@ -8,6 +8,7 @@
 
 #include "platform/startup/version.h"
 #include "tools/common/uncaught_failures.h"
+#include "tools/common/whole_file.h"
 #include "tools/common/write_signals.h"
 #include "tools/formix-sweep/design.h"
 #include "tools/formix-sweep/folder_design.h"
@@ -99,11 +100,10 @@ std::optional<Design> designOf(const SweepOptions& options, std::string& error) 
 }
 
 int sweep(int argc, char** argv) {
-  const ParsedSweepOptions parsed = parseSweepOptions(argc, argv);
-  if (!parsed.error.empty()) return failWith(parsed.error);
-  const SweepOptions& options = parsed.options;
+  SweepOptions options;
+  if (std::string error; !parseSweepOptions(argc, argv, options, error)) return failWith(error);
   if (options.help) {
-    std::fputs(sweepUsage(), stdout);
+    std::fputs(sweepUsage().c_str(), stdout);
     // A text longer than the buffer fails while it is written: the flush alone would not tell.
     const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
     return written ? allSucceeded : failWith("cannot write the help text");
@@ -145,6 +145,7 @@ int sweep(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   ignoreWriteSignals();
+  WholeFile::learnPermissionMask();
   endUncaughtFailuresInOneLine("formix-sweep");
   try {
     return sweep(argc, argv);

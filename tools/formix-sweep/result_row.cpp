@@ -1,6 +1,6 @@
 #include "tools/formix-sweep/result_row.h"
 
-#include "tools/formix-run/exact_number.h"
+#include "tools/common/exact_number.h"
 #include "tools/formix-run/run_parameters.h"
 
 namespace {

@@ -31,7 +31,7 @@ bool readRows(const std::string& path, bool repair, std::vector<Row>& rows, std:
     Row row = Row::parse(text.substr(at, end - at), nullptr, false);
     if (row.is_discarded() || !row.is_object() || !row.contains("index") ||
         !row["index"].is_number_unsigned() || !row.contains("id")) {
-      error = path + " line " + std::to_string(line) + ": not a result row";
+      error = path + ":" + std::to_string(line) + ": not a result row";
       return false;
     }
     rows.push_back(std::move(row));
@@ -85,25 +85,13 @@ bool RowAppender::append(const Row& row, std::string& error) {
 }
 
 bool writeRowFile(const std::string& path, const Row& row, std::string& error) {
-  // A name of its own beside the file: tasks that write the same row at once
-  // (the same run started twice) each write a whole file, and the last one stays.
-  const std::size_t slash = path.rfind('/') + 1;
-  std::string temporary = path.substr(0, slash) + "." + path.substr(slash) + ".XXXXXX";
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) {
-    error = reason(temporary, "cannot create");
-    return false;
-  }
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  const bool written =
-      ::fchmod(fd, 0644 & ~mask) == 0 && writeAll(fd, row.dump() + "\n") && ::fsync(fd) == 0;
-  if (::close(fd) != 0 || !written || ::rename(temporary.c_str(), path.c_str()) != 0) {
-    error = reason(path, "cannot write the row");
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  return true;
+  // A new file of its own beside the file: tasks that write the same row at
+  // once (the same run started twice) each write a whole file, and the last one stays.
+  WholeFile file(path);
+  std::string why;
+  if (file.write(row.dump() + "\n", why) && file.commit(why)) return true;
+  error = path + ": cannot write the row: " + why;
+  return false;
 }
 
 bool succeeded(const Row& row) {

@@ -5,27 +5,22 @@
 #include <map>
 #include <optional>
 
-#include "tools/formix-run/exact_number.h"
+#include "tools/common/exact_number.h"
 #include "tools/formix-sweep/csv.h"
 
 namespace {
 
 struct Figures {
-  std::size_t count = 0;
-  double mean = 0.0, m2 = 0.0;  // Welford's running mean and squared deviations
+  std::vector<double> values;
 
-  void add(double value) {
-    ++count;
-    const double delta = value - mean;
-    mean += delta / static_cast<double>(count);
-    m2 += delta * (value - mean);
-  }
+  void add(double value) { values.push_back(value); }
+  [[nodiscard]] std::size_t count() const { return values.size(); }
   [[nodiscard]] std::optional<double> average() const {
-    return count > 0 ? std::optional(mean) : std::nullopt;
+    return values.empty() ? std::nullopt : std::optional(meanAndDeviation(values).mean);
   }
   [[nodiscard]] std::optional<double> spread(SpreadKind kind) const {
-    if (count < 2) return std::nullopt;
-    return spreadOf(kind, std::sqrt(m2 / static_cast<double>(count - 1)), count);
+    if (values.size() < 2) return std::nullopt;
+    return spreadOf(kind, *meanAndDeviation(values).deviation, values.size());
   }
 };
 
@@ -111,7 +106,7 @@ std::string resultsTable(const std::vector<Row>& rows, const TableLayout& layout
     line.push_back(std::to_string(group.failed));
     line.push_back(number(group.goodHome.average(), layout.csv));
     line.push_back(number(group.goodHome.spread(layout.spread), layout.csv));
-    line.push_back(std::to_string(group.clearTime.count));
+    line.push_back(std::to_string(group.clearTime.count()));
     line.push_back(number(group.clearTime.average(), layout.csv));
     line.push_back(number(group.clearTime.spread(layout.spread), layout.csv));
     cells.push_back(line);

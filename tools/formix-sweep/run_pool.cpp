@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +11,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/process/child_start.h"
+
 namespace {
 
 constexpr auto noDeadline = std::chrono::steady_clock::time_point::max();
@@ -19,27 +20,6 @@ constexpr auto noDeadline = std::chrono::steady_clock::time_point::max();
 void closeFd(int& fd) {
   if (fd >= 0) ::close(fd);
   fd = -1;
-}
-
-[[noreturn]] void execChild(const std::string& program, const std::vector<std::string>& arguments,
-                            int out, int err, pid_t parent) {
-  // Dies with the sweep; the parent may already be gone by now.
-  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-  if (::getppid() != parent) ::_exit(127);
-  // A group of its own: Ctrl+C at the terminal reaches the sweep, which ends its runs itself.
-  ::setpgid(0, 0);
-  const int null = ::open("/dev/null", O_RDONLY);
-  if (null >= 0) ::dup2(null, STDIN_FILENO);
-  ::dup2(out, STDOUT_FILENO);
-  ::dup2(err, STDERR_FILENO);
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const std::string& word : arguments) argv.push_back(const_cast<char*>(word.c_str()));
-  argv.push_back(nullptr);
-  ::execvp(program.c_str(), argv.data());
-  const std::string message = "cannot start " + program + ": " + std::strerror(errno) + "\n";
-  [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, message.data(), message.size());
-  ::_exit(127);
 }
 
 int exitCodeOf(int status) {
@@ -75,15 +55,29 @@ bool RunPool::start(std::uint64_t index, const std::vector<std::string>& argumen
     ::close(out[1]);
     return false;
   }
-  const pid_t parent = ::getpid();
-  const pid_t pid = ::fork();
-  if (pid == 0) execChild(program_, arguments, out[1], err[1], parent);
+  ChildSetup setup;
+  setup.words = {program_};
+  setup.words.insert(setup.words.end(), arguments.begin(), arguments.end());
+  // Dies with the sweep: a killed sweep leaves no runs behind.
+  setup.diesWithParent = true;
+  setup.descriptors.open(STDIN_FILENO, "/dev/null", O_RDONLY);
+  setup.descriptors.place(out[1], STDOUT_FILENO);
+  setup.descriptors.place(err[1], STDERR_FILENO);
+  const ChildStart started = startChild(setup);
+  const pid_t pid = started.pid;
   ::close(out[1]);
   ::close(err[1]);
   if (pid < 0) {
-    error = std::string("cannot start a run: ") + std::strerror(errno);
     ::close(out[0]);
     ::close(err[0]);
+    // A program that cannot run is a failed run, told as its own words would tell it.
+    if (started.programFailed) {
+      unstarted_.push_back({index, "",
+                            "cannot start " + program_ + ": " + std::strerror(started.error) + "\n",
+                            127, false});
+      return true;
+    }
+    error = std::string("cannot start a run: ") + std::strerror(started.error);
     return false;
   }
   Child child{index, pid, out[0], err[0], {}, {}, noDeadline};
@@ -123,7 +117,8 @@ void RunPool::killOverdue() {
 }
 
 std::vector<FinishedRun> RunPool::wait(int patienceMs) {
-  std::vector<FinishedRun> finished;
+  std::vector<FinishedRun> finished = std::move(unstarted_);
+  unstarted_.clear();
   const auto givingUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(patienceMs);
   while (finished.empty() && !children_.empty()) {
     if (patienceMs >= 0 && std::chrono::steady_clock::now() >= givingUp) break;

@@ -29,7 +29,7 @@ class RunPool {
   RunPool& operator=(const RunPool&) = delete;
 
   [[nodiscard]] bool full() const { return children_.size() >= slots_; }
-  [[nodiscard]] bool empty() const { return children_.empty(); }
+  [[nodiscard]] bool empty() const { return children_.empty() && unstarted_.empty(); }
   // Starts `program` with `arguments`; false with the reason when it cannot.
   bool start(std::uint64_t index, const std::vector<std::string>& arguments, std::string& error);
   // Waits until at least one run has ended, or `patienceMs` have passed (when
@@ -54,4 +54,5 @@ class RunPool {
   unsigned slots_;
   std::optional<double> timeout_;
   std::vector<Child> children_;
+  std::vector<FinishedRun> unstarted_;  // runs whose program could not run, told at the next wait
 };

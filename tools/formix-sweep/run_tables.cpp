@@ -24,7 +24,7 @@ const Row& field(const Row& object, const std::string& key) {
 
 // The parameters some run has, in formix-run's option order.
 std::vector<std::string> parameterColumns(const std::vector<Row>& rows) {
-  std::vector<std::string> names(runParameterNames.begin(), runParameterNames.end());
+  std::vector<std::string> names(runParameterNames().begin(), runParameterNames().end());
   names.emplace_back(untilClearName);
   std::vector<std::string> columns;
   for (const std::string& name : names)

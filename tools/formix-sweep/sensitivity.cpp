@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "tools/common/spread.h"
+
 namespace {
 
 // Indices from the base rows `take` (with repetition for a resample).
@@ -123,14 +125,12 @@ MorrisEffects morrisEffects(const std::vector<std::vector<UnitPoint>>& points,
   std::vector<std::vector<std::size_t>> takes;
   for (std::size_t b = 0; b < resamples; ++b) takes.push_back(resample(r, draws));
   for (std::size_t i = 0; i < k; ++i) {
-    double sum = 0;
-    for (std::size_t t = 0; t < r; ++t) sum += effect[t][i];
-    const double mean = sum / static_cast<double>(r);
-    double squares = 0;
-    for (std::size_t t = 0; t < r; ++t) squares += (effect[t][i] - mean) * (effect[t][i] - mean);
-    effects.mean.push_back(mean);
-    effects.deviation.push_back(r > 1 ? std::sqrt(squares / static_cast<double>(r - 1))
-                                      : std::numeric_limits<double>::quiet_NaN());
+    std::vector<double> column;
+    for (std::size_t t = 0; t < r; ++t) column.push_back(effect[t][i]);
+    const MeanAndDeviation figures = meanAndDeviation(column);
+    effects.mean.push_back(figures.mean);
+    effects.deviation.push_back(
+        figures.deviation.value_or(std::numeric_limits<double>::quiet_NaN()));
     Estimate size{meanSize(everyOne(r), i), 0, 0};
     std::vector<double> sizes;
     for (const auto& take : takes) sizes.push_back(meanSize(take, i));

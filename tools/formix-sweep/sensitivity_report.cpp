@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "tools/common/exact_number.h"
 #include "tools/common/run_names.h"
-#include "tools/formix-run/exact_number.h"
 #include "tools/formix-sweep/sensitivity.h"
 #include "tools/formix-sweep/sweep_folder.h"
 

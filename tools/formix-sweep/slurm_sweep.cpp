@@ -6,10 +6,10 @@
 #include <set>
 #include <thread>
 
+#include "tools/common/exact_number.h"
 #include "tools/common/progress_bar.h"
+#include "tools/common/stop_signals.h"
 #include "tools/common/whole_file.h"
-#include "tools/formix-run/exact_number.h"
-#include "tools/formix-run/stop_signals.h"
 #include "tools/formix-sweep/folder_design.h"
 #include "tools/formix-sweep/folder_lock.h"
 #include "tools/formix-sweep/merge_tasks.h"
@@ -207,7 +207,6 @@ int runOnSlurm(const SweepCall& call, const Design& plan, const std::string& des
   job.limit = options.jobs ? options.jobs : 100;
   const std::string script = folder.path + "/sweep.sbatch";
   // Whole or not at all: a full disk leaves no empty script, and an older one as it was.
-  WholeFile::learnPermissionMask();
   WholeFile file(script);
   if (std::string why; !file.write(batchScript(job), why) || !file.commit(why))
     return failWith(script + ": cannot write the batch script: " + why);

@@ -4,11 +4,16 @@
 #include <cstdio>
 
 #include "tools/common/message_text.h"
-#include "tools/formix-run/stop_signals.h"
+#include "tools/common/stop_signals.h"
 
 int failWith(const std::string& message) {
   note(message);
   return badUsage;
+}
+
+int failAfterRuns(const std::string& message) {
+  note(message);
+  return someFailed;
 }
 
 void note(const std::string& message) {

@@ -7,6 +7,8 @@
 
 #include "tools/formix-sweep/sweep_options.h"
 
+// badUsage only while nothing has run: a sweep that has started runs and
+// cannot go on has runs missing.
 enum Exit { allSucceeded = 0, someFailed = 1, badUsage = 2 };
 
 struct SweepCall {
@@ -18,6 +20,8 @@ struct SweepCall {
 
 // "formix-sweep: MESSAGE" on the standard error stream, then badUsage.
 int failWith(const std::string& message);
+// The same once runs have started: then someFailed, as runs are missing.
+int failAfterRuns(const std::string& message);
 // "formix-sweep: MESSAGE" on the standard error stream.
 void note(const std::string& message);
 

@@ -43,14 +43,12 @@ struct SweepOptions {
   bool version = false;
 };
 
-struct ParsedSweepOptions {
-  SweepOptions options;
-  std::string error;  // empty when the command line was valid
-};
-
-[[nodiscard]] ParsedSweepOptions parseSweepOptions(int argc, const char* const* argv);
+// Reads the command line into `options`; false with the message in `error`.
+// Every option with a value takes it as the next word or as --NAME=VALUE.
+[[nodiscard]] bool parseSweepOptions(int argc, const char* const* argv, SweepOptions& options,
+                                     std::string& error);
 
 // A combination of options that does not go together, or empty.
 [[nodiscard]] std::string conflictIn(const SweepOptions& options);
 
-[[nodiscard]] const char* sweepUsage();
+[[nodiscard]] const std::string& sweepUsage();

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <map>
 
-#include "tools/formix-run/stop_signals.h"
+#include "tools/common/stop_signals.h"
 #include "tools/formix-sweep/folder_design.h"
 #include "tools/formix-sweep/result_row.h"
 #include "tools/formix-sweep/results_file.h"
@@ -87,6 +87,7 @@ int runTaskRuns(const SweepCall& call, const Design& plan) {
   bool allGood = true;
   std::uint64_t skipped = 0;
   std::string where;
+  bool ran = false;
   for (std::uint64_t index = first; index < last && !stopSignalled(); ++index) {
     const DesignRun run = design.run(index);
     if (!options.out.empty()) {
@@ -98,7 +99,8 @@ int runTaskRuns(const SweepCall& call, const Design& plan) {
     }
     RunPool pool(call.formixRun, 1, options.timeout);
     if (!pool.start(index, formixRunWords(run, folder.series(index), options.seriesEvery), error))
-      return failWith(error);
+      return ran ? failAfterRuns(error) : failWith(error);
+    ran = true;
     std::vector<FinishedRun> finished;
     while (finished.empty() && !stopSignalled()) finished = pool.wait(500);
     if (finished.empty()) break;  // stopped: the run under way is no result
@@ -106,9 +108,9 @@ int runTaskRuns(const SweepCall& call, const Design& plan) {
     allGood = allGood && succeeded(row);
     if (options.out.empty()) {
       std::printf("%s\n", row.dump().c_str());
-      if (std::fflush(stdout) != 0) return failWith("cannot write the row");
+      if (std::fflush(stdout) != 0) return failAfterRuns("cannot write the row");
     } else if (!writeRowFile(folder.task(index), row, error)) {
-      return failWith(error);
+      return failAfterRuns(error);
     }
   }
   if (stopSignalled())

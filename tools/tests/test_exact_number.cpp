@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/formix-run/exact_number.h"
-#include "tools/formix-run/printf_number.h"
+#include "tools/common/exact_number.h"
+#include "tools/common/printf_number.h"
 
 namespace {
 

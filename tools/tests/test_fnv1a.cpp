@@ -3,7 +3,7 @@
 #include <random>
 #include <string>
 
-#include "tools/formix-run/fnv1a.h"
+#include "tools/common/fnv1a.h"
 
 namespace {
 

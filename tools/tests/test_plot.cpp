@@ -75,9 +75,17 @@ SweepQuery asked(std::string x, std::string y, std::string by = {},
   return query;
 }
 
+struct ParsedPlotOptions {
+  PlotOptions options;
+  std::string error;
+};
+
 ParsedPlotOptions parse(std::vector<const char*> words) {
   words.insert(words.begin(), "formix-plot");
-  return parsePlotOptions(static_cast<int>(words.size()), words.data());
+  ParsedPlotOptions parsed;
+  static_cast<void>(
+      parsePlotOptions(static_cast<int>(words.size()), words.data(), parsed.options, parsed.error));
+  return parsed;
 }
 
 TEST(PlotOptions, InputOutputSizeAndOneLineErrors) {
@@ -94,6 +102,13 @@ TEST(PlotOptions, InputOutputSizeAndOneLineErrors) {
   ASSERT_TRUE(print.error.empty()) << print.error;
   EXPECT_TRUE(print.options.logX);
   EXPECT_EQ(print.options.dpi, 300);
+  // Every option with a value takes it attached, too.
+  const ParsedPlotOptions attached =
+      parse({"r.jsonl", "--x=ants", "--y=good_home", "--where=bad=3", "--out=c.svg", "--dpi=90"});
+  ASSERT_TRUE(attached.error.empty()) << attached.error;
+  EXPECT_EQ(attached.options.x, "ants");
+  EXPECT_EQ(attached.options.where.front().second, "3");
+  EXPECT_EQ(attached.options.dpi, 90);
   const ParsedPlotOptions series = parse({"--out", "c.png", "s.csv"});
   ASSERT_TRUE(series.error.empty()) << series.error;
   EXPECT_EQ(series.options.width, 1200);
@@ -108,6 +123,8 @@ TEST(PlotOptions, InputOutputSizeAndOneLineErrors) {
       {{"s.csv", "t.csv", "--out", "c.png"}, "'t.csv': only one input file"},
       {{"s.csv", "--out"}, "--out: missing value"},
       {{"s.csv", "--out", ""}, "--out: missing value"},
+      {{"s.csv", "--out="}, "--out: missing value"},
+      {{"s.csv", "--out", "c.png", "--pool=1"}, "--pool=1: unknown option"},
       {{"s.csv", "--out", "c.png", "--size", "599x400"}, "--size: '599x400'"},
       {{"s.csv", "--out", "c.png", "--size", "600x399"}, "--size: '600x399'"},
       {{"s.csv", "--out", "c.png", "--dpi", "29"}, "--dpi: '29' is not a resolution"},

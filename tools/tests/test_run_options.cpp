@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <future>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,7 +19,7 @@ TEST(RunOptions, DefaultsAndEveryOption) {
   EXPECT_TRUE(none.error.empty());
   EXPECT_EQ(none.options.events, 1000u);
   EXPECT_FALSE(none.options.trace);
-  EXPECT_FALSE(none.options.ants);
+  EXPECT_FALSE(none.options.parameter("ants"));
 
   const ParsedOptions all = parse({"--events",
                                    "0",
@@ -53,16 +55,16 @@ TEST(RunOptions, DefaultsAndEveryOption) {
   ASSERT_TRUE(all.error.empty()) << all.error;
   const RunOptions& o = all.options;
   EXPECT_EQ(o.events, 0u);
-  EXPECT_EQ(*o.ants, -32768);
-  EXPECT_EQ(*o.good, 7);
-  EXPECT_EQ(*o.bad, 32767);
-  EXPECT_EQ(*o.delay, -0.5);
-  EXPECT_EQ(*o.badSmell, 0.01);
-  EXPECT_EQ(*o.goodSmell, 0.0);
-  EXPECT_EQ(*o.maxTurn, 1e6);
-  EXPECT_EQ(*o.walkWidth, 3.0);
-  EXPECT_EQ(*o.turnChance, 0.37);
-  EXPECT_EQ(*o.search, -1.0);
+  EXPECT_EQ(*o.parameter("ants"), -32768);
+  EXPECT_EQ(*o.parameter("good"), 7);
+  EXPECT_EQ(*o.parameter("bad"), 32767);
+  EXPECT_EQ(*o.parameter("delay"), -0.5);
+  EXPECT_EQ(*o.parameter("bad-smell"), 0.01);
+  EXPECT_EQ(*o.parameter("good-smell"), 0.0);
+  EXPECT_EQ(*o.parameter("max-turn"), 1e6);
+  EXPECT_EQ(*o.parameter("walk-width"), 3.0);
+  EXPECT_EQ(*o.parameter("turn-chance"), 0.37);
+  EXPECT_EQ(*o.parameter("search"), -1.0);
   EXPECT_TRUE(o.trace);
   EXPECT_EQ(o.framesDirectory, "out");
   EXPECT_EQ(o.every, 25u);
@@ -132,17 +134,31 @@ TEST(RunOptions, CountsAndRealsFollowOneRuleEach) {
   ASSERT_TRUE(signs.error.empty()) << signs.error;
   EXPECT_EQ(signs.options.events, 12u);
   EXPECT_EQ(signs.options.every, 1u);
-  EXPECT_EQ(*signs.options.ants, 0);
-  EXPECT_EQ(*signs.options.bad, 7);
+  EXPECT_EQ(*signs.options.parameter("ants"), 0);
+  EXPECT_EQ(*signs.options.parameter("bad"), 7);
   EXPECT_TRUE(parse({"--events", "-0"}).error.empty());
   const ParsedOptions reals =
       parse({"--delay", "+.5", "--search", "1e-400", "--max-turn", "-1E+2"});
   ASSERT_TRUE(reals.error.empty()) << reals.error;
-  EXPECT_EQ(*reals.options.delay, 0.5);
-  EXPECT_EQ(*reals.options.search, 0.0);  // too small to tell from zero
-  EXPECT_EQ(*reals.options.maxTurn, -100.0);
+  EXPECT_EQ(*reals.options.parameter("delay"), 0.5);
+  EXPECT_EQ(*reals.options.parameter("search"), 0.0);  // too small to tell from zero
+  EXPECT_EQ(*reals.options.parameter("max-turn"), -100.0);
   // A value that begins with a single minus is a value, also for a directory.
   EXPECT_EQ(parse({"--frames", "-x"}).options.framesDirectory, "-x");
+}
+
+// Every option with a value takes it after an equals sign too; a flag takes none.
+TEST(RunOptions, ValuesMayBeAttachedWithAnEqualsSign) {
+  const ParsedOptions attached =
+      parse({"--events=7", "--ants=-3", "--walk-width=0.5", "--frames=out", "--view=0,0,1,1"});
+  ASSERT_TRUE(attached.error.empty()) << attached.error;
+  EXPECT_EQ(attached.options.events, 7u);
+  EXPECT_EQ(*attached.options.parameter("ants"), -3);
+  EXPECT_EQ(*attached.options.parameter("walk-width"), 0.5);
+  EXPECT_EQ(attached.options.framesDirectory, "out");
+  EXPECT_EQ(parse({"--frames="}).error, "--frames: the directory name is empty");
+  EXPECT_EQ(parse({"--ants=x"}).error, "--ants: 'x' is not a count from -32768 to 32767");
+  EXPECT_EQ(parse({"--trace=1"}).error, "--trace=1: unknown option (see --help)");
 }
 
 TEST(RunOptions, AMessageIsOneLineWithItsValueEscaped) {
@@ -156,6 +172,19 @@ TEST(RunOptions, HelpNamesTheModelsOwnDefaults) {
   for (const char* text : {"number of ants (default 2)", "(default 0.5235987755982988)",
                            "good food items (default 10)", "(default 0.0125)"})
     EXPECT_NE(help.find(text), std::string::npos) << text;
+}
+
+// A submitted task's future holds its answer or what it threw, in the order
+// the tasks were handed in, with workers and without.
+TEST(WorkerPool, SubmitAnswersEachTasksResultOrFailure) {
+  for (const unsigned workers : {1u, 4u}) {
+    WorkerPool pool(workers);
+    std::vector<std::future<int>> answers;
+    for (int i = 0; i < 20; ++i) answers.push_back(pool.submit([i] { return i * i; }));
+    auto failing = pool.submit([]() -> int { throw std::runtime_error("no room"); });
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(answers[static_cast<std::size_t>(i)].get(), i * i);
+    EXPECT_THROW(failing.get(), std::runtime_error);
+  }
 }
 
 }  // namespace

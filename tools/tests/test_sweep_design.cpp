@@ -7,6 +7,7 @@
 #include "testing/temporary_folder.h"
 #include "tools/formix-sweep/design.h"
 #include "tools/formix-sweep/sweep_design.h"
+#include "tools/formix-sweep/sweep_options.h"
 
 namespace {
 
@@ -14,6 +15,25 @@ std::string argumentsText(const DesignRun& run) {
   std::string text;
   for (const std::string& word : run.arguments()) text += (text.empty() ? "" : " ") + word;
   return text;
+}
+
+// Every option with a value takes it attached too, --sample's two words
+// included, and the design's words are kept as a task is given them.
+TEST(SweepOptions, ValuesFollowTheirOptionOrAnEqualsSign) {
+  const char* argv[] = {"formix-sweep", "--sample=sobol", "8",        "--range=ants=1:4:int",
+                        "--until=300",  "--jobs=3",       "--out=dir"};
+  SweepOptions options;
+  std::string error;
+  ASSERT_TRUE(parseSweepOptions(7, argv, options, error)) << error;
+  EXPECT_EQ(options.sample->method, SampleMethod::sobol);
+  EXPECT_EQ(options.sample->count, 8u);
+  EXPECT_EQ(options.jobs, 3u);
+  EXPECT_EQ(options.out, "dir");
+  EXPECT_EQ(options.designWords, (std::vector<std::string>{"--sample", "sobol", "8", "--range",
+                                                           "ants=1:4:int", "--until", "300"}));
+  const char* twoWords[] = {"formix-sweep", "--sample", "lhs", "--out", "dir"};
+  EXPECT_FALSE(parseSweepOptions(5, twoWords, options, error));
+  EXPECT_EQ(error.rfind("--sample lhs: missing value ('--out' is an option", 0), 0u) << error;
 }
 
 TEST(Design, AGridIsTheCrossProductWithTheFirstListSlowestAndReplicatesInnermost) {
@@ -84,14 +104,14 @@ TEST(Design, BadDesignsAreRefusedWithTheirReason) {
     const char* csv;
     const char* reason;
   } files[] = {
-      {"ants,smell\n2,3\n", "line 1: unknown column 'smell'"},
-      {"ants,ants\n2,3\n", "line 1: column 'ants' is given twice"},
-      {"ants\n40000\n", "line 2: ants: '40000' is not a count from -32768 to 32767"},
-      {"good-smell\n0.1\nabc\n", "line 3: good-smell: 'abc' is not a real"},
-      {"ants,replicates\n2,0\n", "line 2: replicates: '0' is not an integer from 1"},
-      {"ants,seed\n2,-3\n", "line 2: seed: '-3' is not a count from 0"},
-      {"ants,bad\n2\n", "line 2: 1 values for 2 columns"},
-      {"ants\n\"2\n", "line 2: a quoted field is not closed"},
+      {"ants,smell\n2,3\n", ".csv:1: unknown column 'smell'"},
+      {"ants,ants\n2,3\n", ".csv:1: column 'ants' is given twice"},
+      {"ants\n40000\n", ".csv:2: ants: '40000' is not a count from -32768 to 32767"},
+      {"good-smell\n0.1\nabc\n", ".csv:3: good-smell: 'abc' is not a real"},
+      {"ants,replicates\n2,0\n", ".csv:2: replicates: '0' is not an integer from 1"},
+      {"ants,seed\n2,-3\n", ".csv:2: seed: '-3' is not a count from 0"},
+      {"ants,bad\n2\n", ".csv:2: 1 values for 2 columns"},
+      {"ants\n\"2\n", ".csv:2: a quoted field is not closed"},
       {"ants,bad\n", "the design has no runs"},
       {"", "the design is empty"},
   };

@@ -34,9 +34,9 @@ struct SweepFaults : testing::Test {
     return test_support::runProgram("/bin/bash",
                                     concat({{"-c", command, FORMIX_SWEEP_PATH}, arguments}), {});
   }
-  static void expectOneLine(const ProgramRun& run, const std::string& message) {
+  static void expectOneLine(const ProgramRun& run, const std::string& message, int exitCode = 2) {
     EXPECT_FALSE(run.hung) << message;
-    EXPECT_EQ(run.exitCode, 2) << run.errors;
+    EXPECT_EQ(run.exitCode, exitCode) << run.errors;
     EXPECT_EQ(run.errors, "formix-sweep: " + message + "\n");
   }
 };
@@ -95,12 +95,13 @@ TEST_F(SweepFaults, SweepsOfTheSameRunAtOnceAllSucceed) {
 }
 
 // A limit on file sizes (SIGXFSZ at its default) fails the row that passes
-// it: one line, and the results keep whole rows only.
+// it: one line, and the results keep whole rows only. Runs have happened and
+// some are missing: exit code 1, not the 2 of a sweep that ran nothing.
 TEST_F(SweepFaults, ALimitOnFileSizesIsAFailedWriteOfOneLine) {
   RunConditions limited;
   limited.fileSizeLimit = 1500;
   const ProgramRun run = sweep(concat({design, {"--jobs", "1", "--out", out}}), limited);
-  expectOneLine(run, out + "/results.jsonl: cannot append a row: File too large");
+  expectOneLine(run, out + "/results.jsonl: cannot append a row: File too large", 1);
   const std::string text = fileText(out + "/results.jsonl");
   ASSERT_FALSE(text.empty());
   EXPECT_EQ(text.back(), '\n');

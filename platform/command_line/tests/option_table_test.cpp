@@ -118,6 +118,46 @@ TEST(OptionTable, RefusesANextWordTheGrammarRefuses) {
   EXPECT_FALSE(s.loud);
 }
 
+// A value followed by a second one, read under a name that the first value
+// gives it, with the grammar's messages for that name.
+TEST(OptionTable, TakesASecondValueUnderTheNameTheFirstGives) {
+  Settings s;
+  OptionTable table = tableOf(s);
+  command_line::Option pair =
+      command_line::valued("--pair", "KIND", {}, command_line::word(s.name));
+  pair.followedBy = [&s](std::string_view kind, command_line::Option& second) {
+    if (kind == "single") return false;
+    second = command_line::valued("--pair " + std::string(kind), "N", {},
+                                  command_line::wholeNumber(s.count, 1, 9, "bad N"));
+    return true;
+  };
+  table.groups.front().options.push_back(pair);
+  table.grammar.missingValue = [](std::string_view name) {
+    return std::string(name) + ": missing value";
+  };
+  const struct {
+    std::vector<const char*> words;
+    const char* error;
+    int count;
+  } cases[] = {
+      {{"--pair", "two", "7", "--loud"}, "", 7},
+      {{"--pair=two", "8"}, "", 8},
+      {{"--pair", "single", "7"}, "", 0},  // 7 is an operand then
+      {{"--pair", "two"}, "--pair two: missing value", 0},
+      {{"--pair", "two", "x"}, "bad N", 0},
+  };
+  for (const auto& c : cases) {
+    OptionTable again = table;
+    std::vector<const char*> argv{"program"};
+    argv.insert(argv.end(), c.words.begin(), c.words.end());
+    std::string error;
+    static_cast<void>(again.parse(static_cast<int>(argv.size()), argv.data(), error));
+    EXPECT_EQ(error, c.error) << c.words.front() << " " << c.words[1];
+    EXPECT_EQ(s.count, c.count) << error;
+    s.count = 0;
+  }
+}
+
 TEST(OptionTable, HelpListsTheShownOptionsGroupByGroupInOneColumn) {
   Settings s;
   EXPECT_EQ(tableOf(s).help(),

@@ -15,13 +15,13 @@ TEST(ColonyAddress, ReadsTheParametersAndTheSeedByFormixRunsNames) {
   const ColonyAddress address =
       readColonyAddress("?ants=30&seed=5&walk-width=0.012&bad-smell=1e-1&good=%2B7&delay=2.5");
   ASSERT_EQ(address.error, "");
-  EXPECT_EQ(address.options.ants, std::int16_t{30});
+  EXPECT_EQ(address.options.parameter("ants"), 30);
   EXPECT_EQ(address.options.seed, std::uint64_t{5});
-  EXPECT_EQ(address.options.walkWidth, 0.012);
-  EXPECT_EQ(address.options.badSmell, 0.1);
-  EXPECT_EQ(address.options.good, std::int16_t{7});  // %2B is '+'
-  EXPECT_EQ(address.options.delay, 2.5);
-  EXPECT_FALSE(address.options.bad);
+  EXPECT_EQ(address.options.parameter("walk-width"), 0.012);
+  EXPECT_EQ(address.options.parameter("bad-smell"), 0.1);
+  EXPECT_EQ(address.options.parameter("good"), 7);  // %2B is '+'
+  EXPECT_EQ(address.options.parameter("delay"), 2.5);
+  EXPECT_FALSE(address.options.parameter("bad"));
   EXPECT_TRUE(readColonyAddress("").error.empty());
   EXPECT_TRUE(readColonyAddress("?").error.empty());
 }
@@ -61,9 +61,9 @@ TEST(ColonyAddress, NamesWhatDiffersFromTheDefaultsAndReadsBackTheSameColony) {
   EXPECT_EQ(query, "?ants=30&max-turn=0.7853981633974483&walk-width=0.012&search=-0&seed=5");
   const ColonyAddress back = readColonyAddress(query);
   ASSERT_EQ(back.error, "");
-  EXPECT_EQ(back.options.maxTurn, maxDirectionChange);
-  EXPECT_EQ(back.options.walkWidth, walkWidth);
-  EXPECT_TRUE(std::signbit(*back.options.search));
+  EXPECT_EQ(back.options.parameter("max-turn"), maxDirectionChange);
+  EXPECT_EQ(back.options.parameter("walk-width"), walkWidth);
+  EXPECT_TRUE(std::signbit(*back.options.parameter("search")));
 }
 
 }  // namespace

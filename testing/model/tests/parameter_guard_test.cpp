@@ -4,18 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <tuple>
+#include <vector>
 
 #include "antmodel/dsant.h"
 #include "antmodel/dsantcol.h"
+#include "antmodel/model_parameters.h"
 #include "kernel/dseventqueue.h"
 #include "kernel/dsrg.h"
 
 namespace {
 
-auto parameters() {
-  return std::tuple(numberOfAnts, numberOfGoodFood, numberOfBadFood, antStartDelay, badFoodSmell,
-                    goodFoodSmell, maxDirectionChange, walkWidth, directionChange, searchIntensity);
+std::vector<double> parameters() {
+  std::vector<double> values;
+  for (const ModelParameter& p : modelParameters) values.push_back(p.current());
+  return values;
 }
 
 // The draw the shared generator gives next, without drawing it.
@@ -32,16 +34,9 @@ TEST(ParameterGuard, GivesBackEveryParameterAndTheSharedGenerator) {
   const double next = nextDraw();
   {
     const test_support::ParameterGuard guard;
-    numberOfAnts = 3;
-    numberOfGoodFood = 4;
-    numberOfBadFood = 5;
-    antStartDelay = 0.5;
-    badFoodSmell = 0.01;
-    goodFoodSmell = 0.02;
-    maxDirectionChange = 0.03;
-    walkWidth = 0.04;
-    directionChange = 0.05;
-    searchIntensity = 0.06;
+    // Each parameter off its value, within its bounds, whole for a count.
+    for (const ModelParameter& p : modelParameters) p.set(p.current() == 3 ? 4 : 3);
+    for (std::size_t i = 0; i < before.size(); ++i) ASSERT_NE(parameters()[i], before[i]);
     // A colony's run: a seeded start, then the draws of its events.
     methodOneStart = methodOneStartFor(7);
     DSAntColony colony;

@@ -1,12 +1,12 @@
-#include "tools/formix-run/option_words.h"
+#include "tools/common/option_words.h"
 
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <system_error>
 
+#include "tools/common/exact_number.h"
 #include "tools/common/message_text.h"
-#include "tools/formix-run/exact_number.h"
 
 namespace {
 

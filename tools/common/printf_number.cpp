@@ -1,4 +1,4 @@
-#include "tools/formix-run/printf_number.h"
+#include "tools/common/printf_number.h"
 
 #include <cctype>
 #include <cmath>

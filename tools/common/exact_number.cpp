@@ -1,11 +1,11 @@
-#include "tools/formix-run/exact_number.h"
+#include "tools/common/exact_number.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
-#include "tools/formix-run/printf_number.h"
+#include "tools/common/printf_number.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/formix-run/stop_signals.h"
+#include "tools/common/stop_signals.h"
 
 #include <csignal>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "tools/formix-run/fnv1a.h"
+#include "tools/common/fnv1a.h"
 
 #include <cstddef>
 #include <cstdio>
