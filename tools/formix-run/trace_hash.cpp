@@ -42,7 +42,7 @@ bool TraceHash::eventDispatched(const DispatchedEvent& event, std::string&) {
   // The batch's memory was last read by a worker on another core: owning its
   // lines ahead before they are written keeps the run from waiting on stores.
   __builtin_prefetch(lines_.data() + std::min(lines_.size() + prefetchLines, batchLines - 1), 1);
-  lines_.push_back(TraceFields::of(event.time, event.kind, event.receiver));
+  TraceFields::take(lines_.emplace_back(), event.time, event.kind, event.receiver);
   if (lines_.size() == batchLines) submit();
   return true;
 }
