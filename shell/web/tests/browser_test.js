@@ -38,6 +38,9 @@ const root = typeof process.getuid === 'function' && process.getuid() === 0;
 const chromiumFlags = ['--disable-gpu', '--disable-quic', '--no-first-run',
                        '--disable-background-networking', '--disable-component-update',
                        '--disable-sync',
+                       // The run timer's pace is checked: no throttling of a page thought hidden.
+                       '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+                       '--disable-backgrounding-occluded-windows',
                        ...(root ? ['--no-sandbox'] : [])];
 
 // FNV-1a over the pixels' 32-bit words, the same in the page and here.
@@ -132,6 +135,13 @@ class FormixPage {
         text, within);
     assert.ok(await button.evaluate((b) => !!b), 'a button ' + text);
     await button.click();
+    await this.settled();
+  }
+
+  // The page runs what a click posted from a task of its own (a timeout of 0):
+  // one queued after it runs after it, so the click has taken effect then.
+  settled() {
+    return this.page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
   }
 
   timeLine() {
@@ -195,6 +205,10 @@ class FormixPage {
   }
 
   async menu(title) {
+    // The bar is built anew whenever the frame's menu changes: wait for the item.
+    await until(() => this.page.evaluate((t) =>
+        [...document.querySelectorAll('.fx-baritem')].some((n) => n.textContent === t), title),
+                'the menu ' + title);
     const item = await this.page.evaluateHandle((t) =>
         [...document.querySelectorAll('.fx-baritem')].find((n) => n.textContent === t), title);
     await item.click();
