@@ -48,8 +48,18 @@ Image::Image(const Image& other) : size_(other.size_) {
     std::memcpy(pixels_.get(), other.pixels_.get(), pixelCount() * sizeof(Pixel));
 }
 
+// Into pixels of the same size, the copy reuses them: a picture copied again
+// and again (each frame's, for its encoder) then takes no fresh memory, whose
+// every page would fault on first touch.
 Image& Image::operator=(const Image& other) {
-  if (this != &other) *this = Image(other);
+  if (this == &other) return *this;
+  if (!pixels_ || other.isNull() || size_ != other.size_) return *this = Image(other);
+  if (other.isUniform()) {
+    fill(other.uniformColour());
+  } else {
+    std::memcpy(pixels_.get(), other.pixels_.get(), pixelCount() * sizeof(Pixel));
+    row_.reset();
+  }
   return *this;
 }
 

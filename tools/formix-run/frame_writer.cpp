@@ -25,6 +25,7 @@ FrameWriter::FrameWriter(std::string directory, std::uint64_t every, HeldOutput*
       every_(every),
       trace_(trace),
       inFlightLimit_(2 * static_cast<std::size_t>(std::max(workers, 1u))),
+      copies_(inFlightLimit_ + 2),  // one per frame in flight, the last and the one on its way
       pool_(workers) {
   WholeFile::learnPermissionMask();
 }
@@ -55,7 +56,7 @@ std::string FrameWriter::pathOf(std::uint64_t number) const {
 // of the one before shares that frame's bytes.
 FrameWriter::FrameBytes FrameWriter::bytesOf(const gdi::Image& picture) {
   if (previousBytes_.valid() && picture == *previous_) return {{}, nullptr, previousBytes_};
-  previous_ = std::make_shared<const gdi::Image>(picture);
+  previous_ = copies_.copyOf(picture);
   auto made = std::make_shared<std::promise<Bytes>>();
   previousBytes_ = made->get_future().share();
   return {previous_, std::move(made), previousBytes_};

@@ -14,6 +14,7 @@
 
 #include "platform/gdi/image.h"
 #include "tools/common/whole_file.h"
+#include "tools/formix-run/picture_copies.h"
 #include "tools/formix-run/run_observer.h"
 #include "tools/formix-run/worker_pool.h"
 
@@ -73,5 +74,6 @@ class FrameWriter : public PictureTaker {
   std::shared_future<Bytes> previousBytes_;
   std::deque<Pending> pending_;
   std::size_t inFlightLimit_;
+  PictureCopies copies_;
   WorkerPool pool_;  // last: its workers finish before the rest goes
 };

@@ -7,18 +7,26 @@
 
 namespace {
 
+// The lines written one after another at `out`; answers their end.
+char* writeLines(char* out, const std::vector<TraceFields>& lines) {
+  for (const TraceFields& fields : lines) out = writeTraceLine(out, fields);
+  return out;
+}
+
 std::string linesOf(const std::vector<TraceFields>& lines) {
   std::string text(lines.size() * traceLineRoom, '\0');
-  char* out = text.data();
-  for (const TraceFields& fields : lines) out = writeTraceLine(out, fields);
-  text.resize(static_cast<std::size_t>(out - text.data()));
+  text.resize(static_cast<std::size_t>(writeLines(text.data(), lines) - text.data()));
   return text;
 }
+
+// Lines ahead of the one being gathered that are asked for in time.
+constexpr std::size_t prefetchLines = 8;
 
 }  // namespace
 
 struct TraceHash::Batch {
-  std::shared_ptr<const std::string> text;  // once written
+  Text text;
+  bool written = false;
   std::optional<LowByteMap> map;
   std::optional<FnvPart> part;  // once hashed
 };
@@ -31,7 +39,10 @@ TraceHash::TraceHash(unsigned workers)
 TraceHash::~TraceHash() = default;
 
 bool TraceHash::eventDispatched(const DispatchedEvent& event, std::string&) {
-  lines_.push_back(TraceFields::of(event.time, event.kind, event.receiver));
+  // The batch's memory was last read by a worker on another core: owning its
+  // lines ahead before they are written keeps the run from waiting on stores.
+  __builtin_prefetch(lines_.data() + std::min(lines_.size() + prefetchLines, batchLines - 1), 1);
+  TraceFields::take(lines_.emplace_back(), event.time, event.kind, event.receiver);
   if (lines_.size() == batchLines) submit();
   return true;
 }
@@ -74,12 +85,24 @@ void TraceHash::submit() {
 // without waiting for its hash: so the batches are hashed side by side when
 // the workers are many, and the map is not made when they keep up anyway.
 void TraceHash::write(const std::shared_ptr<Batch>& batch, std::vector<TraceFields> lines) {
-  auto text = std::make_shared<const std::string>(linesOf(lines));
+  Text text;
+  {
+    std::lock_guard lock(mutex_);
+    if (!spareTexts_.empty()) {
+      text = std::move(spareTexts_.back());
+      spareTexts_.pop_back();
+    }
+  }
+  // Not zeroed: only the bytes written are read, and a buffer used again
+  // keeps its pages.
+  if (!text.bytes) text.bytes.reset(new char[batchLines * traceLineRoom]);
+  text.size = static_cast<std::size_t>(writeLines(text.bytes.get(), lines) - text.bytes.get());
   lines.clear();
   std::unique_lock lock(mutex_);
   spareLines_.push_back(std::move(lines));
-  batch->text = text;
   if (handed_ < batches_.size() && batches_[handed_] == batch && lowByte_) {
+    batch->text = std::move(text);
+    batch->written = true;
     const std::uint8_t lowByte = *lowByte_;
     lowByte_.reset();
     ++handed_;
@@ -87,15 +110,19 @@ void TraceHash::write(const std::shared_ptr<Batch>& batch, std::vector<TraceFiel
     hash(batch, lowByte);
     return;
   }
+  // The text is the batch's only with its map: handed to be hashed before,
+  // it could be joined, and its buffer taken for another, while still read here.
   lock.unlock();
-  const LowByteMap map = lowByteMap(*text);
+  const LowByteMap map = lowByteMap(text.view());
   lock.lock();
+  batch->text = std::move(text);
+  batch->written = true;
   batch->map = map;
   handWhatCanBeHashed();
 }
 
 void TraceHash::hash(const std::shared_ptr<Batch>& batch, std::uint8_t lowByte) {
-  const FnvPart part = FnvPart::of(*batch->text, lowByte);
+  const FnvPart part = FnvPart::of(batch->text.view(), lowByte);
   std::lock_guard lock(mutex_);
   batch->part = part;
   const auto at = static_cast<std::size_t>(std::find(batches_.begin(), batches_.end(), batch) -
@@ -108,7 +135,7 @@ void TraceHash::hash(const std::shared_ptr<Batch>& batch, std::uint8_t lowByte) 
 }
 
 void TraceHash::handWhatCanBeHashed() {
-  while (lowByte_ && handed_ < batches_.size() && batches_[handed_]->text) {
+  while (lowByte_ && handed_ < batches_.size() && batches_[handed_]->written) {
     std::shared_ptr<Batch> batch = batches_[handed_++];
     const std::uint8_t lowByte = *lowByte_;
     if (batch->map)
@@ -130,6 +157,7 @@ void TraceHash::join(bool all) {
     const FnvPart part = *batches_.front()->part;
     ASSERT_HERE(part.lowByte == static_cast<std::uint8_t>(hash_));
     hash_ = part.after(hash_);
+    spareTexts_.push_back(std::move(batches_.front()->text));
     batches_.pop_front();
     --handed_;
   }

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/common/fnv1a.h"
@@ -40,6 +41,12 @@ class TraceHash : public RunObserver {
 
  private:
   struct Batch;
+  // A batch's lines as text, in a buffer with room for any batch.
+  struct Text {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+    [[nodiscard]] std::string_view view() const { return {bytes.get(), size}; }
+  };
 
   void submit();
   // A worker's part: writes the batch's lines and hashes them if it can, or
@@ -63,6 +70,8 @@ class TraceHash : public RunObserver {
   // Lines of batches written out, kept for the next: fresh memory costs the
   // run's thread a fault on every page.
   std::vector<std::vector<TraceFields>> spareLines_;
+  // Texts of batches joined, kept for the next batches for the same reason.
+  std::vector<Text> spareTexts_;
   // The low byte the hash has where the first batch not handed begins, once known.
   std::optional<std::uint8_t> lowByte_;
 

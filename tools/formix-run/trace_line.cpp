@@ -23,6 +23,11 @@ TraceFields TraceFields::of(double time, const char* kind, const DSSimulatedObje
           ant.direction, ant.state, ant.active};
 }
 
+void TraceFields::take(TraceFields& into, double time, const char* kind,
+                       const DSSimulatedObject& receiver) {
+  into = of(time, kind, receiver);
+}
+
 char* writeTraceLine(char* out, const TraceFields& fields) {
   if (fields.ant == nullptr) return out;
   // Kind and name are short; a number takes at most 24 characters, and

@@ -29,6 +29,10 @@ struct TraceFields {
 
   [[nodiscard]] static TraceFields of(double time, const char* kind,
                                       const DSSimulatedObject& receiver);
+  // The same, written where it is to stay: returned, the fields would go
+  // through a copy on the stack, read back before the stores are done.
+  static void take(TraceFields& into, double time, const char* kind,
+                   const DSSimulatedObject& receiver);
 };
 
 // Room that any line fits in.

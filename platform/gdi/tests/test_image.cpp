@@ -59,6 +59,34 @@ TEST(Images, EqualMeansSameSizeAndPixelsHoweverKept) {
   EXPECT_TRUE(written.isNull());  // NOLINT(bugprone-use-after-move): what a move leaves
 }
 
+TEST(Images, ACopyAssignedIntoTheSameSizeTakesEveryPixelHoweverKept) {
+  Image written(Size{4, 3}, gdi::whitePixel);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x) written.row(y)[x] = 0xFF000000u + static_cast<Pixel>(4 * y + x);
+  const Image uniform(Size{4, 3}, red);
+
+  Image target(Size{4, 3}, gdi::blackPixel);
+  target.row(1)[1] = red;  // pixels of its own, to be reused
+  target = written;
+  EXPECT_EQ(target, written);
+  EXPECT_FALSE(target.isUniform());
+  target = uniform;
+  EXPECT_EQ(target, uniform);
+  EXPECT_TRUE(target.isUniform());
+  target = written;  // from uniform back to written pixels
+  EXPECT_EQ(target, written);
+  EXPECT_FALSE(target.isUniform());
+  written.row(0)[0] = red;  // still pixels of its own
+  EXPECT_EQ(target.pixel(0, 0), 0xFF000000u);
+
+  const Image smaller(Size{2, 2}, red);
+  target = smaller;
+  EXPECT_EQ(target, smaller);
+  const Image null;
+  target = null;
+  EXPECT_TRUE(target.isNull());
+}
+
 TEST(Images, AnEmptySizeGivesTheNullImage) {
   for (const Size size : {Size{0, 5}, Size{5, 0}, Size{-1, 3}}) {
     const Image image(size, red);
