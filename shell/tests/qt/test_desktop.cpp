@@ -155,7 +155,15 @@ TEST_F(Desktop, AtZeroMillisecondsEachRefreshShowsTheColonyAsItStands) {
   formix.setClockPeriod(0);
   // Each refresh repaints the whole colony once more: slow under the sanitizers.
   constexpr int refreshCount = 25;
-  EXPECT_TRUE(QTest::qWaitFor([&] { return refreshes.shown >= refreshCount; }, 6 * patience));
+  // Many ticks go by between refreshes: every ant steps twice at least (a step
+  // every ninth of a second). A loaded machine may show the first refreshes
+  // before the ticks come, so the wait is for both.
+  const auto ticksWentBy = [&] {
+    return refreshes.times.size() >= 2 &&
+           refreshes.times.back() - refreshes.times.front() > 2.0 / 9.0;
+  };
+  EXPECT_TRUE(QTest::qWaitFor([&] { return refreshes.shown >= refreshCount && ticksWentBy(); },
+                              6 * patience));
   surface->removeEventFilter(&refreshes);
   // Another period paints every tick again, and what waited is painted at once.
   formix.setClockPeriod(40);
@@ -165,10 +173,7 @@ TEST_F(Desktop, AtZeroMillisecondsEachRefreshShowsTheColonyAsItStands) {
   EXPECT_TRUE(user::ClientSurface(colony) == waited);
   click(control(), 103);
   EXPECT_EQ(refreshes.differing, 0) << "of " << refreshes.shown << " refreshes";
-  // Many ticks went by between refreshes: every ant stepped twice at least
-  // (a step every ninth of a second), 240 ticks or more for the 25 refreshes.
-  ASSERT_GE(refreshes.times.size(), 2u);
-  EXPECT_GT(refreshes.times.back() - refreshes.times.front(), 2.0 / 9.0);
+  EXPECT_TRUE(ticksWentBy()) << refreshes.times.size() << " refreshes";
 }
 
 TEST_F(Desktop, AHugeColonyRunsAndTheProgramStillAnswers) {
