@@ -17,13 +17,7 @@ void discard(DSEvent* event) {
 
 DSPendingEvents::~DSPendingEvents() { flush(); }
 
-// The heap's two moves are written out: std::push_heap and std::pop_heap
-// spend about as much on their generality as on the comparisons when only a
-// few events are pending, as in a small colony.
-void DSPendingEvents::add(DSEvent* event) {
-  const Entry entry{event->time, insertions_++, event};
-  std::size_t hole = heap_.size();
-  heap_.push_back(entry);
+inline void DSPendingEvents::rise(std::size_t hole, const Entry& entry) {
   while (hole > 0) {
     const std::size_t parent = (hole - 1) / 2;
     if (!DeliveredAfter{}(heap_[parent], entry)) break;
@@ -31,6 +25,15 @@ void DSPendingEvents::add(DSEvent* event) {
     hole = parent;
   }
   heap_[hole] = entry;
+}
+
+// The heap's two moves are written out: std::push_heap and std::pop_heap
+// spend about as much on their generality as on the comparisons when only a
+// few events are pending, as in a small colony.
+void DSPendingEvents::add(DSEvent* event) {
+  const Entry entry{event->time, insertions_++, event};
+  heap_.push_back(entry);
+  rise(heap_.size() - 1, entry);
 }
 
 // The hole the first leaves goes down along the earlier child to a leaf, and
@@ -48,13 +51,7 @@ DSEvent* DSPendingEvents::takeFirst() {
       heap_[hole] = heap_[child];
       hole = child;
     }
-    while (hole > 0) {
-      const std::size_t parent = (hole - 1) / 2;
-      if (!DeliveredAfter{}(heap_[parent], last)) break;
-      heap_[hole] = heap_[parent];
-      hole = parent;
-    }
-    heap_[hole] = last;
+    rise(hole, last);
   }
   fetchAhead();
   return first;

@@ -50,6 +50,8 @@ class DSPendingEvents {
     }
   };
 
+  // Moves `entry` up from `hole` past the parents due after it, and puts it there.
+  void rise(std::size_t hole, const Entry& entry);
   void fetchAhead() const;
 
   std::vector<Entry> heap_;

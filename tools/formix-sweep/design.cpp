@@ -279,7 +279,7 @@ bool Design::setGridSize(std::string& error) {
   return size_ != 0;
 }
 
-std::optional<Design> Design::fromSample(const SampleSpec& sample, const DesignDefaults& defaults,
+std::optional<Design> Design::fromSample(const SamplePlan& sample, const DesignDefaults& defaults,
                                          std::string& error) {
   error.clear();
   Design design;

@@ -46,7 +46,7 @@ struct SampleRange {
   double low = 0, high = 0;
   bool whole = false;  // whole numbers from low to high
 };
-struct SampleSpec {
+struct SamplePlan {
   SampleMethod method = SampleMethod::lhs;
   std::uint64_t count = 0;
   std::vector<SampleRange> ranges;
@@ -61,7 +61,7 @@ class Design {
                                        std::string& error);
   static std::optional<Design> fromGrid(const std::vector<Setting>& vary,
                                         const DesignDefaults& defaults, std::string& error);
-  static std::optional<Design> fromSample(const SampleSpec& sample, const DesignDefaults& defaults,
+  static std::optional<Design> fromSample(const SamplePlan& sample, const DesignDefaults& defaults,
                                           std::string& error);
 
   // What makes the design again, as JSON: its kind, values, fixed values, seed and replicates.
@@ -96,7 +96,7 @@ class Design {
 
   // The parameters whose values differ between combinations, in formix-run's option order.
   [[nodiscard]] std::vector<std::string> variedParameters() const;
-  [[nodiscard]] const std::optional<SampleSpec>& sample() const { return sample_; }
+  [[nodiscard]] const std::optional<SamplePlan>& sample() const { return sample_; }
   [[nodiscard]] std::optional<std::uint64_t> baseSeed() const { return baseSeed_; }
   // The unit-cube point of each combination of a sampled design.
   [[nodiscard]] const std::vector<UnitPoint>& unitPoints() const { return unitPoints_; }
@@ -129,7 +129,7 @@ class Design {
   std::uint64_t gridReplicates_ = 1;
   std::uint64_t combinations_ = 0;
   // A sample: what it was drawn from, and its points.
-  std::optional<SampleSpec> sample_;
+  std::optional<SamplePlan> sample_;
   std::vector<UnitPoint> unitPoints_;
 
   std::vector<Setting> fixed_;

@@ -97,20 +97,20 @@ std::optional<Design> Design::fromDescription(const Json& text, std::string& err
     if (!sample.is_object() || !sample.value("count", Json()).is_number_unsigned() ||
         !sample.value("ranges", Json()).is_array())
       return std::nullopt;
-    SampleSpec spec;
+    SamplePlan plan;
     const auto method = methodNamed(sample.value("method", ""));
     if (!method) return std::nullopt;
-    spec.method = *method;
-    spec.count = sample["count"].get<std::uint64_t>();
+    plan.method = *method;
+    plan.count = sample["count"].get<std::uint64_t>();
     for (const Json& range : sample["ranges"]) {
       if (!range.is_object() || !range.value("name", Json()).is_string() ||
           !range.value("low", Json()).is_number() || !range.value("high", Json()).is_number())
         return std::nullopt;
-      spec.ranges.push_back({range["name"].get<std::string>(), range["low"].get<double>(),
+      plan.ranges.push_back({range["name"].get<std::string>(), range["low"].get<double>(),
                              range["high"].get<double>(), range.value("whole", false)});
     }
     error.clear();
-    return fromSample(spec, defaults, error);
+    return fromSample(plan, defaults, error);
   }
   error = "not a design";
   if (kind != "table" || !isTextList(text.value("columns", Json())) ||

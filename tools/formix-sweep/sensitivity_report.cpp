@@ -51,7 +51,7 @@ std::vector<std::vector<std::string>> SensitivityReport::cells(bool csv) const {
 
 bool sensitivityReport(const SweepDesign& design, const std::vector<Row>& rows,
                        const std::string& measure, SensitivityReport& report, std::string& error) {
-  const std::optional<SampleSpec>& sample = design.latest().sample();
+  const std::optional<SamplePlan>& sample = design.latest().sample();
   if (!sample || sample->method == SampleMethod::lhs) {
     error = "--sensitivity: the folder's design is no sobol or morris sample";
     return false;

@@ -24,23 +24,23 @@ std::string shellWord(const std::string& text) {
   return plain ? text : shellQuoted(text);
 }
 
-std::string arraySpec(const std::vector<std::uint64_t>& tasks) {
-  std::string spec;
+std::string arrayRanges(const std::vector<std::uint64_t>& tasks) {
+  std::string ranges;
   for (std::size_t i = 0; i < tasks.size();) {
     std::size_t last = i;
     while (last + 1 < tasks.size() && tasks[last + 1] == tasks[last] + 1) ++last;
-    spec += (spec.empty() ? "" : ",") + std::to_string(tasks[i]);
-    if (last > i) spec += "-" + std::to_string(tasks[last]);
+    ranges += (ranges.empty() ? "" : ",") + std::to_string(tasks[i]);
+    if (last > i) ranges += "-" + std::to_string(tasks[last]);
     i = last + 1;
   }
-  return spec;
+  return ranges;
 }
 
 std::string batchScript(const BatchJob& job) {
   const std::string k = std::to_string(job.runsPerTask);
   std::string script = "#!/bin/sh\n";
   script += "#SBATCH --job-name=formix-sweep\n";
-  script += "#SBATCH --array=" + arraySpec(job.tasks) + "%" + std::to_string(job.limit) + "\n";
+  script += "#SBATCH --array=" + arrayRanges(job.tasks) + "%" + std::to_string(job.limit) + "\n";
   script += "#SBATCH --output=" + job.directory + "/slurm/%A_%a.out\n";
   script += "#SBATCH --ntasks=1\n#SBATCH --cpus-per-task=1\n";
   if (job.runsPerTask == 1)

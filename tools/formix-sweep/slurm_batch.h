@@ -22,7 +22,7 @@ struct BatchJob {
 [[nodiscard]] bool plainPath(const std::string& path);
 
 // "0-3,7,9-12" for the task numbers 0, 1, 2, 3, 7, 9, 10, 11, 12.
-[[nodiscard]] std::string arraySpec(const std::vector<std::uint64_t>& tasks);
+[[nodiscard]] std::string arrayRanges(const std::vector<std::uint64_t>& tasks);
 
 [[nodiscard]] std::string batchScript(const BatchJob& job);
 

@@ -73,7 +73,7 @@ class SweepTable {
     o_.designWords.push_back(value);
   }
 
-  SampleSpec& spec() { return o_.sample ? *o_.sample : o_.sample.emplace(); }
+  SamplePlan& plan() { return o_.sample ? *o_.sample : o_.sample.emplace(); }
 
   Option vary() {
     return valued("--vary", "NAME=V1,V2,...", "one axis of a grid",
@@ -95,7 +95,7 @@ class SweepTable {
         valued("--sample", "METHOD", {}, [this](const std::string& method, std::string& error) {
           const auto known = sampleMethodNamed(method);
           if (!known) error = "--sample: " + quotedWord(method) + " is not lhs, sobol or morris";
-          if (known) spec().method = *known;
+          if (known) plan().method = *known;
           return known.has_value();
         });
     option.followedBy = [this](std::string_view method, Option& second) {
@@ -105,7 +105,7 @@ class SweepTable {
           [this, name, method = std::string(method)](const std::string& value, std::string& error) {
             std::optional<std::uint64_t> points;
             if (!count(name, 1, 1000000, points)(value, error)) return false;
-            spec().count = *points;
+            plan().count = *points;
             keep("--sample", method);
             o_.designWords.push_back(value);
             return true;
@@ -150,7 +150,7 @@ class SweepTable {
       return bad("has an :int range of other than whole numbers");
     range.low = *low;
     range.high = *top;
-    spec().ranges.push_back(range);
+    plan().ranges.push_back(range);
     keep("--range", value);
     return {};
   }

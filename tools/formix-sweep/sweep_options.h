@@ -12,7 +12,7 @@
 struct SweepOptions {
   std::string path;  // the CSV design, or the directory of --table, --merge and the like
   std::vector<Setting> vary;
-  std::optional<SampleSpec> sample;  // --sample with its --range options
+  std::optional<SamplePlan> sample;  // --sample with its --range options
   DesignDefaults defaults;
   // The words that give the design, as a task of the same sweep is given them
   // (the CSV file's path made absolute by the caller).

@@ -202,7 +202,7 @@ TEST(SlurmArrays, BlocksOfRunsFitTheClustersArraysAndAreWorthATask) {
   EXPECT_NEAR(estimatedSeconds(run), 0.02 + 36000 * 5e-7, 1e-12);
   run.settings = {{"ants", "40"}, {"until", "100.0"}, {"events", "2000"}};
   EXPECT_NEAR(estimatedSeconds(run), 0.02 + 2000 * 5e-7, 1e-12);
-  EXPECT_EQ(arraySpec({0, 1, 2, 3, 7, 9, 10}), "0-3,7,9-10");
+  EXPECT_EQ(arrayRanges({0, 1, 2, 3, 7, 9, 10}), "0-3,7,9-10");
 }
 
 TEST_F(SweepTest, ASlurmBatchScriptRunsEachTaskOnItsBlockOfRuns) {

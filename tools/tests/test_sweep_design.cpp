@@ -196,9 +196,9 @@ TEST(Design, TheValuesAreCheckedAsFormixRunChecksThem) {
 
 TEST(Design, ASampleMapsItsPointsOntoTheRanges) {
   std::string error;
-  SampleSpec spec{
+  SamplePlan plan{
       SampleMethod::sobol, 8, {{"ants", 2, 40, true}, {"good-smell", 0.01, 0.5, false}}};
-  const auto design = Design::fromSample(spec, {{{"until", "300"}}, 4, 2}, error);
+  const auto design = Design::fromSample(plan, {{{"until", "300"}}, 4, 2}, error);
   ASSERT_TRUE(design) << error;
   EXPECT_EQ(design->size(), 8u * 4 * 2);  // N (k + 2) points, two replicates each
   EXPECT_EQ(design->combinations(), 32u);
@@ -219,7 +219,7 @@ TEST(Design, ASampleMapsItsPointsOntoTheRanges) {
   EXPECT_EQ(runsOf(SweepDesign(*again)), runsOf(SweepDesign(*design)));
 
   const struct {
-    SampleSpec spec;
+    SamplePlan plan;
     const char* reason;
   } bad[] = {
       {{SampleMethod::lhs, 4, {}}, "give the ranges"},
@@ -229,7 +229,7 @@ TEST(Design, ASampleMapsItsPointsOntoTheRanges) {
       {{SampleMethod::sobol, 400000, {{"ants", 1, 2, true}}}, "more than 1000000 points"},
   };
   for (const auto& c : bad) {
-    EXPECT_FALSE(Design::fromSample(c.spec, {}, error)) << c.reason;
+    EXPECT_FALSE(Design::fromSample(c.plan, {}, error)) << c.reason;
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
   }
 }
