@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,7 +70,8 @@ class LiveSource {
   LiveSource(const LiveSource&) = delete;
   LiveSource& operator=(const LiveSource&) = delete;
 
-  // Every piece is in the pipe.
+  // Every piece is in the pipe and the program has read it all: a signal
+  // then finds the last swipe's samples in the program's hands.
   [[nodiscard]] bool allWritten() const { return allWritten_; }
   // How many lines the program has written: a pause after a piece goes on,
   // up to a bound, until the piece's swipe is out, however slow the machine.
@@ -104,6 +106,10 @@ class LiveSource {
         open = put(piece.pauseBytes);
         std::this_thread::sleep_for(10ms);
       }
+    }
+    for (int unread = 1; open && !done_;) {
+      if (::ioctl(fd, FIONREAD, &unread) != 0 || unread == 0) break;
+      std::this_thread::sleep_for(1ms);
     }
     allWritten_ = true;
     const std::string silence(960, '\0');  // 10 ms at 48 kHz
