@@ -10,16 +10,14 @@ namespace gdi {
 
 namespace {
 
-// White, the background of every paint pass, is one byte repeated: memset
-// fills it fastest. A figure painted again is hundreds of runs of one to eight
-// pixels, most of them of one to four: stores that may overlap fill such a run
-// without a loop, whose varying length the processor would mispredict at
-// nearly every run.
-void fillRun(Pixel* from, Pixel* to, Pixel colour) {
+// A figure painted again is hundreds of runs of one to eight pixels, most of
+// them of one to four: stores that may overlap fill such a run without a loop,
+// whose varying length the processor would mispredict at nearly every run.
+// Longer runs are rows of boxes; white, the background of every paint pass, is
+// one byte repeated, which memset fills fastest.
+inline void fillRun(Pixel* from, Pixel* to, Pixel colour) {
   const std::ptrdiff_t length = to - from;
-  if (colour == whitePixel) {
-    std::memset(from, 0xFF, static_cast<std::size_t>(length) * sizeof(Pixel));
-  } else if (length <= 4) {
+  if (length <= 4) {
     from[0] = colour;
     from[std::min<std::ptrdiff_t>(1, length - 1)] = colour;
     from[std::min<std::ptrdiff_t>(2, length - 1)] = colour;
@@ -28,8 +26,10 @@ void fillRun(Pixel* from, Pixel* to, Pixel colour) {
     const Pixel four[4] = {colour, colour, colour, colour};
     std::memcpy(from, four, sizeof four);
     std::memcpy(to - 4, four, sizeof four);
+  } else if (colour == whitePixel) {
+    std::memset(from, 0xFF, static_cast<std::size_t>(length) * sizeof(Pixel));
   } else {
-    for (; from != to; ++from) *from = colour;
+    std::fill(from, to, colour);
   }
 }
 
