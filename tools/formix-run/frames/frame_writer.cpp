@@ -51,11 +51,12 @@ std::string FrameWriter::pathOf(std::uint64_t number) const {
   return (std::filesystem::path(directory_) / name).string();
 }
 
-// The PNG bytes of the picture. A new picture is encoded by the first frame's
-// task that asks for its bytes, its own as a rule, so that no worker sits
-// waiting for an encoding no worker has begun; a picture with the pixels of
-// the one before shares that frame's bytes. Out of memory while encoding: the
-// frames that share the bytes fail with it.
+// The PNG bytes of the picture. A new picture is encoded by whichever frame's
+// task asks for its bytes first (its own, as a rule), not by a task of its
+// own: each frame's task would then wait for one, and with few workers the
+// frames came about 40% slower. A picture with the pixels of the one before
+// shares that frame's bytes. Out of memory while encoding: every frame that
+// shares the bytes fails with it.
 std::shared_future<FrameWriter::Bytes> FrameWriter::bytesOf(const gdi::Image& picture) {
   if (previousBytes_.valid() && picture == *previous_) return previousBytes_;
   previous_ = copies_.copyOf(picture);
