@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fuzz/check.h"
-#include "tools/formix-run/run_options.h"
+#include "tools/common/run_options.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -22,7 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& word : words) argv.push_back(word.c_str());
   argv.push_back(nullptr);
 
-  const ParsedOptions parsed = parseRunOptions(static_cast<int>(words.size()), argv.data());
-  if (!parsed.error.empty()) FUZZ_CHECK(fuzz::isOneLine(parsed.error));
+  RunOptions options;
+  std::string error;
+  if (!parseRunOptions(static_cast<int>(words.size()), argv.data(), options, error))
+    FUZZ_CHECK(fuzz::isOneLine(error));
   return 0;
 }

@@ -10,14 +10,14 @@
 
 #include "platform/startup/standard_streams.h"
 #include "platform/startup/version.h"
+#include "tools/common/line_output.h"
 #include "tools/common/message_text.h"
+#include "tools/common/run_options.h"
 #include "tools/common/stop_signals.h"
 #include "tools/common/uncaught_failures.h"
 #include "tools/common/write_signals.h"
-#include "tools/formix-run/experiment_parts.h"
-#include "tools/formix-run/headless_run.h"
-#include "tools/formix-run/line_output.h"
-#include "tools/formix-run/run_options.h"
+#include "tools/formix-run/experiment/experiment_parts.h"
+#include "tools/formix-run/run/headless_run.h"
 
 namespace {
 
@@ -77,14 +77,14 @@ int main(int argc, char** argv) {
   ignoreWriteSignals();
   endUncaughtFailuresInOneLine("formix-run");
   try {
-    const ParsedOptions parsed = parseRunOptions(argc, argv);
-    if (!parsed.error.empty()) return failWith(parsed.error);
-    if (parsed.options.help) {
+    RunOptions options;
+    if (std::string error; !parseRunOptions(argc, argv, options, error)) return failWith(error);
+    if (options.help) {
       std::fputs(runUsage().c_str(), stdout);
       return outputWritten() ? 0 : 2;
     }
-    if (parsed.options.version) return startup::writeVersion("formix-run") ? 0 : 2;
-    return run(parsed.options);
+    if (options.version) return startup::writeVersion("formix-run") ? 0 : 2;
+    return run(options);
   } catch (const std::exception& failure) {
     // What the run made is left whole: its files were closed or removed on the way here.
     return failWith(failureText(failure));

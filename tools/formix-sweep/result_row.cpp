@@ -1,7 +1,7 @@
 #include "tools/formix-sweep/result_row.h"
 
 #include "tools/common/exact_number.h"
-#include "tools/formix-run/run_parameters.h"
+#include "tools/common/run_parameters.h"
 
 namespace {
 
@@ -39,8 +39,10 @@ Row runOptions(const DesignRun& run) {
   std::vector<const char*> argv;
   for (const std::string& word : words) argv.push_back(word.c_str());
   // The design checked every value with this parser, so it reads them all.
-  const ParsedOptions parsed = parseRunOptions(static_cast<int>(argv.size()), argv.data());
-  Row options = parameterValues(parsed.options);
+  RunOptions parsed;
+  std::string unused;
+  static_cast<void>(parseRunOptions(static_cast<int>(argv.size()), argv.data(), parsed, unused));
+  Row options = parameterValues(parsed);
   options["seed"] = run.seed ? Row(*run.seed) : Row();
   return options;
 }
