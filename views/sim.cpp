@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <numbers>
 
@@ -62,10 +63,43 @@ void addFoodAnimations(TDSAnimationWindow& window, const classlib::Array& positi
   }
 }
 
+// While the colony window does not draw, a figure that carries nothing only
+// counts its ant's steps (TDSAntAnimation::follow). Told of each step, the
+// figures of a large colony, spread through memory, would cost a cache miss a
+// step: once a figure puts off a step, its ant's observer counts the steps in
+// a counter kept here beside the others, until something else happens to the
+// ant or the window draws again, and the figure reads its steps from there.
+std::deque<TDSStepsBehind> antStepsBehind;  // stable addresses as it grows
+const TDSAnimationWindow* antWindow = nullptr;
+
+void countStepPutOff(void* context, classlib::Object& sender, const char* aspect,
+                     classlib::Object* argument) {
+  auto& behind = *static_cast<TDSStepsBehind*>(context);
+  if (aspect == nullptr && !antWindow->isDrawing() && !antWindow->showsStateColours()) {
+    ++behind.steps;
+    return;
+  }
+  DSAnt& ant = asAnt(&sender);
+  ant.observer = updateAntAnimation;
+  ant.observerContext = behind.figure;
+  updateAntAnimation(behind.figure, sender, aspect, argument);
+}
+
+// After a step the figure put off: the ant's next steps go to its counter.
+void putOffSteps(TDSAntAnimation& animation, DSAnt& ant) {
+  TDSStepsBehind* const behind = animation.stepCounter();
+  if (behind == nullptr || behind->ant != &ant || antWindow == nullptr) return;
+  if (antWindow->showsStateColours()) return;  // every step may change the colour
+  ant.observer = countStepPutOff;
+  ant.observerContext = behind;
+}
+
 void addAntAnimations(TDSAnimationWindow& window, const DSAntColony& colony) {
+  antWindow = &window;
   for (const classlib::Association& entry : *colony.simulatedObjects) {
     DSAnt& ant = asAnt(&entry.value());
     auto* animation = new TDSAntAnimation(window, 0, 300, 300);
+    animation->countStepsIn(antStepsBehind.emplace_back());
     window.addAnimation(animation);
     ant.observer = updateAntAnimation;
     ant.observerContext = animation;
@@ -105,6 +139,7 @@ void updateAntAnimation(void* context, classlib::Object& sender, const char* asp
   DSAnt& ant = asAnt(&sender);
   if (aspect == nullptr) {
     animation.follow(ant);  // direction, place, carried food
+    if (animation.isBehind()) putOffSteps(animation, ant);
   } else if (isAspect(aspect, "adoptFood")) {
     PRECONDITION_AT(argument, module, 63);
     adoptFood(animation, ant, *argument, *BadFoodAnimations);
@@ -157,6 +192,8 @@ void tearDownColony(TDSAnimationWindow& colonyWindow) {
   GoodFoodAnimations->flush();
   colonyWindow.removeAllAnimations();
   delete TheAntColony;
+  antStepsBehind.clear();
+  antWindow = nullptr;
   delete BadFoodAnimations;
   delete GoodFoodAnimations;
   TheAntColony = nullptr;
