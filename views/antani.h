@@ -177,6 +177,6 @@ class alignas(64) TDSAntAnimation : public TDSAnimation {
   std::int16_t direction;
   std::int16_t phase = 1;
   COLORREF colour = 0x000000;
-  TDSStepsBehind* lag_ = nullptr;            // the counter in use: ownLag_ or the caller's
+  TDSStepsBehind* lag_ = nullptr;           // the counter in use: ownLag_ or the caller's
   std::unique_ptr<TDSStepsBehind> ownLag_;  // made when needed, unless the caller keeps one
 };
