@@ -9,6 +9,7 @@
 // forms are final) an operator folds to the arithmetic it stands for.
 #pragma once
 
+#include <cmath>
 #include <memory>
 #include <variant>
 
@@ -96,7 +97,9 @@ class DSCartesianPoint final : public DSPoint {
 
 class DSPolarPoint final : public DSPoint {
  public:
-  DSPolarPoint(double anAngle, double aRadius);
+  // Inline, as is setPolar: every step of an ant moves it by a polar point
+  // made for the purpose, of which only the cartesian form is read.
+  DSPolarPoint(double anAngle, double aRadius) { DSPolarPoint::setPolar(anAngle, aRadius); }
 
   [[nodiscard]] bool equals(const classlib::Object& p) const override { return sameCoordinates(p); }
   void print(std::ostream& stream) const override;
@@ -106,7 +109,13 @@ class DSPolarPoint final : public DSPoint {
   [[nodiscard]] double x() const override { return x_; }
   [[nodiscard]] double y() const override { return y_; }
   // Keeps the remainder of the angle after division by 2pi, with its sign.
-  DSPoint& setPolar(double anAngle, double aRadius) override;
+  DSPoint& setPolar(double anAngle, double aRadius) override {
+    angle_ = std::fmod(anAngle, twoPi);
+    radius_ = aRadius;
+    x_ = radius_ * std::cos(angle_);
+    y_ = radius_ * std::sin(angle_);
+    return *this;
+  }
   DSPoint& setXY(double anX, double aY) override;
 
  protected:

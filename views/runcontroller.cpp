@@ -62,10 +62,6 @@ void DSRunController::setClockPeriod(std::int16_t periodMs) {
   }
 }
 
-bool eventDue(const DSEventQueue& queue) {
-  return !queue.pendingEvents->isEmpty() && queue.running;
-}
-
 void DSRunController::tick() {
   TDSAnimationWindow& window = host.colonyWindow();
   window.beginUpdate();

@@ -72,17 +72,21 @@ void addFoodAnimations(TDSAnimationWindow& window, const classlib::Array& positi
 std::deque<TDSStepsBehind> antStepsBehind;  // stable addresses as it grows
 const TDSAnimationWindow* antWindow = nullptr;
 
-void countStepPutOff(void* context, classlib::Object& sender, const char* aspect,
-                     classlib::Object* argument) {
-  auto& behind = *static_cast<TDSStepsBehind*>(context);
-  if (aspect == nullptr && !antWindow->isDrawing() && !antWindow->showsStateColours()) {
-    ++behind.steps;
-    return;
-  }
+// Anything but a step put off: the figure follows its ant again, from this change on.
+[[gnu::noinline]] void followAgain(TDSStepsBehind& behind, classlib::Object& sender,
+                                   const char* aspect, classlib::Object* argument) {
   DSAnt& ant = asAnt(&sender);
   ant.observer = updateAntAnimation;
   ant.observerContext = behind.figure;
   updateAntAnimation(behind.figure, sender, aspect, argument);
+}
+
+void countStepPutOff(void* context, classlib::Object& sender, const char* aspect,
+                     classlib::Object* argument) {
+  auto& behind = *static_cast<TDSStepsBehind*>(context);
+  if (aspect != nullptr || antWindow->isDrawing() || antWindow->showsStateColours())
+    return followAgain(behind, sender, aspect, argument);
+  ++behind.steps;
 }
 
 // After a step the figure put off: the ant's next steps go to its counter.
