@@ -145,26 +145,45 @@ class DSPointHandle final : public DSPoint {
   [[nodiscard]] bool equals(const classlib::Object&) const override { return false; }
   void print(std::ostream&) const override {}
   [[nodiscard]] std::unique_ptr<DSPoint> copy() const override;  // not supported
-  [[nodiscard]] double angle() const override { return point().angle(); }
-  [[nodiscard]] double radius() const override { return point().radius(); }
-  [[nodiscard]] double x() const override { return point().x(); }
-  [[nodiscard]] double y() const override { return point().y(); }
+  [[nodiscard]] double angle() const override {
+    return onForm([](const auto& p) { return p.angle(); });
+  }
+  [[nodiscard]] double radius() const override {
+    return onForm([](const auto& p) { return p.radius(); });
+  }
+  [[nodiscard]] double x() const override {
+    return onForm([](const auto& p) { return p.x(); });
+  }
+  [[nodiscard]] double y() const override {
+    return onForm([](const auto& p) { return p.y(); });
+  }
   DSPoint& setPolar(double anAngle, double aRadius) override {
     return point().setPolar(anAngle, aRadius);
   }
   DSPoint& setXY(double anX, double aY) override { return point().setXY(anX, aY); }
 
   [[nodiscard]] DSPoint& point() {
-    return std::visit([](DSPoint& p) -> DSPoint& { return p; }, point_);
+    if (std::holds_alternative<DSCartesianPoint>(point_)) return std::get<DSCartesianPoint>(point_);
+    return std::get<DSPolarPoint>(point_);
   }
   [[nodiscard]] const DSPoint& point() const {
-    return std::visit([](const DSPoint& p) -> const DSPoint& { return p; }, point_);
+    if (std::holds_alternative<DSCartesianPoint>(point_)) return std::get<DSCartesianPoint>(point_);
+    return std::get<DSPolarPoint>(point_);
   }
 
  protected:
   [[nodiscard]] Handle handleAt(double anX, double aY) const override;  // not supported
 
  private:
+  // `f` of the point as its own, final form: the call is then direct and
+  // folds, where std::visit calls through a table (a walk's every step reads
+  // a handle's coordinates).
+  template <class F>
+  [[nodiscard]] double onForm(F f) const {
+    if (std::holds_alternative<DSCartesianPoint>(point_)) return f(std::get<DSCartesianPoint>(point_));
+    return f(std::get<DSPolarPoint>(point_));
+  }
+
   std::variant<DSCartesianPoint, DSPolarPoint> point_;
 };
 
