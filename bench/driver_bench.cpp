@@ -20,9 +20,9 @@
 #include "antmodel/dsant.h"
 #include "antmodel/dsantcol.h"
 #include "kernel/dseventqueue.h"
-#include "tools/formix-run/frame_writer.h"
-#include "tools/formix-run/headless_run.h"
-#include "tools/formix-run/headless_windows.h"
+#include "tools/formix-run/frames/frame_writer.h"
+#include "tools/formix-run/run/headless_run.h"
+#include "tools/formix-run/run/headless_windows.h"
 #include "views/animationwindow.h"
 
 namespace {

@@ -36,7 +36,7 @@
 #include "antmodel/dsant.h"
 #include "antmodel/dsantcol.h"
 #include "platform/gdi/png/png_encoder.h"
-#include "tools/formix-run/headless_windows.h"
+#include "tools/formix-run/run/headless_windows.h"
 #include "views/animationwindow.h"
 
 extern char** environ;

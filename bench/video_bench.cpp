@@ -13,8 +13,8 @@
 #include <filesystem>
 #include <string>
 
-#include "tools/formix-run/headless_run.h"
-#include "tools/formix-run/video_writer.h"
+#include "tools/formix-run/run/headless_run.h"
+#include "tools/formix-run/video/video_writer.h"
 
 namespace {
 

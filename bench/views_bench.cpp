@@ -10,7 +10,7 @@
 #include "antmodel/dsantcol.h"
 #include "kernel/dseventqueue.h"
 #include "platform/gdi/png/png_encoder.h"
-#include "tools/formix-run/headless_windows.h"
+#include "tools/formix-run/run/headless_windows.h"
 #include "views/animationwindow.h"
 #include "views/sim.h"
 

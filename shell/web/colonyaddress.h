@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "tools/formix-run/run_options.h"
+#include "tools/common/run_options.h"
 
 struct ColonyAddress {
   RunOptions options;  // what the query sets

@@ -13,7 +13,7 @@
 #include "shell/dsformix.h"
 #include "shell/fatalbox.h"
 #include "shell/web/colonyaddress.h"
-#include "tools/formix-run/headless_run.h"
+#include "tools/formix-run/run/headless_run.h"
 #include "views/colonywindow.h"
 #include "views/sim.h"
 

@@ -10,14 +10,14 @@
 
 #include "platform/startup/standard_streams.h"
 #include "platform/startup/version.h"
+#include "tools/common/line_output.h"
 #include "tools/common/message_text.h"
+#include "tools/common/run_options.h"
 #include "tools/common/stop_signals.h"
 #include "tools/common/uncaught_failures.h"
 #include "tools/common/write_signals.h"
-#include "tools/formix-run/experiment_parts.h"
-#include "tools/formix-run/headless_run.h"
-#include "tools/formix-run/line_output.h"
-#include "tools/formix-run/run_options.h"
+#include "tools/formix-run/experiment/experiment_parts.h"
+#include "tools/formix-run/run/headless_run.h"
 
 namespace {
 

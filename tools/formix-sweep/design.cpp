@@ -12,7 +12,7 @@
 #include "tools/common/fnv1a.h"
 #include "tools/common/regular_file.h"
 #include "tools/common/run_names.h"
-#include "tools/formix-run/run_parameters.h"
+#include "tools/common/run_parameters.h"
 #include "tools/formix-sweep/csv.h"
 #include "tools/formix-sweep/sobol_sequence.h"
 

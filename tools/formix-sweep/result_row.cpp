@@ -1,7 +1,7 @@
 #include "tools/formix-sweep/result_row.h"
 
 #include "tools/common/exact_number.h"
-#include "tools/formix-run/run_parameters.h"
+#include "tools/common/run_parameters.h"
 
 namespace {
 

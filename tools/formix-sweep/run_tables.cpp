@@ -5,7 +5,7 @@
 
 #include "tools/common/regular_file.h"
 #include "tools/common/run_names.h"
-#include "tools/formix-run/series_writer.h"
+#include "tools/common/series_columns.h"
 #include "tools/formix-sweep/csv.h"
 #include "tools/formix-sweep/results_table.h"
 

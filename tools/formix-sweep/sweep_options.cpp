@@ -8,8 +8,8 @@
 #include "tools/common/option_takers.h"
 #include "tools/common/option_words.h"
 #include "tools/common/run_names.h"
+#include "tools/common/run_options.h"
 #include "tools/common/wrapped_text.h"
-#include "tools/formix-run/run_options.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "tools/formix-run/picture_copies.h"
+#include "tools/formix-run/frames/picture_copies.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "testing/temporary_folder.h"
-#include "tools/formix-run/pixel_font.h"
-#include "tools/formix-run/run_options.h"
-#include "tools/formix-run/video_overlay.h"
+#include "tools/common/run_options.h"
+#include "tools/formix-run/video/pixel_font.h"
+#include "tools/formix-run/video/video_overlay.h"
 #include "tools/tests/tool_runs.h"
 #include "tools/tests/video_checks.h"
 #include "views/antani.h"

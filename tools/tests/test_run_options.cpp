@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/formix-run/run_options.h"
+#include "tools/common/run_options.h"
 
 namespace {
 

@@ -20,10 +20,10 @@
 
 #include "kernel/dssimobj.h"
 #include "testing/temporary_folder.h"
-#include "tools/formix-run/run_options.h"
-#include "tools/formix-run/run_progress.h"
-#include "tools/formix-run/video_format.h"
-#include "tools/formix-run/video_frame_schedule.h"
+#include "tools/common/run_options.h"
+#include "tools/formix-run/run/run_progress.h"
+#include "tools/formix-run/video/video_format.h"
+#include "tools/formix-run/video/video_frame_schedule.h"
 #include "tools/tests/tool_runs.h"
 #include "tools/tests/video_checks.h"
 

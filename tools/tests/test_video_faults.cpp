@@ -17,8 +17,8 @@
 
 #include "testing/sanitizers.h"
 #include "testing/temporary_folder.h"
-#include "tools/formix-run/video_frame_schedule.h"
-#include "tools/formix-run/video_temporary.h"
+#include "tools/formix-run/video/video_frame_schedule.h"
+#include "tools/formix-run/video/video_temporary.h"
 #include "tools/tests/tool_runs.h"
 #include "tools/tests/video_checks.h"
 

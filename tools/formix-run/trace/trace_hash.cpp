@@ -1,0 +1,164 @@
+#include "tools/formix-run/trace/trace_hash.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/crt/fatal.h"
+
+namespace {
+
+// The lines written one after another at `out`; answers their end.
+char* writeLines(char* out, const std::vector<TraceFields>& lines) {
+  for (const TraceFields& fields : lines) out = writeTraceLine(out, fields);
+  return out;
+}
+
+std::string linesOf(const std::vector<TraceFields>& lines) {
+  std::string text(lines.size() * traceLineRoom, '\0');
+  text.resize(static_cast<std::size_t>(writeLines(text.data(), lines) - text.data()));
+  return text;
+}
+
+// Lines ahead of the one being gathered that are asked for in time.
+constexpr std::size_t prefetchLines = 8;
+
+}  // namespace
+
+struct TraceHash::Batch {
+  Text text;
+  bool written = false;
+  std::optional<LowByteMap> map;
+  std::optional<FnvPart> part;  // once hashed
+};
+
+TraceHash::TraceHash(unsigned workers)
+    : workers_(std::max(workers, 1u)), lowByte_(static_cast<std::uint8_t>(hash_)) {
+  lines_.reserve(batchLines);
+}
+
+TraceHash::~TraceHash() = default;
+
+bool TraceHash::eventDispatched(const DispatchedEvent& event, std::string&) {
+  // The batch's memory was last read by a worker on another core: owning its
+  // lines ahead before they are written keeps the run from waiting on stores.
+  __builtin_prefetch(lines_.data() + std::min(lines_.size() + prefetchLines, batchLines - 1), 1);
+  TraceFields::take(lines_.emplace_back(), event.time, event.kind, event.receiver);
+  if (lines_.size() == batchLines) submit();
+  return true;
+}
+
+bool TraceHash::runEnded(std::string&) {
+  if (!pool_) {  // a short run: no worker was needed
+    hash_ = fnv1a64(linesOf(lines_), hash_);
+    lines_.clear();
+    return true;
+  }
+  if (!lines_.empty()) submit();
+  join(true);
+  return true;
+}
+
+void TraceHash::submit() {
+  if (!pool_) pool_.emplace(workers_);
+  auto batch = std::make_shared<Batch>();
+  {
+    std::lock_guard lock(mutex_);
+    batches_.push_back(batch);
+  }
+  pool_->run(
+      [this, batch, lines = std::move(lines_)]() mutable { write(batch, std::move(lines)); });
+  lines_ = {};
+  {
+    std::lock_guard lock(mutex_);
+    if (!spareLines_.empty()) {
+      lines_ = std::move(spareLines_.back());
+      spareLines_.pop_back();
+    }
+  }
+  lines_.reserve(batchLines);
+  join(false);
+}
+
+// When the batches before are hashed, the low byte this one begins with is
+// known, and hashing it tells the next one's. When they are not, the map of
+// low bytes lets the next one begin as soon as this one's low byte is known,
+// without waiting for its hash: so the batches are hashed side by side when
+// the workers are many, and the map is not made when they keep up anyway.
+void TraceHash::write(const std::shared_ptr<Batch>& batch, std::vector<TraceFields> lines) {
+  Text text;
+  {
+    std::lock_guard lock(mutex_);
+    if (!spareTexts_.empty()) {
+      text = std::move(spareTexts_.back());
+      spareTexts_.pop_back();
+    }
+  }
+  // Not zeroed: only the bytes written are read, and a buffer used again
+  // keeps its pages.
+  if (!text.bytes) text.bytes.reset(new char[batchLines * traceLineRoom]);
+  text.size = static_cast<std::size_t>(writeLines(text.bytes.get(), lines) - text.bytes.get());
+  lines.clear();
+  std::unique_lock lock(mutex_);
+  spareLines_.push_back(std::move(lines));
+  if (handed_ < batches_.size() && batches_[handed_] == batch && lowByte_) {
+    batch->text = std::move(text);
+    batch->written = true;
+    const std::uint8_t lowByte = *lowByte_;
+    lowByte_.reset();
+    ++handed_;
+    lock.unlock();
+    hash(batch, lowByte);
+    return;
+  }
+  // The text is the batch's only with its map: handed to be hashed before,
+  // it could be joined, and its buffer taken for another, while still read here.
+  lock.unlock();
+  const LowByteMap map = lowByteMap(text.view());
+  lock.lock();
+  batch->text = std::move(text);
+  batch->written = true;
+  batch->map = map;
+  handWhatCanBeHashed();
+}
+
+void TraceHash::hash(const std::shared_ptr<Batch>& batch, std::uint8_t lowByte) {
+  const FnvPart part = FnvPart::of(batch->text.view(), lowByte);
+  std::lock_guard lock(mutex_);
+  batch->part = part;
+  const auto at = static_cast<std::size_t>(std::find(batches_.begin(), batches_.end(), batch) -
+                                           batches_.begin());
+  if (at + 1 == handed_ && !lowByte_) {  // the next one waits for this one's low byte
+    lowByte_ = static_cast<std::uint8_t>(part.fromLowByte);
+    handWhatCanBeHashed();
+  }
+  hashed_.notify_all();
+}
+
+void TraceHash::handWhatCanBeHashed() {
+  while (lowByte_ && handed_ < batches_.size() && batches_[handed_]->written) {
+    std::shared_ptr<Batch> batch = batches_[handed_++];
+    const std::uint8_t lowByte = *lowByte_;
+    if (batch->map)
+      lowByte_ = (*batch->map)[lowByte];
+    else
+      lowByte_.reset();  // known when this one is hashed
+    pool_->run([this, batch, lowByte] { hash(batch, lowByte); });
+  }
+}
+
+void TraceHash::join(bool all) {
+  const std::size_t inFlightLimit = 2 * static_cast<std::size_t>(workers_);
+  std::unique_lock lock(mutex_);
+  while (!batches_.empty()) {
+    if (!batches_.front()->part) {
+      if (!all && batches_.size() <= inFlightLimit) return;
+      hashed_.wait(lock, [this] { return batches_.front()->part.has_value(); });
+    }
+    const FnvPart part = *batches_.front()->part;
+    ASSERT_HERE(part.lowByte == static_cast<std::uint8_t>(hash_));
+    hash_ = part.after(hash_);
+    spareTexts_.push_back(std::move(batches_.front()->text));
+    batches_.pop_front();
+    --handed_;
+  }
+}

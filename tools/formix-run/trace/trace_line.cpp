@@ -1,0 +1,66 @@
+#include "tools/formix-run/trace/trace_line.h"
+
+#include <cstring>
+
+#include "antmodel/dsant.h"
+#include "kernel/dspoint.h"
+#include "tools/common/exact_number.h"
+
+namespace {
+
+char* writeText(char* out, const char* text, std::size_t limit) {
+  const std::size_t length = strnlen(text, limit);
+  std::memcpy(out, text, length);
+  return out + length;
+}
+
+}  // namespace
+
+TraceFields TraceFields::of(double time, const char* kind, const DSSimulatedObject& receiver) {
+  if (receiver.isA() != classDSAnt) return {time, kind, nullptr, 0.0, 0.0, 0.0, 0, false};
+  const DSAnt& ant = static_cast<const DSAnt&>(receiver);
+  return {time,          kind,      &ant,      ant.position.x(), ant.position.y(),
+          ant.direction, ant.state, ant.active};
+}
+
+void TraceFields::take(TraceFields& into, double time, const char* kind,
+                       const DSSimulatedObject& receiver) {
+  into = of(time, kind, receiver);
+}
+
+char* writeTraceLine(char* out, const TraceFields& fields) {
+  if (fields.ant == nullptr) return out;
+  // Kind and name are short; a number takes at most 24 characters, and
+  // writtenNumberRoom as it is written.
+  constexpr std::size_t textLimit = 128;
+  out = writeGeneral17(out, fields.time);
+  *out++ = ' ';
+  out = writeText(out, fields.kind, textLimit);
+  *out++ = ' ';
+  out = writeText(out, fields.ant->name->c_str(), textLimit);
+  *out++ = ' ';
+  out = writeGeneral17(out, fields.x);
+  *out++ = ' ';
+  out = writeGeneral17(out, fields.y);
+  *out++ = ' ';
+  out = writeGeneral17(out, fields.direction);
+  *out++ = ' ';
+  out = writeDecimal(out, fields.state);
+  *out++ = ' ';
+  *out++ = fields.active ? '1' : '0';
+  *out++ = '\n';
+  return out;
+}
+
+std::string_view TraceLine::format(double time, const char* kind, DSSimulatedObject& receiver) {
+  const char* end = writeTraceLine(text_, TraceFields::of(time, kind, receiver));
+  return {text_, static_cast<std::size_t>(end - text_)};
+}
+
+std::string_view TraceLine::of(const DispatchedEvent& event) {
+  if (event.number != lineEvent_) {
+    line_ = format(event.time, event.kind, event.receiver);
+    lineEvent_ = event.number;
+  }
+  return line_;
+}
