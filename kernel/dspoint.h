@@ -180,7 +180,8 @@ class DSPointHandle final : public DSPoint {
   // a handle's coordinates).
   template <class F>
   [[nodiscard]] double onForm(F f) const {
-    if (std::holds_alternative<DSCartesianPoint>(point_)) return f(std::get<DSCartesianPoint>(point_));
+    if (std::holds_alternative<DSCartesianPoint>(point_))
+      return f(std::get<DSCartesianPoint>(point_));
     return f(std::get<DSPolarPoint>(point_));
   }
 
