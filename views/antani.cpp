@@ -292,7 +292,6 @@ void TDSAntAnimation::countStepsIn(TDSStepsBehind& counter) {
     counter.steps += lag_->steps;
     counter.ant = lag_->ant;
   }
-  counter.figure = this;
   lag_ = &counter;
   ownLag_.reset();
 }
@@ -300,7 +299,6 @@ void TDSAntAnimation::countStepsIn(TDSStepsBehind& counter) {
 TDSStepsBehind& TDSAntAnimation::stepsBehind() {
   if (lag_ == nullptr) {
     ownLag_ = std::make_unique<TDSStepsBehind>();
-    ownLag_->figure = this;
     lag_ = ownLag_.get();
   }
   return *lag_;

@@ -96,13 +96,10 @@ class TDSHoleAnimation : public TDSAnimation {
   void drawFigure(TDSTurtle& turtle, std::int16_t atX, std::int16_t atY);
 };
 
-class TDSAntAnimation;
-
 // The steps of an ant that its figure put off while the window did not draw.
 struct TDSStepsBehind {
   std::uint64_t steps = 0;
-  const DSAnt* ant = nullptr;         // whose steps they are
-  TDSAntAnimation* figure = nullptr;  // that is behind by them
+  const DSAnt* ant = nullptr;  // whose steps they are
 };
 
 // Aligned on a cache line, which it fills: a step of a large colony touches

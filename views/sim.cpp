@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <functional>
 #include <numbers>
+#include <vector>
 
 #include "antmodel/dsant.h"
 #include "antmodel/dsantcol.h"
@@ -69,16 +69,20 @@ void addFoodAnimations(TDSAnimationWindow& window, const classlib::Array& positi
 // step: once a figure puts off a step, its ant's observer counts the steps in
 // a counter kept here beside the others, until something else happens to the
 // ant or the window draws again, and the figure reads its steps from there.
-std::deque<TDSStepsBehind> antStepsBehind;  // stable addresses as it grows
+// The counters are made once, for the ants of the run, and do not move.
+std::vector<TDSStepsBehind> antStepsBehind;
+std::vector<TDSAntAnimation*> antFigures;  // the figure of each counter
 const TDSAnimationWindow* antWindow = nullptr;
 
 // Anything but a step put off: the figure follows its ant again, from this change on.
 [[gnu::noinline]] void followAgain(TDSStepsBehind& behind, classlib::Object& sender,
                                    const char* aspect, classlib::Object* argument) {
+  TDSAntAnimation* const figure =
+      antFigures[static_cast<std::size_t>(&behind - antStepsBehind.data())];
   DSAnt& ant = asAnt(&sender);
   ant.observer = updateAntAnimation;
-  ant.observerContext = behind.figure;
-  updateAntAnimation(behind.figure, sender, aspect, argument);
+  ant.observerContext = figure;
+  updateAntAnimation(figure, sender, aspect, argument);
 }
 
 void countStepPutOff(void* context, classlib::Object& sender, const char* aspect,
@@ -92,18 +96,30 @@ void countStepPutOff(void* context, classlib::Object& sender, const char* aspect
 // After a step the figure put off: the ant's next steps go to its counter.
 void putOffSteps(TDSAntAnimation& animation, DSAnt& ant) {
   TDSStepsBehind* const behind = animation.stepCounter();
-  if (behind == nullptr || behind->ant != &ant || antWindow == nullptr) return;
-  if (antWindow->showsStateColours()) return;  // every step may change the colour
+  // std::less orders any two pointers, also those of other counters.
+  const bool ours = !antStepsBehind.empty() && !std::less<>{}(behind, antStepsBehind.data()) &&
+                    std::less<>{}(behind, antStepsBehind.data() + antStepsBehind.size());
+  if (!ours || behind->ant != &ant || antWindow->showsStateColours()) return;
   ant.observer = countStepPutOff;
   ant.observerContext = behind;
 }
 
 void addAntAnimations(TDSAnimationWindow& window, const DSAntColony& colony) {
-  antWindow = &window;
+  // A run announces its ants once; should it do so again, the figures made
+  // then count their steps themselves, for the counters must not move.
+  const bool counted = antStepsBehind.empty();
+  if (counted) {
+    antWindow = &window;
+    antStepsBehind.reserve(colony.simulatedObjects->itemsInContainer());
+    antFigures.reserve(colony.simulatedObjects->itemsInContainer());
+  }
   for (const classlib::Association& entry : *colony.simulatedObjects) {
     DSAnt& ant = asAnt(&entry.value());
     auto* animation = new TDSAntAnimation(window, 0, 300, 300);
-    animation->countStepsIn(antStepsBehind.emplace_back());
+    if (counted && antStepsBehind.size() < antStepsBehind.capacity()) {
+      animation->countStepsIn(antStepsBehind.emplace_back());
+      antFigures.push_back(animation);
+    }
     window.addAnimation(animation);
     ant.observer = updateAntAnimation;
     ant.observerContext = animation;
@@ -197,6 +213,7 @@ void tearDownColony(TDSAnimationWindow& colonyWindow) {
   colonyWindow.removeAllAnimations();
   delete TheAntColony;
   antStepsBehind.clear();
+  antFigures.clear();
   antWindow = nullptr;
   delete BadFoodAnimations;
   delete GoodFoodAnimations;
