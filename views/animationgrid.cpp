@@ -16,36 +16,59 @@ bool meets(const RECT& a, const RECT& b) {
 
 }  // namespace
 
-AnimationGrid::CellRange AnimationGrid::cellsOf(const RECT& box) {
-  // Right and bottom edges are exclusive; an empty box still has a cell.
-  const int right = std::max(box.left, box.right - 1);
-  const int bottom = std::max(box.top, box.bottom - 1);
-  return {cellOf(box.left), cellOf(box.top), cellOf(right), cellOf(bottom)};
+void AnimationGrid::cover(const RECT& area) {
+  if (area.left == covered_.left && area.top == covered_.top && area.right == covered_.right &&
+      area.bottom == covered_.bottom)
+    return;
+  covered_ = area;
+  const RECT corners{area.left, area.top, std::max(area.left, area.right - 1),
+                     std::max(area.top, area.bottom - 1)};
+  firstColumn_ = cellOf(corners.left);
+  firstRow_ = cellOf(corners.top);
+  columns_ = cellOf(corners.right) - firstColumn_ + 1;
+  rows_ = cellOf(corners.bottom) - firstRow_ + 1;
+  cells_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), {});
+  for (std::size_t id = 0; id < entries_.size(); ++id)
+    if (!entries_[id].members.empty()) insertIntoCells(static_cast<int>(id));
 }
 
-std::int64_t AnimationGrid::cellKey(int column, int row) {
-  return (static_cast<std::int64_t>(column) << 32) ^ static_cast<std::uint32_t>(row);
+// The cells a box lies in; a box beyond the grid lies in the cells at its edge.
+AnimationGrid::CellRange AnimationGrid::cellsOf(const RECT& box) const {
+  const auto column = [this](int x) {
+    return std::clamp(cellOf(x) - firstColumn_, 0, columns_ - 1);
+  };
+  const auto row = [this](int y) { return std::clamp(cellOf(y) - firstRow_, 0, rows_ - 1); };
+  // Right and bottom edges are exclusive; an empty box still has a cell.
+  return {column(box.left), row(box.top), column(std::max(box.left, box.right - 1)),
+          row(std::max(box.top, box.bottom - 1))};
+}
+
+std::vector<int>& AnimationGrid::cell(int column, int row) {
+  return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+                static_cast<std::size_t>(column)];
+}
+
+const std::vector<int>& AnimationGrid::cell(int column, int row) const {
+  return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+                static_cast<std::size_t>(column)];
 }
 
 void AnimationGrid::insertIntoCells(int entry) {
-  const CellRange range = cellsOf(entries_[static_cast<std::size_t>(entry)].box);
+  Entry& inserted = entries_[static_cast<std::size_t>(entry)];
+  inserted.cells = cellsOf(inserted.box);
+  const CellRange& range = inserted.cells;
   for (int row = range.top; row <= range.bottom; ++row)
     for (int column = range.left; column <= range.right; ++column)
-      cells_[cellKey(column, row)].push_back(entry);
+      cell(column, row).push_back(entry);
 }
 
 void AnimationGrid::eraseFromCells(int entry) {
-  const CellRange range = cellsOf(entries_[static_cast<std::size_t>(entry)].box);
+  const CellRange& range = entries_[static_cast<std::size_t>(entry)].cells;
   for (int row = range.top; row <= range.bottom; ++row)
     for (int column = range.left; column <= range.right; ++column) {
-      auto cell = cells_.find(cellKey(column, row));
-      if (cell == cells_.end()) continue;
-      std::vector<int>& inCell = cell->second;
-      auto at = std::find(inCell.begin(), inCell.end(), entry);
-      if (at == inCell.end()) continue;
-      *at = inCell.back();
+      std::vector<int>& inCell = cell(column, row);
+      *std::find(inCell.begin(), inCell.end(), entry) = inCell.back();
       inCell.pop_back();
-      if (inCell.empty()) cells_.erase(cell);
     }
 }
 
@@ -54,7 +77,7 @@ void AnimationGrid::leave(int index) {
   int& current = entryOf_[static_cast<std::size_t>(index)];
   if (current == none) return;
   Entry& entry = entries_[static_cast<std::size_t>(current)];
-  entry.members.erase(index);
+  entry.members.erase(std::lower_bound(entry.members.begin(), entry.members.end(), index));
   if (entry.members.empty()) {
     eraseFromCells(current);
     if (entry.key) alike_.erase(*entry.key);
@@ -88,45 +111,32 @@ void AnimationGrid::place(int index, const RECT& box, std::optional<FigureKey> k
     entryOf_.resize(static_cast<std::size_t>(index) + 1, none);
   leave(index);
   const int entry = entryFor(box, key);
-  entries_[static_cast<std::size_t>(entry)].members.insert(index);
+  std::vector<int>& members = entries_[static_cast<std::size_t>(entry)].members;
+  members.insert(std::lower_bound(members.begin(), members.end(), index), index);
   entryOf_[static_cast<std::size_t>(index)] = entry;
 }
 
 void AnimationGrid::clear() {
+  for (std::vector<int>& inCell : cells_) inCell.clear();
   entries_.clear();
   freeEntries_.clear();
   entryOf_.clear();
   alike_.clear();
-  cells_.clear();
 }
 
+// An entry lies in every cell of its range: it is taken in only one of them,
+// the first of its range that the area's range holds too.
 std::vector<int> AnimationGrid::toDraw(const RECT& area) const {
-  const std::uint64_t visit = ++visits_;
   std::vector<int> indices;
-  const auto take = [&](const std::vector<int>& inCell) {
-    for (const int id : inCell) {
-      const Entry& entry = entries_[static_cast<std::size_t>(id)];
-      if (entry.visited == visit) continue;
-      entry.visited = visit;
-      if (meets(entry.box, area)) indices.push_back(*entry.members.rbegin());
-    }
-  };
   const CellRange range = cellsOf(area);
-  const std::int64_t cellCount =
-      (std::int64_t{range.right} - range.left + 1) * (std::int64_t{range.bottom} - range.top + 1);
-  if (cellCount > static_cast<std::int64_t>(cells_.size())) {
-    // A large area: going through the occupied cells is cheaper.
-    for (const auto& [key, inCell] : cells_) {
-      const int column = static_cast<int>(key >> 32);
-      const int row = static_cast<std::int32_t>(static_cast<std::uint32_t>(key));
-      if (column >= range.left && column <= range.right && row >= range.top && row <= range.bottom)
-        take(inCell);
-    }
-  } else {
-    for (int row = range.top; row <= range.bottom; ++row)
-      for (int column = range.left; column <= range.right; ++column)
-        if (auto cell = cells_.find(cellKey(column, row)); cell != cells_.end()) take(cell->second);
-  }
+  for (int row = range.top; row <= range.bottom; ++row)
+    for (int column = range.left; column <= range.right; ++column)
+      for (const int id : cell(column, row)) {
+        const Entry& entry = entries_[static_cast<std::size_t>(id)];
+        const bool first = column == std::max(entry.cells.left, range.left) &&
+                           row == std::max(entry.cells.top, range.top);
+        if (first && meets(entry.box, area)) indices.push_back(entry.members.back());
+      }
   std::sort(indices.begin(), indices.end());
   return indices;
 }

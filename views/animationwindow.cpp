@@ -5,6 +5,7 @@
 
 #include "platform/user/paintwhenshown.h"
 #include "views/antani.h"
+#include "views/figurecaches.h"
 #include "views/turtle.h"
 
 namespace {
@@ -16,7 +17,9 @@ std::unique_ptr<classlib::Array> emptyAnimationList() {
 }  // namespace
 
 TDSAnimationWindow::TDSAnimationWindow(TWindow* parent, const char* caption)
-    : TWindow(parent, caption, nullptr), animations(emptyAnimationList()) {}
+    : TWindow(parent, caption, nullptr),
+      animations(emptyAnimationList()),
+      figures(std::make_unique<TDSFigureCaches>()) {}
 
 TDSAnimationWindow::~TDSAnimationWindow() {
   if (HWindow) user::ForgetPaintPutOff(HWindow);
@@ -46,9 +49,7 @@ void TDSAnimationWindow::removeAllAnimations() {
 }
 
 void TDSAnimationWindow::place(const TDSAnimation& animation, int index) {
-  const std::optional<std::uint64_t> key = animation.figureKey();
-  grid.place(index, animation.boundingRect(),
-             key ? std::optional(AnimationGrid::FigureKey{animation.isA(), *key}) : std::nullopt);
+  grid.place(index, animation.boundingRect(), animation.figureKey());
 }
 
 void TDSAnimationWindow::animationChanged(const TDSAnimation& animation) {
@@ -73,12 +74,14 @@ void TDSAnimationWindow::setViewOrigin(POINT origin) {
   repaintAll();
 }
 
-void TDSAnimationWindow::repaintAll() {
+RECT TDSAnimationWindow::shownArea() const {
   RECT client{};
   GetClientRect(HWindow, &client);
   OffsetRect(&client, viewOrigin.x, viewOrigin.y);
-  invalidateArea(client);
+  return client;
 }
+
+void TDSAnimationWindow::repaintAll() { invalidateArea(shownArea()); }
 
 // The damage is kept as the box around it: painting that box paints the same
 // as painting the damage alone (a paint renders its whole clip box afresh, and
@@ -134,6 +137,7 @@ void TDSAnimationWindow::Paint(HDC dc, PAINTSTRUCT&) {
   {
     RECT clipBox{};
     GetClipBox(dc, &clipBox);
+    grid.cover(shownArea());  // the window's size or view may have changed since the last paint
     TDSTurtle turtle(dc, true);
     for (const int index : grid.toDraw(clipBox))
       static_cast<TDSAnimation*>(animations->objectAt(index))->draw(turtle);

@@ -14,6 +14,7 @@
 #include "views/animationgrid.h"
 
 class TDSAnimation;
+struct TDSFigureCaches;
 
 class TDSAnimationWindow : public TWindow {
  public:
@@ -58,6 +59,8 @@ class TDSAnimationWindow : public TWindow {
   [[nodiscard]] bool showsStateColours() const { return coloursByState; }
 
   [[nodiscard]] const classlib::Array& getAnimations() const { return *animations; }
+  // The figures the window's animations have recorded, kept as long as the window.
+  [[nodiscard]] TDSFigureCaches& figureCaches() { return *figures; }
   [[nodiscard]] std::int16_t getUpdateDepth() const { return updateDepth; }
 
  private:
@@ -66,6 +69,8 @@ class TDSAnimationWindow : public TWindow {
   void paintDamageNow();
   void repaintAll();
   void place(const TDSAnimation& animation, int index);
+  // The part of the plane the client area shows.
+  [[nodiscard]] RECT shownArea() const;
 
   std::unique_ptr<classlib::Array> animations;
   std::int16_t updateDepth = 0;
@@ -77,4 +82,5 @@ class TDSAnimationWindow : public TWindow {
   // Where each animation is, so that a paint pass need not look at every one.
   AnimationGrid grid;
   std::unordered_map<const TDSAnimation*, int> drawingIndex;
+  std::unique_ptr<TDSFigureCaches> figures;
 };

@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <optional>
 #include <ostream>
-#include <unordered_map>
 
 #include "antmodel/dsant.h"
 #include "kernel/dspoint.h"
 #include "platform/crt/fatal.h"
 #include "views/animationwindow.h"
+#include "views/figurecaches.h"
 #include "views/sim.h"
 #include "views/truncation.h"
 #include "views/turtle.h"
@@ -46,35 +46,20 @@ struct HoleRing {
 constexpr HoleRing holeRings[] = {
     {0xC4C4C4, 1.0F}, {0x808080, 0.93F}, {0x404040, 0.82F}, {0x000000, 0.65F}};
 
-// Figures recorded once per kind of figure, by a key that tells apart all that
-// the figure depends on. A figure that cannot be recorded is kept as none and
-// drawn each time.
-class FigureCache {
- public:
-  const TDSTurtleFigure* find(std::uint64_t key, int reach, const TDSFigureDrawing& draw) {
-    auto [at, isNew] = figures_.try_emplace(key);
-    if (isNew) at->second = recordTurtleFigure(reach, draw);
-    return at->second ? &*at->second : nullptr;
-  }
-
- private:
-  std::unordered_map<std::uint64_t, std::optional<TDSTurtleFigure>> figures_;
-};
-
-void paintOrDraw(TDSTurtle& t, FigureCache& cache, std::uint64_t key, int reach, std::int16_t x,
-                 std::int16_t y, const TDSFigureDrawing& draw) {
+// Paints the figure recorded for `key`, or draws it with turtle commands.
+template <typename Cache, typename Key, typename Animation>
+void paintOrDraw(TDSTurtle& t, Cache& cache, const Key& key, int reach, std::int16_t x,
+                 std::int16_t y, Animation& animation) {
+  const auto draw = [&animation](TDSTurtle& s, std::int16_t atX, std::int16_t atY) {
+    animation.drawFigure(s, atX, atY);
+  };
   const TDSTurtleFigure* figure = cache.find(key, reach, draw);
   if (figure == nullptr || !t.paintFigure(*figure, x, y)) draw(t, x, y);
 }
 
-// An ant figure reads its direction through two headings, direction % 360 and
-// (16-bit direction + 180) % 360, which differ for directions beyond a turn;
-// its colour lies above them.
-std::uint64_t antPose(std::int16_t direction, std::int16_t phase, COLORREF colour) {
-  const auto mirrored = static_cast<std::int16_t>(direction + 180);
-  return static_cast<std::uint64_t>(colour) << 42 |
-         static_cast<std::uint64_t>(direction % 360 + 360) << 32 |
-         static_cast<std::uint64_t>(mirrored % 360 + 360) << 16 | static_cast<std::uint16_t>(phase);
+TDSAntPose antPose(std::int16_t direction, std::int16_t phase, COLORREF colour) {
+  return {colour, static_cast<std::int16_t>(direction % 360),
+          static_cast<std::int16_t>(static_cast<std::int16_t>(direction + 180) % 360), phase};
 }
 
 // The Okabe-Ito colours, in COLORREF's order (red in the low byte).
@@ -85,8 +70,6 @@ constexpr COLORREF stateColours[] = {
     0x739E00,  // carrying bad food: bluish green
     0xA779CC,  // returning empty: reddish purple
 };
-
-FigureCache antFigures, holeFigures, foodFigures;
 
 }  // namespace
 
@@ -141,9 +124,8 @@ void TDSFoodAnimation::print(std::ostream& stream) const {
 }
 
 void TDSFoodAnimation::draw(TDSTurtle& t) {
-  paintOrDraw(
-      t, foodFigures, goodFood, std::max(halfWidth, halfHeight), x, y,
-      [this](TDSTurtle& s, std::int16_t atX, std::int16_t atY) { drawFigure(s, atX, atY); });
+  paintOrDraw(t, window.figureCaches().food, goodFood, std::max(halfWidth, halfHeight), x, y,
+              *this);
 }
 
 void TDSFoodAnimation::drawFigure(TDSTurtle& t, std::int16_t atX, std::int16_t atY) {
@@ -161,12 +143,8 @@ TDSHoleAnimation::TDSHoleAnimation(TDSAnimationWindow& aWindow, std::int16_t anX
 void TDSHoleAnimation::print(std::ostream& stream) const { stream << className(); }
 
 void TDSHoleAnimation::draw(TDSTurtle& t) {
-  const std::uint64_t size = static_cast<std::uint64_t>(static_cast<std::uint16_t>(halfWidth))
-                                 << 16 |
-                             static_cast<std::uint16_t>(halfHeight);
-  paintOrDraw(
-      t, holeFigures, size, std::max(halfWidth, halfHeight), x, y,
-      [this](TDSTurtle& s, std::int16_t atX, std::int16_t atY) { drawFigure(s, atX, atY); });
+  paintOrDraw(t, window.figureCaches().holes, TDSHoleSize{halfWidth, halfHeight},
+              std::max(halfWidth, halfHeight), x, y, *this);
 }
 
 void TDSHoleAnimation::drawFigure(TDSTurtle& t, std::int16_t atX, std::int16_t atY) {
@@ -207,11 +185,8 @@ TDSAntAnimation& TDSAntAnimation::setDirection(std::int16_t aDirection) {
   return *this;
 }
 
-std::optional<std::uint64_t> TDSAntAnimation::figureKey() const {
-  const auto bits = [](std::int16_t v) {
-    return static_cast<std::uint64_t>(static_cast<std::uint16_t>(v));
-  };
-  return bits(x) << 48 | bits(y) << 32 | bits(direction) << 16 | bits(phase);
+std::optional<AnimationGrid::FigureKey> TDSAntAnimation::figureKey() const {
+  return AnimationGrid::FigureKey{isA(), x, y, direction, phase};
 }
 
 // The one-pixel lines (outlines, feelers, feet): the default pen, which is
@@ -232,9 +207,8 @@ void TDSAntAnimation::showStateOf(const DSAnt& anAnt) {
 }
 
 void TDSAntAnimation::draw(TDSTurtle& t) {
-  paintOrDraw(
-      t, antFigures, antPose(direction, phase, colour), antReach, x, y,
-      [this](TDSTurtle& s, std::int16_t atX, std::int16_t atY) { drawFigure(s, atX, atY); });
+  paintOrDraw(t, window.figureCaches().ants, antPose(direction, phase, colour), antReach, x, y,
+              *this);
 }
 
 void TDSAntAnimation::drawFigure(TDSTurtle& t, std::int16_t atX, std::int16_t atY) {

@@ -51,7 +51,9 @@ class TDSAnimation : public classlib::Object {
   // Animations of one class with the same key paint the same pixels over
   // whatever lies below and leave the turtle the same, so of several drawn in
   // one pass only the last need be. None: the figure is its own.
-  [[nodiscard]] virtual std::optional<std::uint64_t> figureKey() const { return std::nullopt; }
+  [[nodiscard]] virtual std::optional<AnimationGrid::FigureKey> figureKey() const {
+    return std::nullopt;
+  }
   // Takes the place and pose the figure put off while the window did not draw;
   // the window calls it before it draws again.
   virtual void catchUp() {}
@@ -117,7 +119,7 @@ class alignas(64) TDSAntAnimation : public TDSAnimation {
   // Paints the figure recorded for its pose, or draws it.
   void draw(TDSTurtle& turtle) override;
   // Its place, direction and leg phase: an ant figure depends on nothing else.
-  [[nodiscard]] std::optional<std::uint64_t> figureKey() const override;
+  [[nodiscard]] std::optional<AnimationGrid::FigureKey> figureKey() const override;
 
   // Drawing direction in degrees; the head points that way minus 90.
   virtual TDSAntAnimation& setDirection(std::int16_t aDirection);

@@ -180,10 +180,10 @@ bool TDSTurtle::paintFigure(const TDSTurtleFigure& figure, std::int16_t x, std::
   posY = figure.posY;
   if (figure.heading) heading = *figure.heading;
   if (figure.penIsDown) penIsDown = *figure.penIsDown;
-  if (figure.brush)
-    setBrush(*figure.brush);
-  else
+  if (!figure.brush)
     releaseBrush();
+  else if (!ownsBrush || brushColour != *figure.brush)  // figures alike follow one another
+    setBrush(*figure.brush);
   MoveTo(memoryDC, drawingX(), drawingY());
   return true;
 }

@@ -10,13 +10,27 @@ namespace gdi {
 
 namespace {
 
-// White, the background of every paint pass, is one byte repeated: memset
-// fills it fastest.
-void fillRun(Pixel* from, Pixel* to, Pixel colour) {
-  if (colour == whitePixel)
-    std::memset(from, 0xFF, static_cast<std::size_t>(to - from) * sizeof(Pixel));
-  else
+// A figure painted again is hundreds of runs of one to eight pixels, most of
+// them of one to four: stores that may overlap fill such a run without a loop,
+// whose varying length the processor would mispredict at nearly every run.
+// Longer runs are rows of boxes; white, the background of every paint pass, is
+// one byte repeated, which memset fills fastest.
+inline void fillRun(Pixel* from, Pixel* to, Pixel colour) {
+  const std::ptrdiff_t length = to - from;
+  if (length <= 4) {
+    from[0] = colour;
+    from[std::min<std::ptrdiff_t>(1, length - 1)] = colour;
+    from[std::min<std::ptrdiff_t>(2, length - 1)] = colour;
+    from[length - 1] = colour;
+  } else if (length <= 8) {
+    const Pixel four[4] = {colour, colour, colour, colour};
+    std::memcpy(from, four, sizeof four);
+    std::memcpy(to - 4, four, sizeof four);
+  } else if (colour == whitePixel) {
+    std::memset(from, 0xFF, static_cast<std::size_t>(length) * sizeof(Pixel));
+  } else {
     std::fill(from, to, colour);
+  }
 }
 
 }  // namespace
@@ -27,27 +41,36 @@ SpanWriter::SpanWriter(DeviceContext& dc)
 }
 
 SpanWriter::~SpanWriter() {
-  if (changedLeft_ > changedRight_) return;
-  surface_.notifyChanged(Rect{changedLeft_, changedTop_, changedRight_ + 1, changedBottom_ + 1});
+  if (changed_.left > changed_.right) return;
+  surface_.notifyChanged(
+      Rect{changed_.left, changed_.top, changed_.right + 1, changed_.bottom + 1});
+}
+
+void SpanWriter::changed(int top, int bottom, int left, int right) {
+  changed_.left = std::min(changed_.left, left);
+  changed_.right = std::max(changed_.right, right);
+  changed_.top = std::min(changed_.top, top);
+  changed_.bottom = std::max(changed_.bottom, bottom);
+}
+
+inline SpanWriter::Columns SpanWriter::fill(const Rect& r, int y, int x0, int x1, Pixel colour) {
+  const int from = std::max(x0, r.left);
+  const int to = std::min(x1, r.right);
+  if (from >= to) return {from, to};
+  // A uniform image of this very colour needs no write and stays untouched.
+  if (!image_.isUniform() || image_.uniformColour() != colour) {
+    Pixel* row = image_.row(y);
+    fillRun(row + from, row + to, colour);
+  }
+  return {from, to};
 }
 
 void SpanWriter::span(int y, int x0, int x1, Pixel colour) {
   if (x0 >= x1) return;
-  // A uniform image of this very colour needs no write and stays untouched.
-  const bool same = image_.isUniform() && image_.uniformColour() == colour;
   for (const Rect& r : rects_) {
     if (y < r.top || y >= r.bottom) continue;
-    const int from = std::max(x0, r.left);
-    const int to = std::min(x1, r.right);
-    if (from >= to) continue;
-    if (!same) {
-      Pixel* row = image_.row(y);
-      fillRun(row + from, row + to, colour);
-    }
-    changedLeft_ = std::min(changedLeft_, from);
-    changedRight_ = std::max(changedRight_, to - 1);
-    changedTop_ = std::min(changedTop_, y);
-    changedBottom_ = std::max(changedBottom_, y);
+    const Columns painted = fill(r, y, x0, x1, colour);
+    if (painted.from < painted.to) changed(y, y, painted.from, painted.to - 1);
   }
 }
 
@@ -55,38 +78,30 @@ bool SpanWriter::fillWhole(const Rect& box, Pixel colour) {
   const Rect all = image_.rect();
   if (rects_.size() != 1 || rects_.front() != all || !box.contains(all)) return false;
   image_.fill(colour);
-  changedLeft_ = all.left;
-  changedTop_ = all.top;
-  changedRight_ = all.right - 1;
-  changedBottom_ = all.bottom - 1;
+  changed(all.top, all.bottom - 1, all.left, all.right - 1);
   return true;
 }
 
 void SpanWriter::spans(Point origin, const std::vector<ColourSpan>& runs) {
-  int changedLeft = INT_MAX, changedRight = INT_MIN, changedTop = INT_MAX, changedBottom = INT_MIN;
   // Runs come top to bottom and never overlap, nor do the rectangles: each
   // rectangle visits only its own rows, and the order of the writes is free.
+  // The bounds of what changed stay in locals while the runs are painted:
+  // hundreds of runs of a few pixels each.
   for (const Rect& r : rects_) {
+    int top = INT_MAX, bottom = INT_MIN, left = INT_MAX, right = INT_MIN;
     const auto first = std::lower_bound(runs.begin(), runs.end(), r.top - origin.y,
                                         [](const ColourSpan& run, int dy) { return run.dy < dy; });
     for (auto at = first; at != runs.end() && origin.y + at->dy < r.bottom; ++at) {
-      const ColourSpan& run = *at;
-      const int y = origin.y + run.dy;
-      const int from = std::max(origin.x + run.x0, r.left);
-      const int to = std::min(origin.x + run.x1, r.right);
-      if (from >= to) continue;
-      Pixel* row = image_.row(y);
-      std::fill(row + from, row + to, toPixel(run.colour));
-      changedLeft = std::min(changedLeft, from);
-      changedRight = std::max(changedRight, to - 1);
-      changedTop = std::min(changedTop, y);
-      changedBottom = std::max(changedBottom, y);
+      const int y = origin.y + at->dy;
+      const Columns painted = fill(r, y, origin.x + at->x0, origin.x + at->x1, toPixel(at->colour));
+      if (painted.from >= painted.to) continue;
+      top = std::min(top, y);
+      bottom = y;
+      left = std::min(left, painted.from);
+      right = std::max(right, painted.to - 1);
     }
+    if (left <= right) changed(top, bottom, left, right);
   }
-  changedLeft_ = std::min(changedLeft_, changedLeft);
-  changedRight_ = std::max(changedRight_, changedRight);
-  changedTop_ = std::min(changedTop_, changedTop);
-  changedBottom_ = std::max(changedBottom_, changedBottom);
 }
 
 namespace {

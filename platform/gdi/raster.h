@@ -29,13 +29,25 @@ class SpanWriter {
   [[nodiscard]] const Rect& bounds() const { return bounds_; }
 
  private:
+  // The changed pixels' bounds, inclusive.
+  struct Changed {
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+  };
+  // Columns from .. to-1 of a row.
+  struct Columns {
+    int from, to;
+  };
+  // Paints columns x0 .. x1-1 of row y as far as they lie in `r`, a drawable
+  // rectangle that holds the row, and answers the columns painted (none:
+  // from >= to). The one clipped fill of span and spans.
+  Columns fill(const Rect& r, int y, int x0, int x1, Pixel colour);
+  void changed(int top, int bottom, int left, int right);
+
   Surface& surface_;
   const std::vector<Rect>& rects_;
   Image& image_;
   Rect bounds_;
-  // The changed pixels' bounds, kept as plain numbers: span runs for every row.
-  int changedLeft_ = INT_MAX, changedTop_ = INT_MAX, changedRight_ = INT_MIN,
-      changedBottom_ = INT_MIN;
+  Changed changed_;
 };
 
 // The path of a line without its end point; a pen wider than one pixel stamps a

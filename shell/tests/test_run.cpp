@@ -8,6 +8,7 @@
 #include "kernel/dsevent.h"
 #include "kernel/dseventqueue.h"
 #include "kernel/dspendingevents.h"
+#include "platform/user/headless.h"
 #include "platform/user/window.h"
 #include "shell/tests/formix_fixture.h"
 #include "views/sim.h"
@@ -185,13 +186,23 @@ TEST_F(FormixTest, ClosingTheFrameDuringARunStopsItInOrder) {
   user::ClearQuitRequest();
 }
 
-TEST_F(FormixTest, AHugeColonyRuns) {
+// Five thousand ants leave the hole at once and crowd around it: every tick
+// paints the damage of one step among thousands of figures, and what the
+// window then shows is what painting it whole shows.
+TEST_F(FormixTest, AHugeColonyRunsAndPaintsWhatItsTicksChanged) {
   SetDlgItemText(colonyParameters(), 101, "5000");
   press(colonyParameters(), 105);
+  antStartDelay = 0.0;
   command(201);
   EXPECT_EQ(TheAntColony->simulatedObjects->itemsInContainer(), 5000u);
+  const gdi::Image atTheStart = user::ClientSurface(colony());
   EXPECT_EQ(periods(100), 100);
   EXPECT_EQ(timeLine(), shownTime());
+  const gdi::Image painted = user::ClientSurface(colony());
+  EXPECT_FALSE(painted == atTheStart);  // the ants that stepped were painted where they went
+  InvalidateRect(colony(), nullptr, FALSE);
+  UpdateWindow(colony());
+  EXPECT_TRUE(user::ClientSurface(colony()) == painted);
   command(203);
   EXPECT_EQ(TheAntColony, nullptr);
 }

@@ -176,6 +176,9 @@ TEST_F(Desktop, AtZeroMillisecondsEachRefreshShowsTheColonyAsItStands) {
   EXPECT_TRUE(ticksWentBy()) << refreshes.times.size() << " refreshes";
 }
 
+// Five thousand ants leave the hole a hundredth of a second apart, at a period
+// of 0 ms: the run paints among thousands of figures, another timer still
+// fires, and what the window shows is what painting it whole shows.
 TEST_F(Desktop, AHugeColonyRunsAndTheProgramStillAnswers) {
   const HWND colonyParameters = frame().colonyParameterWindow->HWindow;
   auto* ants = widget<QLineEdit>(GetDlgItem(colonyParameters, 101));
@@ -183,11 +186,23 @@ TEST_F(Desktop, AHugeColonyRunsAndTheProgramStillAnswers) {
   QTest::keyClicks(ants, "5000");
   click(colonyParameters, 105);
   ASSERT_EQ(numberOfAnts, 5000);
+  antStartDelay = 0.01;
+  const HWND colony = frame().colonyWindow->HWindow;
   click(control(), 101);
+  UpdateWindow(colony);
+  const gdi::Image atTheStart = user::ClientSurface(colony);
+  formix.setClockPeriod(0);
   ASSERT_TRUE(eventsPass(20));
   bool otherTimerFired = false;
   QTimer::singleShot(10, [&] { otherTimerFired = true; });
   EXPECT_TRUE(QTest::qWaitFor([&] { return otherTimerFired; }, patience));
+  click(control(), 102);
+  user::PaintPutOff(colony);  // what waits for the next refresh
+  const gdi::Image shown = user::ClientSurface(colony);
+  EXPECT_FALSE(shown == atTheStart);  // the ants that stepped were painted where they went
+  InvalidateRect(colony, nullptr, FALSE);
+  UpdateWindow(colony);
+  EXPECT_TRUE(user::ClientSurface(colony) == shown);
   click(control(), 103);
   EXPECT_EQ(TheAntColony, nullptr);
 }
