@@ -4,6 +4,8 @@
 //   write/ANTS    the lines written out as text
 //   fnv/ANTS      FNV-1a over their text, byte by byte
 //   lowBytes/ANTS the map of low bytes of their text
+//   split/ANTS    the maps of the text's parts, then its hash from them, the
+//                 parts side by side
 //   hash/ANTS     the whole hash with its workers, fed the lines one at a
 //                 time as the run feeds them; "run" is the processor time of
 //                 the feeding thread, "workers" that of all the others
@@ -117,6 +119,20 @@ void lowBytes(benchmark::State& state) {
   perLine(state, lines);
 }
 
+void split(benchmark::State& state) {
+  const RecordedRun& run = recorded(static_cast<int>(state.range(0)));
+  std::size_t lines = 0;
+  for (auto _ : state) {
+    const std::string_view text = run.text;
+    for (std::size_t at = 0; at < text.size(); at += 400000) {
+      const FnvSplit parts = FnvSplit::of(text.substr(at, 400000));
+      benchmark::DoNotOptimize(parts.hash(fnvOffsetBasis));
+    }
+    lines += run.fields.size();
+  }
+  perLine(state, lines);
+}
+
 double processSeconds() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -162,6 +178,7 @@ void hash(benchmark::State& state) {
 BENCHMARK(write)->Arg(2)->Arg(1000);
 BENCHMARK(fnv)->Arg(2)->Arg(1000);
 BENCHMARK(lowBytes)->Arg(2)->Arg(1000);
+BENCHMARK(split)->Arg(2)->Arg(1000);
 BENCHMARK(hash)->Arg(2)->Arg(1000)->UseRealTime();
 
 BENCHMARK_MAIN();
