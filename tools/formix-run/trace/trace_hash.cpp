@@ -22,6 +22,19 @@ std::string linesOf(const std::vector<TraceFields>& lines) {
 // Lines ahead of the one being gathered that are asked for in time.
 constexpr std::size_t prefetchLines = 8;
 
+// Asks for the cache line at `at` to be owned, ready to be written. On x86-64
+// GCC asks for it only to be read unless told the machine has the instruction
+// to own it, which every one since long has (older ones take it as no
+// operation): a line only read must then still be taken from the core that
+// read it last when it is written, and the run waits on its stores.
+void prefetchToWrite(const void* at) {
+#if defined(__x86_64__)
+  asm volatile("prefetchw %0" : : "m"(*static_cast<const char*>(at)));
+#else
+  __builtin_prefetch(at, 1);
+#endif
+}
+
 }  // namespace
 
 struct TraceHash::Batch {
@@ -40,7 +53,7 @@ TraceHash::~TraceHash() = default;
 bool TraceHash::eventDispatched(const DispatchedEvent& event, std::string&) {
   // The batch's memory was last read by a worker on another core: owning its
   // lines ahead before they are written keeps the run from waiting on stores.
-  __builtin_prefetch(lines_.data() + std::min(lines_.size() + prefetchLines, batchLines - 1), 1);
+  prefetchToWrite(lines_.data() + std::min(lines_.size() + prefetchLines, batchLines - 1));
   TraceFields::take(lines_.emplace_back(), event.time, event.kind, event.receiver);
   if (lines_.size() == batchLines) submit();
   return true;

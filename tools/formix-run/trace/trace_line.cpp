@@ -4,6 +4,7 @@
 
 #include "antmodel/dsant.h"
 #include "kernel/dspoint.h"
+#include "platform/classlib/strng.h"
 #include "tools/common/exact_number.h"
 
 namespace {
@@ -19,7 +20,7 @@ char* writeText(char* out, const char* text, std::size_t limit) {
 TraceFields TraceFields::of(double time, const char* kind, const DSSimulatedObject& receiver) {
   if (receiver.isA() != classDSAnt) return {time, kind, nullptr, 0.0, 0.0, 0.0, 0, false};
   const DSAnt& ant = static_cast<const DSAnt&>(receiver);
-  return {time,          kind,      &ant,      ant.position.x(), ant.position.y(),
+  return {time,          kind,      ant.name, ant.position.x(), ant.position.y(),
           ant.direction, ant.state, ant.active};
 }
 
@@ -29,7 +30,7 @@ void TraceFields::take(TraceFields& into, double time, const char* kind,
 }
 
 char* writeTraceLine(char* out, const TraceFields& fields) {
-  if (fields.ant == nullptr) return out;
+  if (fields.name == nullptr) return out;
   // Kind and name are short; a number takes at most 24 characters, and
   // writtenNumberRoom as it is written.
   constexpr std::size_t textLimit = 128;
@@ -37,7 +38,7 @@ char* writeTraceLine(char* out, const TraceFields& fields) {
   *out++ = ' ';
   out = writeText(out, fields.kind, textLimit);
   *out++ = ' ';
-  out = writeText(out, fields.ant->name->c_str(), textLimit);
+  out = writeText(out, fields.name->c_str(), textLimit);
   *out++ = ' ';
   out = writeGeneral17(out, fields.x);
   *out++ = ' ';
