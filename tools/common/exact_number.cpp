@@ -59,11 +59,18 @@ constexpr auto widePowersOfTen = [] {
 std::uint64_t scaledRounded(std::uint64_t m, int k, int shift) {
   const WidePower power = widePowersOfTen[static_cast<std::size_t>(k)];
   const u128 product = u128{m} * power.low + (u128{m * power.high} << 64);
+  const auto low = static_cast<std::uint64_t>(product);
+  const auto high = static_cast<std::uint64_t>(product >> 64);
+  if (shift < 64) {  // the trace's numbers but the smallest: the rest is in the low word
+    const std::uint64_t n = (high << (64 - shift)) | (low >> shift);
+    const std::uint64_t rest = low & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    return n + ((rest > half) | ((rest == half) & ((n & 1) != 0)));
+  }
   const auto n = static_cast<std::uint64_t>(product >> shift);
   const u128 rest = product & ((u128{1} << shift) - 1);
   const u128 half = u128{1} << (shift - 1);
-  const bool up = (rest > half) | ((rest == half) & ((n & 1) != 0));
-  return n + up;
+  return n + ((rest > half) | ((rest == half) & ((n & 1) != 0)));
 }
 
 constexpr int lowestExponent = -4;
@@ -171,10 +178,11 @@ char* writeGeneral17(char* out, double value) {
   // The first digit, then the other sixteen in two words. The text is put
   // together with stores of whole words at fixed and computed places, never
   // read back: bytes stored and then loaded in wider pieces would stall.
-  const auto first = static_cast<char>('0' + significand / powersOfTen[16]);
-  const std::uint64_t rest = significand % powersOfTen[16];
-  const std::uint64_t middle = eightDigits(static_cast<std::uint32_t>(rest / powersOfTen[8]));
-  const std::uint64_t last = eightDigits(static_cast<std::uint32_t>(rest % powersOfTen[8]));
+  const auto firstNine = static_cast<std::uint32_t>(significand / powersOfTen[8]);
+  const auto first = static_cast<char>('0' + firstNine / powersOfTen[8]);
+  const std::uint64_t middle = eightDigits(static_cast<std::uint32_t>(firstNine % powersOfTen[8]));
+  const std::uint64_t last =
+      eightDigits(static_cast<std::uint32_t>(significand - firstNine * powersOfTen[8]));
   const int lastZeros = trailingZeroDigits(last);
   const int used = digits - (lastZeros < 8 ? lastZeros : 8 + trailingZeroDigits(middle));
   if (exponent < 0) {  // "0.", the zeros after the point, the digits
