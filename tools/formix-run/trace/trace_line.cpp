@@ -4,7 +4,6 @@
 
 #include "antmodel/dsant.h"
 #include "kernel/dspoint.h"
-#include "platform/classlib/strng.h"
 #include "tools/common/exact_number.h"
 
 namespace {
@@ -31,7 +30,7 @@ char* writeName(char* out, const classlib::String& name) {
 TraceFields TraceFields::of(double time, const char* kind, const DSSimulatedObject& receiver) {
   if (receiver.isA() != classDSAnt) return {time, kind, nullptr, 0.0, 0.0, 0.0, 0, false};
   const DSAnt& ant = static_cast<const DSAnt&>(receiver);
-  return {time,          kind,      ant.name, ant.position.x(), ant.position.y(),
+  return {time,          kind,      ant.name,  ant.position.x(), ant.position.y(),
           ant.direction, ant.state, ant.active};
 }
 
