@@ -56,7 +56,7 @@ constexpr auto widePowersOfTen = [] {
 // Exact: within the fast path's bounds m < 2^53 and k <= 22, so the product
 // takes at most 127 bits. Without branches: the trace's numbers round up or
 // down at random, and a guess missed costs more than the arithmetic.
-std::uint64_t scaledRounded(std::uint64_t m, int k, int shift) {
+[[gnu::always_inline]] inline std::uint64_t scaledRounded(std::uint64_t m, int k, int shift) {
   const WidePower power = widePowersOfTen[static_cast<std::size_t>(k)];
   const u128 product = u128{m} * power.low + (u128{m * power.high} << 64);
   const auto low = static_cast<std::uint64_t>(product);
@@ -113,7 +113,7 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the digits are put in 
 // values 0 to 9: halves, quarters and eighths split off in the lanes of one
 // word, with multiplications in place of divisions ((x * 10486) >> 20 is x /
 // 100 below 43699, (x * 103) >> 10 is x / 10 below 179).
-std::uint64_t eightDigits(std::uint32_t v) {
+[[gnu::always_inline]] inline std::uint64_t eightDigits(std::uint32_t v) {
   std::uint64_t x = (v / 10000) | (std::uint64_t{v % 10000} << 32);
   std::uint64_t q = ((x * 10486) >> 20) & 0x0000007F0000007Fu;
   x = q | ((x - q * 100) << 16);
