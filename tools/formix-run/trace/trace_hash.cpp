@@ -22,11 +22,11 @@ std::string linesOf(const std::vector<TraceFields>& lines) {
 // Lines ahead of the one being gathered that are asked for in time.
 constexpr std::size_t prefetchLines = 8;
 
-// Asks for the cache line at `at` to be owned, ready to be written. On x86-64
-// GCC asks for it only to be read unless told the machine has the instruction
-// to own it, which every one since long has (older ones take it as no
-// operation): a line only read must then still be taken from the core that
-// read it last when it is written, and the run waits on its stores.
+// Asks for the cache line at `at` to be owned, ready to be written. For the
+// machines of x86-64 at large, GCC asks for a line only to be read, which then
+// must still be taken from the core that read it last when it is written, and
+// the run waits on its stores; the instruction to own it is taken as no
+// operation where it is missing.
 void prefetchToWrite(const void* at) {
 #if defined(__x86_64__)
   asm volatile("prefetchw %0" : : "m"(*static_cast<const char*>(at)));
