@@ -38,11 +38,12 @@ void reportPerRun(benchmark::State& state, std::uint64_t runs) {
 
 void loop(benchmark::State& state) {
   std::string error;
-  const auto design = Design::fromGrid(grid, defaults, error);
+  Design design;
+  if (!Design::fromGrid(grid, defaults, design, error)) state.SkipWithError(error.c_str());
   std::uint64_t runs = 0;
   for (auto _ : state)
-    for (std::uint64_t i = 0; i < design->size(); ++i, ++runs) {
-      std::vector<std::string> arguments = design->run(i).arguments();
+    for (std::uint64_t i = 0; i < design.size(); ++i, ++runs) {
+      std::vector<std::string> arguments = design.run(i).arguments();
       arguments.insert(arguments.end(), {"--summary", "json"});
       if (runQuietly(FORMIX_RUN_PATH, arguments) != 0) state.SkipWithError("formix-run failed");
     }

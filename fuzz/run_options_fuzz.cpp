@@ -22,7 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& word : words) argv.push_back(word.c_str());
   argv.push_back(nullptr);
 
-  const ParsedOptions parsed = parseRunOptions(static_cast<int>(words.size()), argv.data());
-  if (!parsed.error.empty()) FUZZ_CHECK(fuzz::isOneLine(parsed.error));
+  RunOptions options;
+  std::string error;
+  if (!parseRunOptions(static_cast<int>(words.size()), argv.data(), options, error))
+    FUZZ_CHECK(fuzz::isOneLine(error));
   return 0;
 }

@@ -1,6 +1,5 @@
 #include "shell/controlwindow.h"
 
-#include <cstdint>
 #include <cstdio>
 
 #include "platform/owl/button.h"
@@ -10,17 +9,13 @@
 
 namespace {
 
-constexpr int buttonX = 25;
-constexpr int buttonWidth = 140;
-constexpr int buttonHeight = 30;
+constexpr int buttonX = TDSTimeLineWindow::itemX;
+constexpr int buttonWidth = TDSTimeLineWindow::itemWidth;
+constexpr int buttonHeight = TDSTimeLineWindow::itemHeight;
 
 }  // namespace
 
-TDSControlWindow::TDSControlWindow(TWindow* parent) : TWindow(parent, "Steuerung") {
-  Attr.X = 0;
-  Attr.Y = 0;
-  Attr.W = width;
-  Attr.H = height;
+TDSControlWindow::TDSControlWindow(TWindow* parent) : TDSTimeLineWindow(parent) {
   new TButton(this, startId, "Start", buttonX, 20, buttonWidth, buttonHeight, false);
   new TButton(this, pauseId, "Pause", buttonX, 70, buttonWidth, buttonHeight, false);
   new TButton(this, stopId, "Stop", buttonX, 120, buttonWidth, buttonHeight, false);
@@ -33,13 +28,8 @@ TDSControlWindow::TDSControlWindow(TWindow* parent) : TWindow(parent, "Steuerung
 }
 
 void TDSControlWindow::SetupWindow() {
-  TWindow::SetupWindow();
+  TDSTimeLineWindow::SetupWindow();
   EnableMenuItem(GetSystemMenu(HWindow, FALSE), SC_CLOSE, MF_GRAYED);
-  // Found again by its id when the time display writes it.
-  static_cast<void>(CreateWindow("STATIC", "Zeit:", WS_CHILD | WS_VISIBLE | SS_LEFT, buttonX, 170,
-                                 buttonWidth, buttonHeight, HWindow,
-                                 reinterpret_cast<HMENU>(static_cast<std::intptr_t>(timeLineId)),
-                                 GetModule()->hInstance, nullptr));
 }
 
 void TDSControlWindow::HandleStart(TMessage&) { TheFormix().start(); }

@@ -2,18 +2,16 @@
 // and "Takt...", and the time line (item 105) that the run's time display writes.
 #pragma once
 
-#include "platform/owl/window.h"
 #include "views/sim.h"
+#include "views/timelinewindow.h"
 
-class TDSControlWindow : public TWindow {
+class TDSControlWindow : public TDSTimeLineWindow {
  public:
   static constexpr int startId = 101;
   static constexpr int pauseId = 102;
   static constexpr int stopId = 103;
   static constexpr int periodId = 104;
   static constexpr int timeLineId = timeLineItem;
-  static constexpr int width = 200;
-  static constexpr int height = 300;
 
   explicit TDSControlWindow(TWindow* parent);
 

@@ -57,8 +57,7 @@ std::string withoutDashes(const std::string& message) {
 
 }  // namespace
 
-ColonyAddress readColonyAddress(std::string_view query) {
-  ColonyAddress address;
+bool readColonyAddress(std::string_view query, RunOptions& options, std::string& error) {
   if (query.starts_with('?')) query.remove_prefix(1);
   std::vector<std::string> words{"formix"};
   std::vector<std::string> seen;
@@ -72,28 +71,27 @@ ColonyAddress readColonyAddress(std::string_view query) {
     const std::string value =
         equals == std::string_view::npos ? "" : decoded(pair.substr(equals + 1));
     if (!known(name)) {
-      address.error = "'" + name + "' is not a parameter of the colony (" + knownNames() + ")";
-      return address;
+      error = "'" + name + "' is not a parameter of the colony (" + knownNames() + ")";
+      return false;
     }
     for (const std::string& before : seen)
       if (before == name) {
-        address.error = name + ": named twice";
-        return address;
+        error = name + ": named twice";
+        return false;
       }
     seen.push_back(name);
     if (value.starts_with("--")) {
-      address.error = name + ": '" + value + "' is not a value";
-      return address;
+      error = name + ": '" + value + "' is not a value";
+      return false;
     }
     words.push_back("--" + name);
     words.push_back(value);
   }
   std::vector<const char*> argv;
   for (const std::string& word : words) argv.push_back(word.c_str());
-  ParsedOptions parsed = parseRunOptions(static_cast<int>(argv.size()), argv.data());
-  address.error = withoutDashes(parsed.error);
-  if (address.error.empty()) address.options = parsed.options;
-  return address;
+  if (parseRunOptions(static_cast<int>(argv.size()), argv.data(), options, error)) return true;
+  error = withoutDashes(error);
+  return false;
 }
 
 void rememberDefaultParameters() {

@@ -10,13 +10,11 @@
 
 #include "tools/common/run_options.h"
 
-struct ColonyAddress {
-  RunOptions options;  // what the query sets
-  std::string error;   // empty when it was understood whole
-};
-
-// "ants=30&seed=5" (a leading '?' allowed); each name once at most.
-[[nodiscard]] ColonyAddress readColonyAddress(std::string_view query);
+// "ants=30&seed=5" (a leading '?' allowed), each name once at most, into
+// `options`: what the query sets. False with the reason when it is not
+// understood whole, and `options` stays as it was.
+[[nodiscard]] bool readColonyAddress(std::string_view query, RunOptions& options,
+                                     std::string& error);
 
 // The model's parameters as they are now, before any address is applied:
 // what a query need not name.

@@ -15,6 +15,7 @@
 #include "shell/web/colonyaddress.h"
 #include "tools/formix-run/run/headless_run.h"
 #include "views/colonywindow.h"
+#include "views/runcontroller.h"
 #include "views/sim.h"
 
 extern "C" {
@@ -34,8 +35,7 @@ class WebFormix final : public DSFormix {
 
   void tick() override {
     const DSAntColony* colony = TheAntColony;
-    const bool dispatches =
-        colony && colony->eventQueue->running && !colony->eventQueue->pendingEvents->isEmpty();
+    const bool dispatches = colony && eventDue(*colony->eventQueue);  // as the run controller asks
     DSFormix::tick();
     if (!dispatches) return;
     if (colony != counted) {
@@ -90,13 +90,13 @@ int main() {
   installFatalMessageBox("formix");
   static user::web::WebPresentation presentation;
   rememberDefaultParameters();
-  const ColonyAddress address = readColonyAddress(takeQuery());
-  if (address.error.empty()) {
-    applyParameters(address.options);
-    seed = address.options.seed;
+  RunOptions address;
+  if (std::string error; readColonyAddress(takeQuery(), address, error)) {
+    applyParameters(address);
+    seed = address.seed;
   } else {
     formixPageNotice(
-        ("The address is not understood, the colony is the default one: " + address.error).c_str());
+        ("The address is not understood, the colony is the default one: " + error).c_str());
   }
   // Lives as long as the page.
   formix = new WebFormix;

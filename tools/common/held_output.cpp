@@ -9,9 +9,9 @@ void HeldOutput::write(std::string_view text) {
     held_.append(text);
 }
 
-void HeldOutput::holdForFrame() { frameStarts_.push_back(held_.size()); }
+void HeldOutput::frameHandedOn() { frameStarts_.push_back(held_.size()); }
 
-void HeldOutput::frameWritten() {
+void HeldOutput::frameCommitted() {
   if (frameStarts_.empty()) return;
   frameStarts_.pop_front();
   const std::size_t free = frameStarts_.empty() ? held_.size() : frameStarts_.front();

@@ -12,21 +12,22 @@
 #include <string>
 #include <string_view>
 
+#include "tools/common/frame_listener.h"
 #include "tools/common/line_output.h"
 
-class HeldOutput {
+class HeldOutput : public FrameListener {
  public:
   // `out` (none: nothing is written) is written through its descriptor, past
   // its buffer: nothing may wait there.
   explicit HeldOutput(std::FILE* out) : out_(out ? fileno(out) : -1) {}
 
   void write(std::string_view text);
-  // A frame was handed on: what is written from now on waits for it.
-  void holdForFrame();
-  // The oldest frame waited for is in its file.
-  void frameWritten();
-  // The oldest frame waited for failed: nothing written after it goes.
-  void frameFailed();
+  // What is written from now on waits for the frame.
+  void frameHandedOn() override;
+  // What waited for the frame alone goes.
+  void frameCommitted() override;
+  // Nothing written after the frame goes.
+  void frameFailed() override;
   // Whether a write to the output failed; then nothing more goes.
   [[nodiscard]] bool failed() const { return out_.failed(); }
   [[nodiscard]] std::string failure() const { return out_.reason(); }

@@ -289,7 +289,9 @@ bool videoOptionsAgree(const RunOptions& o, std::string& error) {
     error = std::string(shaping) + ": needs --video FILE";
   else if (v.every && v.speed)
     error = "--speed: frames are on ticks with --video-every, not on simulated time";
-  return error.empty();
+  else
+    return true;
+  return false;
 }
 
 // Options of the pictures that need pictures, or each other.
@@ -301,19 +303,21 @@ bool pictureOptionsAgree(const RunOptions& o, std::string& error) {
     error = "--view: needs --frames DIR or --video FILE";
   else if (!pictures && o.colourByState)
     error = "--colour-by-state: needs --frames DIR or --video FILE";
-  return error.empty();
+  else
+    return true;
+  return false;
 }
 
 }  // namespace
 
-ParsedOptions parseRunOptions(int argc, const char* const* argv) {
-  ParsedOptions parsed;
-  RunOptions& o = parsed.options;
+bool parseRunOptions(int argc, const char* const* argv, RunOptions& options, std::string& error) {
+  RunOptions o;
   bool eventsGiven = false;
-  if (!RunTable(o, eventsGiven).table().parse(argc, argv, parsed.error)) return parsed;
+  if (!RunTable(o, eventsGiven).table().parse(argc, argv, error)) return false;
   if ((o.until || o.untilClear) && !eventsGiven) o.events = unlimitedEvents;
-  if (videoOptionsAgree(o, parsed.error)) static_cast<void>(pictureOptionsAgree(o, parsed.error));
-  return parsed;
+  if (!videoOptionsAgree(o, error) || !pictureOptionsAgree(o, error)) return false;
+  options = std::move(o);
+  return true;
 }
 
 const std::optional<double>& RunOptions::parameter(std::string_view name) const {

@@ -55,12 +55,10 @@ struct RunOptions {
   [[nodiscard]] std::optional<double>& parameter(std::string_view name);
 };
 
-struct ParsedOptions {
-  RunOptions options;
-  std::string error;  // empty when the command line was valid
-};
-
-[[nodiscard]] ParsedOptions parseRunOptions(int argc, const char* const* argv);
+// The command line (the program's name first) into `options`; false with one
+// line in `error` when it is not valid.
+[[nodiscard]] bool parseRunOptions(int argc, const char* const* argv, RunOptions& options,
+                                   std::string& error);
 
 // The defaults it names are the model's parameters as they stand.
 [[nodiscard]] std::string runUsage();

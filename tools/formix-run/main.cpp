@@ -77,14 +77,14 @@ int main(int argc, char** argv) {
   ignoreWriteSignals();
   endUncaughtFailuresInOneLine("formix-run");
   try {
-    const ParsedOptions parsed = parseRunOptions(argc, argv);
-    if (!parsed.error.empty()) return failWith(parsed.error);
-    if (parsed.options.help) {
+    RunOptions options;
+    if (std::string error; !parseRunOptions(argc, argv, options, error)) return failWith(error);
+    if (options.help) {
       std::fputs(runUsage().c_str(), stdout);
       return outputWritten() ? 0 : 2;
     }
-    if (parsed.options.version) return startup::writeVersion("formix-run") ? 0 : 2;
-    return run(parsed.options);
+    if (options.version) return startup::writeVersion("formix-run") ? 0 : 2;
+    return run(options);
   } catch (const std::exception& failure) {
     // What the run made is left whole: its files were closed or removed on the way here.
     return failWith(failureText(failure));

@@ -85,13 +85,12 @@ bool canonicalValue(const std::string& name, const std::string& text, std::strin
   }
   const std::string option = "--" + name;
   const char* argv[] = {"formix-run", option.c_str(), text.c_str()};
-  const ParsedOptions parsed = parseRunOptions(3, argv);
-  if (!parsed.error.empty()) {
-    error = withoutDashes(parsed.error);
+  RunOptions parsed;
+  if (!parseRunOptions(3, argv, parsed, error)) {
+    error = withoutDashes(error);
     return false;
   }
-  value = name == "seed" ? std::to_string(*parsed.options.seed)
-                         : parameterValues(parsed.options)[name].dump();
+  value = name == "seed" ? std::to_string(*parsed.seed) : parameterValues(parsed)[name].dump();
   return true;
 }
 
@@ -144,42 +143,41 @@ bool Design::addRow(Combination row, std::string& error) {
   return true;
 }
 
-std::optional<Design> Design::fromCsv(const std::string& path, const DesignDefaults& defaults,
-                                      std::string& error) {
+bool Design::fromCsv(const std::string& path, const DesignDefaults& defaults, Design& design,
+                     std::string& error) {
   error.clear();
   std::string text;
   const FileRead read = readRegularFile(path, text, error);
   if (read != FileRead::read) {
     if (read == FileRead::missing) error = path + ": cannot read the design";
-    return std::nullopt;
+    return false;
   }
   std::istringstream in(text);
-  Design design;
-  if (!design.takeDefaults(defaults, error)) return std::nullopt;
+  Design made;
+  if (!made.takeDefaults(defaults, error)) return false;
   CsvReader reader(in);
   std::vector<std::string> header;
   const auto where = [&] { return path + ":" + std::to_string(reader.lineNumber()) + ": "; };
   if (!reader.next(header, error)) {
     error = error.empty() ? path + ": the design is empty" : where() + error;
-    return std::nullopt;
+    return false;
   }
   std::optional<std::size_t> replicatesColumn;
   std::vector<std::string> names;
   for (const std::string& name : header) {
-    if (design.checkColumn(name, error) &&
-        std::find(names.begin(), names.end(), name) != names.end())
+    if (made.checkColumn(name, error) && std::find(names.begin(), names.end(), name) != names.end())
       error = "column '" + name + "' is given twice";
     if (name == "seed" && defaults.seed)
       error = "a seed column and --seed: give the seeds or a base seed, not both";
     if (!error.empty()) {
       error = where() + error;
-      return std::nullopt;
+      return false;
     }
     names.push_back(name);
     if (name == "replicates")
       replicatesColumn = names.size() - 1;
     else
-      design.columns_.push_back(name);
+      made.columns_.push_back(name);
   }
   std::vector<std::string> fields;
   while (reader.next(fields, error)) {
@@ -187,7 +185,7 @@ std::optional<Design> Design::fromCsv(const std::string& path, const DesignDefau
     if (fields.size() != header.size()) {
       error = where() + std::to_string(fields.size()) + " values for " +
               std::to_string(header.size()) + " columns";
-      return std::nullopt;
+      return false;
     }
     Combination row;
     row.replicates = defaults.replicates.value_or(1);
@@ -199,74 +197,76 @@ std::optional<Design> Design::fromCsv(const std::string& path, const DesignDefau
       std::string value;
       if (!canonicalValue(header[i], fields[i], value, error)) {
         error = where() + error;
-        return std::nullopt;
+        return false;
       }
       if (i == replicatesColumn)
         row.replicates = std::stoull(value);
       else
         row.values.push_back(value);
     }
-    if (!design.addRow(std::move(row), error)) {
+    if (!made.addRow(std::move(row), error)) {
       error = path + ": " + error;
-      return std::nullopt;
+      return false;
     }
   }
   if (!error.empty()) {
     error = where() + error;
-    return std::nullopt;
+    return false;
   }
-  if (design.size_ == 0) {
+  if (made.size_ == 0) {
     error = path + ": the design has no runs";
-    return std::nullopt;
+    return false;
   }
-  return design;
+  design = std::move(made);
+  return true;
 }
 
-std::optional<Design> Design::fromGrid(const std::vector<Setting>& vary,
-                                       const DesignDefaults& defaults, std::string& error) {
+bool Design::fromGrid(const std::vector<Setting>& vary, const DesignDefaults& defaults,
+                      Design& design, std::string& error) {
   error.clear();
-  Design design;
-  design.kind_ = Kind::grid;
-  if (!design.takeDefaults(defaults, error)) return std::nullopt;
+  Design made;
+  made.kind_ = Kind::grid;
+  if (!made.takeDefaults(defaults, error)) return false;
   for (const auto& [name, list] : vary) {
     if (name == "replicates") {
       error = "--vary replicates: give --replicates R instead";
-      return std::nullopt;
+      return false;
     }
     if (name == "seed" && defaults.seed) {
       error = "--vary seed and --seed: give the seeds or a base seed, not both";
-      return std::nullopt;
+      return false;
     }
     const std::string& column = name;  // a lambda may not name a structured binding in clang 14
     const bool fixed = std::any_of(defaults.fixed.begin(), defaults.fixed.end(),
                                    [&](const Setting& setting) { return setting.first == column; });
-    if (design.checkColumn(name, error) &&
+    if (made.checkColumn(name, error) &&
         (fixed ||
-         std::find(design.columns_.begin(), design.columns_.end(), name) != design.columns_.end()))
+         std::find(made.columns_.begin(), made.columns_.end(), name) != made.columns_.end()))
       error = name + " is given twice";
     if (!error.empty()) {
       error = "--vary " + error;
-      return std::nullopt;
+      return false;
     }
     std::vector<std::string> values;
     std::string value;
     for (const std::string& text : splitList(list)) {
       if (!canonicalValue(name, text, value, error)) {
         error = "--vary " + error;
-        return std::nullopt;
+        return false;
       }
       values.push_back(value);
     }
     if (values.empty()) {
       error = "--vary " + name + ": no values";
-      return std::nullopt;
+      return false;
     }
-    design.columns_.push_back(name);
-    design.axes_.push_back(std::move(values));
+    made.columns_.push_back(name);
+    made.axes_.push_back(std::move(values));
   }
-  design.gridReplicates_ = defaults.replicates.value_or(1);
-  if (!design.setGridSize(error)) return std::nullopt;
-  return design;
+  made.gridReplicates_ = defaults.replicates.value_or(1);
+  if (!made.setGridSize(error)) return false;
+  design = std::move(made);
+  return true;
 }
 
 bool Design::setGridSize(std::string& error) {
@@ -279,36 +279,36 @@ bool Design::setGridSize(std::string& error) {
   return size_ != 0;
 }
 
-std::optional<Design> Design::fromSample(const SamplePlan& sample, const DesignDefaults& defaults,
-                                         std::string& error) {
+bool Design::fromSample(const SamplePlan& sample, const DesignDefaults& defaults, Design& design,
+                        std::string& error) {
   error.clear();
-  Design design;
-  design.kind_ = Kind::sample;
-  if (!design.takeDefaults(defaults, error)) return std::nullopt;
+  Design made;
+  made.kind_ = Kind::sample;
+  if (!made.takeDefaults(defaults, error)) return false;
   const std::size_t k = sample.ranges.size();
   if (k == 0) {
     error = "--sample: give the ranges to sample, --range NAME=LOW:HIGH[:int]";
-    return std::nullopt;
+    return false;
   }
   if (sample.method == SampleMethod::sobol && 2 * k > SobolSequence::maxDimensions) {
     error = "--sample sobol: at most 16 ranges";
-    return std::nullopt;
+    return false;
   }
   for (const SampleRange& range : sample.ranges) {
     const std::string& name = range.name;
     const bool fixed = std::any_of(defaults.fixed.begin(), defaults.fixed.end(),
                                    [&](const Setting& setting) { return setting.first == name; });
     if (!isRunParameter(name)) error = "unknown parameter '" + name + "'";
-    if (fixed || std::count(design.columns_.begin(), design.columns_.end(), name) > 0)
+    if (fixed || std::count(made.columns_.begin(), made.columns_.end(), name) > 0)
       error = name + " is given twice";
     std::string value;
     if (error.empty() && canonicalValue(name, shortestText(range.low), value, error))
       (void)canonicalValue(name, shortestText(range.high), value, error);
     if (!error.empty()) {
       error = "--range " + error;
-      return std::nullopt;
+      return false;
     }
-    design.columns_.push_back(name);
+    made.columns_.push_back(name);
   }
   const std::uint64_t perCount = sample.method == SampleMethod::sobol    ? k + 2
                                  : sample.method == SampleMethod::morris ? k + 1
@@ -317,14 +317,14 @@ std::optional<Design> Design::fromSample(const SamplePlan& sample, const DesignD
     error = "--sample " + std::string(sampleMethodName(sample.method)) + ": " +
             std::to_string(sample.count) + " makes more than " + std::to_string(maxSamplePoints) +
             " points";
-    return std::nullopt;
+    return false;
   }
   const auto count = static_cast<std::size_t>(sample.count);
-  design.unitPoints_ = sample.method == SampleMethod::sobol ? saltelliPoints(count, k)
-                       : sample.method == SampleMethod::morris
-                           ? morrisTrajectories(count, k, sampleSeed(defaults.seed))
-                           : latinHypercube(count, k, sampleSeed(defaults.seed));
-  for (const UnitPoint& point : design.unitPoints_) {
+  made.unitPoints_ = sample.method == SampleMethod::sobol ? saltelliPoints(count, k)
+                     : sample.method == SampleMethod::morris
+                         ? morrisTrajectories(count, k, sampleSeed(defaults.seed))
+                         : latinHypercube(count, k, sampleSeed(defaults.seed));
+  for (const UnitPoint& point : made.unitPoints_) {
     Combination row;
     row.replicates = defaults.replicates.value_or(1);
     for (std::size_t i = 0; i < k; ++i) {
@@ -332,14 +332,15 @@ std::optional<Design> Design::fromSample(const SamplePlan& sample, const DesignD
       if (!canonicalValue(sample.ranges[i].name, valueIn(sample.ranges[i], point[i]), value,
                           error)) {
         error = "--range " + error;
-        return std::nullopt;
+        return false;
       }
       row.values.push_back(value);
     }
-    if (!design.addRow(std::move(row), error)) return std::nullopt;
+    if (!made.addRow(std::move(row), error)) return false;
   }
-  design.sample_ = sample;
-  return design;
+  made.sample_ = sample;
+  design = std::move(made);
+  return true;
 }
 
 std::uint64_t Design::combinations() const {

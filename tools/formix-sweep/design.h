@@ -56,18 +56,20 @@ struct SamplePlan {
 
 class Design {
  public:
-  // One line (without the program's name) in `error` when the design is bad.
-  static std::optional<Design> fromCsv(const std::string& path, const DesignDefaults& defaults,
-                                       std::string& error);
-  static std::optional<Design> fromGrid(const std::vector<Setting>& vary,
-                                        const DesignDefaults& defaults, std::string& error);
-  static std::optional<Design> fromSample(const SamplePlan& sample, const DesignDefaults& defaults,
-                                          std::string& error);
+  // The design into `design`; false with one line (without the program's
+  // name) in `error` when it is bad, and `design` stays as it was.
+  [[nodiscard]] static bool fromCsv(const std::string& path, const DesignDefaults& defaults,
+                                    Design& design, std::string& error);
+  [[nodiscard]] static bool fromGrid(const std::vector<Setting>& vary,
+                                     const DesignDefaults& defaults, Design& design,
+                                     std::string& error);
+  [[nodiscard]] static bool fromSample(const SamplePlan& sample, const DesignDefaults& defaults,
+                                       Design& design, std::string& error);
 
   // What makes the design again, as JSON: its kind, values, fixed values, seed and replicates.
   [[nodiscard]] nlohmann::ordered_json description() const;
-  static std::optional<Design> fromDescription(const nlohmann::ordered_json& text,
-                                               std::string& error);
+  [[nodiscard]] static bool fromDescription(const nlohmann::ordered_json& text, Design& design,
+                                            std::string& error);
   [[nodiscard]] bool operator==(const Design& other) const {
     return description() == other.description();
   }

@@ -68,69 +68,70 @@ Json Design::description() const {
   return text;
 }
 
-std::optional<Design> Design::fromDescription(const Json& text, std::string& error) {
+bool Design::fromDescription(const Json& text, Design& design, std::string& error) {
   error = "not a design";
   DesignDefaults defaults;
-  if (!text.is_object() || !defaultsOf(text, defaults)) return std::nullopt;
+  if (!text.is_object() || !defaultsOf(text, defaults)) return false;
   error.clear();
   const std::string kind = text.value("kind", "");
   if (kind == "grid") {
     const Json& axes = text.value("axes", Json());
     error = "not a design";
-    if (!axes.is_array()) return std::nullopt;
+    if (!axes.is_array()) return false;
     std::vector<Setting> vary;
     for (const Json& axis : axes) {
       if (!axis.is_object() || !axis.value("name", Json()).is_string() ||
           !isTextList(axis.value("values", Json())))
-        return std::nullopt;
+        return false;
       std::string list;
       for (const Json& value : axis["values"])
         list += (list.empty() ? "" : ",") + value.get<std::string>();
       vary.emplace_back(axis["name"].get<std::string>(), list);
     }
     error.clear();
-    return fromGrid(vary, defaults, error);
+    return fromGrid(vary, defaults, design, error);
   }
   if (kind == "sample") {
     const Json& sample = text.value("sample", Json());
     error = "not a design";
     if (!sample.is_object() || !sample.value("count", Json()).is_number_unsigned() ||
         !sample.value("ranges", Json()).is_array())
-      return std::nullopt;
+      return false;
     SamplePlan plan;
     const auto method = methodNamed(sample.value("method", ""));
-    if (!method) return std::nullopt;
+    if (!method) return false;
     plan.method = *method;
     plan.count = sample["count"].get<std::uint64_t>();
     for (const Json& range : sample["ranges"]) {
       if (!range.is_object() || !range.value("name", Json()).is_string() ||
           !range.value("low", Json()).is_number() || !range.value("high", Json()).is_number())
-        return std::nullopt;
+        return false;
       plan.ranges.push_back({range["name"].get<std::string>(), range["low"].get<double>(),
                              range["high"].get<double>(), range.value("whole", false)});
     }
     error.clear();
-    return fromSample(plan, defaults, error);
+    return fromSample(plan, defaults, design, error);
   }
   error = "not a design";
   if (kind != "table" || !isTextList(text.value("columns", Json())) ||
       !text.value("rows", Json()).is_array())
-    return std::nullopt;
-  Design design;
+    return false;
+  Design made;
   std::string failure;
-  if (!design.takeDefaults(defaults, failure)) return std::nullopt;
-  design.columns_ = text["columns"].get<std::vector<std::string>>();
+  if (!made.takeDefaults(defaults, failure)) return false;
+  made.columns_ = text["columns"].get<std::vector<std::string>>();
   for (const Json& row : text["rows"]) {
     if (!row.is_object() || !isTextList(row.value("values", Json())) ||
-        row["values"].size() != design.columns_.size() ||
+        row["values"].size() != made.columns_.size() ||
         !row.value("replicates", Json()).is_number_unsigned())
-      return std::nullopt;
-    if (!design.addRow(
+      return false;
+    if (!made.addRow(
             {row["values"].get<std::vector<std::string>>(), row["replicates"].get<std::uint64_t>()},
             failure))
-      return std::nullopt;
+      return false;
   }
-  if (design.size_ == 0) return std::nullopt;
+  if (made.size_ == 0) return false;
   error.clear();
-  return design;
+  design = std::move(made);
+  return true;
 }

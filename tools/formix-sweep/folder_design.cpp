@@ -23,9 +23,9 @@ bool readFolderDesign(const SweepFolder& folder, std::optional<SweepDesign>& des
   const FileRead read = readRegularFile(folder.design(), text, error);
   if (read != FileRead::read) return read == FileRead::missing;
   const auto parsed = nlohmann::ordered_json::parse(text, nullptr, false);
-  design = SweepDesign::fromDescription(parsed, error);
-  if (!design) error = folder.design() + ": " + error;
-  return design.has_value();
+  if (SweepDesign::fromDescription(parsed, design, error)) return true;
+  error = folder.design() + ": " + error;
+  return false;
 }
 
 bool designForFolder(const SweepFolder& folder, const Design& design,

@@ -85,18 +85,19 @@ int listRuns(const Design& plan, const SweepOptions& options) {
   return allSucceeded;
 }
 
-std::optional<Design> designOf(const SweepOptions& options, std::string& error) {
+bool designOf(const SweepOptions& options, Design& design, std::string& error) {
   if (!options.path.empty()) {
     if (!options.vary.empty()) {
       error = "a design is a CSV file, --vary lists or a --sample, one of them";
-      return std::nullopt;
+      return false;
     }
-    return Design::fromCsv(options.path, options.defaults, error);
+    return Design::fromCsv(options.path, options.defaults, design, error);
   }
-  if (options.sample) return Design::fromSample(*options.sample, options.defaults, error);
-  if (!options.designWords.empty()) return Design::fromGrid(options.vary, options.defaults, error);
+  if (options.sample) return Design::fromSample(*options.sample, options.defaults, design, error);
+  if (!options.designWords.empty())
+    return Design::fromGrid(options.vary, options.defaults, design, error);
   error = "no design: give DESIGN.csv, --vary NAME=V1,V2,... or --sample (see --help)";
-  return std::nullopt;
+  return false;
 }
 
 int sweep(int argc, char** argv) {
@@ -124,21 +125,20 @@ int sweep(int argc, char** argv) {
     return printTable(call);
   }
 
-  std::string error;
-  const std::optional<Design> design = designOf(options, error);
-  if (!design) return failWith(error);
-  if (design->size() > runsWithoutForce && !options.force)
-    return failWith("the design has " + std::to_string(design->size()) +
+  Design design;
+  if (std::string error; !designOf(options, design, error)) return failWith(error);
+  if (design.size() > runsWithoutForce && !options.force)
+    return failWith("the design has " + std::to_string(design.size()) +
                     " runs; more than 1000000 need --force");
-  if (options.list) return listRuns(*design, options);
+  if (options.list) return listRuns(design, options);
   // A cluster job's tasks look for formix-run on their own nodes.
-  if (options.slurm) return runOnSlurm(call, *design, options.path);
+  if (options.slurm) return runOnSlurm(call, design, options.path);
   call.formixRun = findFormixRun();
   if (call.formixRun.empty())
     return failWith("formix-run is neither beside formix-sweep (in " + ownDirectory().string() +
                     ") nor on PATH");
-  if (options.runIndex || options.task) return runTaskRuns(call, *design);
-  return runLocally(call, *design);
+  if (options.runIndex || options.task) return runTaskRuns(call, design);
+  return runLocally(call, design);
 }
 
 }  // namespace

@@ -39,8 +39,10 @@ Row runOptions(const DesignRun& run) {
   std::vector<const char*> argv;
   for (const std::string& word : words) argv.push_back(word.c_str());
   // The design checked every value with this parser, so it reads them all.
-  const ParsedOptions parsed = parseRunOptions(static_cast<int>(argv.size()), argv.data());
-  Row options = parameterValues(parsed.options);
+  RunOptions parsed;
+  std::string unused;
+  static_cast<void>(parseRunOptions(static_cast<int>(argv.size()), argv.data(), parsed, unused));
+  Row options = parameterValues(parsed);
   options["seed"] = run.seed ? Row(*run.seed) : Row();
   return options;
 }

@@ -59,22 +59,23 @@ nlohmann::ordered_json SweepDesign::description() const {
   return {{"designs", designs}, {"runs", size()}};
 }
 
-std::optional<SweepDesign> SweepDesign::fromDescription(const nlohmann::ordered_json& text,
-                                                        std::string& error) {
+bool SweepDesign::fromDescription(const nlohmann::ordered_json& text,
+                                  std::optional<SweepDesign>& sweep, std::string& error) {
   const nlohmann::ordered_json& designs =
       text.is_object() ? text.value("designs", nlohmann::ordered_json()) : text;
   if (!designs.is_array() || designs.empty()) {
     error = "not a design";
-    return std::nullopt;
+    return false;
   }
-  std::optional<SweepDesign> sweep;
+  std::optional<SweepDesign> made;
   for (const nlohmann::ordered_json& description : designs) {
-    std::optional<Design> design = Design::fromDescription(description, error);
-    if (!design) return std::nullopt;
-    if (!sweep)
-      sweep.emplace(std::move(*design));
-    else if (!sweep->grow(std::move(*design), error))
-      return std::nullopt;
+    Design design;
+    if (!Design::fromDescription(description, design, error)) return false;
+    if (!made)
+      made.emplace(std::move(design));
+    else if (!made->grow(std::move(design), error))
+      return false;
   }
-  return sweep;
+  sweep = std::move(made);
+  return true;
 }

@@ -32,8 +32,9 @@ class SweepDesign {
   [[nodiscard]] std::optional<SweepDesign> upTo(const Design& design) const;
 
   [[nodiscard]] nlohmann::ordered_json description() const;
-  static std::optional<SweepDesign> fromDescription(const nlohmann::ordered_json& text,
-                                                    std::string& error);
+  // The sweep into `sweep`; false with the reason, and `sweep` stays as it was.
+  [[nodiscard]] static bool fromDescription(const nlohmann::ordered_json& text,
+                                            std::optional<SweepDesign>& sweep, std::string& error);
 
  private:
   struct Generation {

@@ -29,9 +29,8 @@ using tool_options::valued;
 // The value as formix-run takes it, with formix-run's own message when it does not.
 bool runValue(const std::string& option, const std::string& value, std::string& error) {
   const char* words[] = {"formix-run", option.c_str(), value.c_str()};
-  const ParsedOptions parsed = parseRunOptions(3, words);
-  error = parsed.error;
-  return error.empty();
+  RunOptions unused;
+  return parseRunOptions(3, words, unused, error);
 }
 
 // The sweep's options into `o`, the design's words among them kept for the

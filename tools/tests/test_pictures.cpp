@@ -16,6 +16,7 @@
 #include "tools/common/run_options.h"
 #include "tools/formix-run/video/pixel_font.h"
 #include "tools/formix-run/video/video_overlay.h"
+#include "tools/tests/parsed_words.h"
 #include "tools/tests/tool_runs.h"
 #include "tools/tests/video_checks.h"
 #include "views/antani.h"
@@ -26,21 +27,16 @@ namespace fs = std::filesystem;
 using namespace tooltest;
 using namespace videotest;
 
-ParsedOptions parse(std::vector<const char*> words) {
-  words.insert(words.begin(), "formix-run");
-  return parseRunOptions(static_cast<int>(words.size()), words.data());
-}
-
 TEST(PictureOptions, ViewZoomOverlayAndColoursAndOneLineErrors) {
-  const ParsedOptions all = parse({"--view", "-0.4,-0.4,0.8,0.8", "--colour-by-state", "--video",
-                                   "a.mp4", "--zoom", "2", "--overlay"});
+  const ParsedWords all = parseWords({"--view", "-0.4,-0.4,0.8,0.8", "--colour-by-state", "--video",
+                                      "a.mp4", "--zoom", "2", "--overlay"});
   ASSERT_TRUE(all.error.empty()) << all.error;
   ASSERT_TRUE(all.options.view);
   EXPECT_EQ(all.options.view->pixels(), gdi::Rect::sized(-20, -20, 640, 640));
   EXPECT_TRUE(all.options.colourByState);
   EXPECT_EQ(all.options.video.zoomFactor(), 2);
   EXPECT_TRUE(all.options.video.overlay);
-  EXPECT_EQ(parse({"--view", "1e-3,.5,0.0125,1", "--frames", "f"}).options.view->pixels(),
+  EXPECT_EQ(parseWords({"--view", "1e-3,.5,0.0125,1", "--frames", "f"}).options.view->pixels(),
             gdi::Rect::sized(301, 700, 10, 800));
 
   const struct {
@@ -61,7 +57,7 @@ TEST(PictureOptions, ViewZoomOverlayAndColoursAndOneLineErrors) {
       {{"--video", "a.mp4", "--zoom", "65"}, "--zoom: '65' is not a count from 1 to 64"},
   };
   for (const auto& c : cases) {
-    const ParsedOptions parsed = parse(c.words);
+    const ParsedWords parsed = parseWords(c.words);
     EXPECT_EQ(parsed.error.rfind(c.says, 0), 0u) << c.says << " / " << parsed.error;
     EXPECT_EQ(parsed.error.find('\n'), std::string::npos);
   }

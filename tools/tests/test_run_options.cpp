@@ -6,52 +6,51 @@
 #include <vector>
 
 #include "tools/common/run_options.h"
+#include "tools/tests/parsed_words.h"
 
 namespace {
 
-ParsedOptions parse(std::vector<const char*> words) {
-  words.insert(words.begin(), "formix-run");
-  return parseRunOptions(static_cast<int>(words.size()), words.data());
-}
+using tooltest::ParsedWords;
+using tooltest::parseWords;
 
 TEST(RunOptions, DefaultsAndEveryOption) {
-  const ParsedOptions none = parse({});
+  const ParsedWords none = parseWords({});
   EXPECT_TRUE(none.error.empty());
   EXPECT_EQ(none.options.events, 1000u);
   EXPECT_FALSE(none.options.trace);
   EXPECT_FALSE(none.options.parameter("ants"));
 
-  const ParsedOptions all = parse({"--events",
-                                   "0",
-                                   "--ants",
-                                   "-32768",
-                                   "--good",
-                                   "+7",
-                                   "--bad",
-                                   "32767",
-                                   "--delay",
-                                   "-.5",
-                                   "--bad-smell",
-                                   "1e-2",
-                                   "--good-smell",
-                                   "0.",
-                                   "--max-turn",
-                                   "1E6",
-                                   "--walk-width",
-                                   "3",
-                                   "--turn-chance",
-                                   "0.37",
-                                   "--search",
-                                   "-1e+0",
-                                   "--trace",
-                                   "--frames",
-                                   "out",
-                                   "--every",
-                                   "25",
-                                   "--size",
-                                   "4096x1",
-                                   "--workers",
-                                   "3"});
+  const ParsedWords all = parseWords({"--events",
+                                      "0",
+                                      "--ants",
+                                      "-32768",
+                                      "--good",
+                                      "+7",
+                                      "--bad",
+                                      "32767",
+                                      "--delay",
+                                      "-.5",
+                                      "--bad-smell",
+                                      "1e-2",
+                                      "--good-smell",
+                                      "0.",
+                                      "--max-turn",
+                                      "1E6",
+                                      "--walk-width",
+                                      "3",
+                                      "--turn-chance",
+                                      "0.37",
+                                      "--search",
+                                      "-1e+0",
+                                      "--trace",
+                                      "--frames",
+                                      "out",
+                                      "--every",
+                                      "25",
+                                      "--size",
+                                      "4096x1",
+                                      "--workers",
+                                      "3"});
   ASSERT_TRUE(all.error.empty()) << all.error;
   const RunOptions& o = all.options;
   EXPECT_EQ(o.events, 0u);
@@ -121,7 +120,7 @@ TEST(RunOptions, BadWordsAreRejectedNamingTheOption) {
       {{"--size", "10x10x10"}, "--size"},
   };
   for (const auto& c : cases) {
-    const ParsedOptions parsed = parse(c.words);
+    const ParsedWords parsed = parseWords(c.words);
     EXPECT_NE(parsed.error.find(c.option), std::string::npos) << c.option << ": " << parsed.error;
     EXPECT_EQ(parsed.error.find('\n'), std::string::npos);
   }
@@ -129,42 +128,42 @@ TEST(RunOptions, BadWordsAreRejectedNamingTheOption) {
 
 // One rule for every count and one for every real, whatever the option.
 TEST(RunOptions, CountsAndRealsFollowOneRuleEach) {
-  const ParsedOptions signs =
-      parse({"--events", "+12", "--every", "+1", "--ants", "-0", "--good", "+0", "--bad", "007"});
+  const ParsedWords signs = parseWords(
+      {"--events", "+12", "--every", "+1", "--ants", "-0", "--good", "+0", "--bad", "007"});
   ASSERT_TRUE(signs.error.empty()) << signs.error;
   EXPECT_EQ(signs.options.events, 12u);
   EXPECT_EQ(signs.options.every, 1u);
   EXPECT_EQ(*signs.options.parameter("ants"), 0);
   EXPECT_EQ(*signs.options.parameter("bad"), 7);
-  EXPECT_TRUE(parse({"--events", "-0"}).error.empty());
-  const ParsedOptions reals =
-      parse({"--delay", "+.5", "--search", "1e-400", "--max-turn", "-1E+2"});
+  EXPECT_TRUE(parseWords({"--events", "-0"}).error.empty());
+  const ParsedWords reals =
+      parseWords({"--delay", "+.5", "--search", "1e-400", "--max-turn", "-1E+2"});
   ASSERT_TRUE(reals.error.empty()) << reals.error;
   EXPECT_EQ(*reals.options.parameter("delay"), 0.5);
   EXPECT_EQ(*reals.options.parameter("search"), 0.0);  // too small to tell from zero
   EXPECT_EQ(*reals.options.parameter("max-turn"), -100.0);
   // A value that begins with a single minus is a value, also for a directory.
-  EXPECT_EQ(parse({"--frames", "-x"}).options.framesDirectory, "-x");
+  EXPECT_EQ(parseWords({"--frames", "-x"}).options.framesDirectory, "-x");
 }
 
 // Every option with a value takes it after an equals sign too; a flag takes none.
 TEST(RunOptions, ValuesMayBeAttachedWithAnEqualsSign) {
-  const ParsedOptions attached =
-      parse({"--events=7", "--ants=-3", "--walk-width=0.5", "--frames=out", "--view=0,0,1,1"});
+  const ParsedWords attached =
+      parseWords({"--events=7", "--ants=-3", "--walk-width=0.5", "--frames=out", "--view=0,0,1,1"});
   ASSERT_TRUE(attached.error.empty()) << attached.error;
   EXPECT_EQ(attached.options.events, 7u);
   EXPECT_EQ(*attached.options.parameter("ants"), -3);
   EXPECT_EQ(*attached.options.parameter("walk-width"), 0.5);
   EXPECT_EQ(attached.options.framesDirectory, "out");
-  EXPECT_EQ(parse({"--frames="}).error, "--frames: the directory name is empty");
-  EXPECT_EQ(parse({"--ants=x"}).error, "--ants: 'x' is not a count from -32768 to 32767");
-  EXPECT_EQ(parse({"--trace=1"}).error, "--trace=1: unknown option (see --help)");
+  EXPECT_EQ(parseWords({"--frames="}).error, "--frames: the directory name is empty");
+  EXPECT_EQ(parseWords({"--ants=x"}).error, "--ants: 'x' is not a count from -32768 to 32767");
+  EXPECT_EQ(parseWords({"--trace=1"}).error, "--trace=1: unknown option (see --help)");
 }
 
 TEST(RunOptions, AMessageIsOneLineWithItsValueEscaped) {
-  const ParsedOptions parsed = parse({"--ants", "1\n2\x1b[31m"});
+  const ParsedWords parsed = parseWords({"--ants", "1\n2\x1b[31m"});
   EXPECT_EQ(parsed.error, "--ants: '1\\x0a2\\x1b[31m' is not a count from -32768 to 32767");
-  EXPECT_EQ(parse({"--ev\tents"}).error, "--ev\\x09ents: unknown option (see --help)");
+  EXPECT_EQ(parseWords({"--ev\tents"}).error, "--ev\\x09ents: unknown option (see --help)");
 }
 
 TEST(RunOptions, HelpNamesTheModelsOwnDefaults) {

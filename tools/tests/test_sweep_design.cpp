@@ -2,6 +2,7 @@
 // and ids, and the designs that are refused.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 
 #include "testing/temporary_folder.h"
@@ -38,34 +39,35 @@ TEST(SweepOptions, ValuesFollowTheirOptionOrAnEqualsSign) {
 
 TEST(Design, AGridIsTheCrossProductWithTheFirstListSlowestAndReplicatesInnermost) {
   std::string error;
-  const auto design = Design::fromGrid({{"ants", "2,10"}, {"good-smell", "0.060, 0.12"}},
-                                       {{{"events", "20000"}}, std::nullopt, 2}, error);
-  ASSERT_TRUE(design) << error;
-  ASSERT_EQ(design->size(), 8u);
-  const DesignRun run = design->run(5);
+  Design design;
+  ASSERT_TRUE(Design::fromGrid({{"ants", "2,10"}, {"good-smell", "0.060, 0.12"}},
+                               {{{"events", "20000"}}, std::nullopt, 2}, design, error))
+      << error;
+  ASSERT_EQ(design.size(), 8u);
+  const DesignRun run = design.run(5);
   EXPECT_EQ(run.index, 5u);
   EXPECT_EQ(run.settings,
             (std::vector<Setting>{{"ants", "10"}, {"good-smell", "0.06"}, {"events", "20000"}}));
   // Replicates without a base seed derive their seeds from 0 and the index.
   EXPECT_EQ(run.seed, Design::derivedSeed(0, 5));
-  EXPECT_EQ(argumentsText(design->run(2)), "--ants 2 --good-smell 0.12 --events 20000 --seed " +
-                                               std::to_string(Design::derivedSeed(0, 2)));
+  EXPECT_EQ(argumentsText(design.run(2)), "--ants 2 --good-smell 0.12 --events 20000 --seed " +
+                                              std::to_string(Design::derivedSeed(0, 2)));
 }
 
 TEST(Design, SeedsIdsAndIndexesAreStableAndEachRunHasItsOwn) {
   std::string error;
   const DesignDefaults seeded{{}, 1, 20};
-  const auto design = Design::fromGrid({{"ants", "2,10"}}, seeded, error);
-  const auto again = Design::fromGrid({{"ants", "2,10"}}, seeded, error);
-  ASSERT_TRUE(design && again) << error;
+  Design design, again;
+  ASSERT_TRUE(Design::fromGrid({{"ants", "2,10"}}, seeded, design, error)) << error;
+  ASSERT_TRUE(Design::fromGrid({{"ants", "2,10"}}, seeded, again, error)) << error;
   std::set<std::uint64_t> seeds;
   std::set<std::string> ids;
-  for (std::uint64_t i = 0; i < design->size(); ++i) {
-    const DesignRun run = design->run(i);
+  for (std::uint64_t i = 0; i < design.size(); ++i) {
+    const DesignRun run = design.run(i);
     ASSERT_TRUE(run.seed);
     EXPECT_LT(*run.seed, std::uint64_t{1} << 53);
     EXPECT_EQ(run.seed, Design::derivedSeed(1, i));
-    EXPECT_EQ(run.id, again->run(i).id);
+    EXPECT_EQ(run.id, again.run(i).id);
     EXPECT_EQ(run.id.size(), 16u);
     seeds.insert(*run.seed);
     ids.insert(run.id);
@@ -75,9 +77,10 @@ TEST(Design, SeedsIdsAndIndexesAreStableAndEachRunHasItsOwn) {
   EXPECT_NE(Design::derivedSeed(1, 0), Design::derivedSeed(2, 0));
 
   // Without replicates or a seed the runs keep formix-run's unseeded sequences.
-  const auto plain = Design::fromGrid({{"ants", "2,10"}}, {}, error);
-  EXPECT_FALSE(plain->run(1).seed);
-  EXPECT_EQ(argumentsText(plain->run(1)), "--ants 10");
+  Design plain;
+  ASSERT_TRUE(Design::fromGrid({{"ants", "2,10"}}, {}, plain, error)) << error;
+  EXPECT_FALSE(plain.run(1).seed);
+  EXPECT_EQ(argumentsText(plain.run(1)), "--ants 10");
 }
 
 TEST(Design, ACsvRowPerCombinationWithItsOwnSeedAndReplicates) {
@@ -89,14 +92,15 @@ TEST(Design, ACsvRowPerCombinationWithItsOwnSeedAndReplicates) {
                                         "\n"
                                         "\"10\",,7,3\r\n"
                                         ",0.12,,\n");
-  const auto design =
-      Design::fromCsv(path, {{{"events", "500"}}, std::nullopt, std::nullopt}, error);
-  ASSERT_TRUE(design) << error;
-  ASSERT_EQ(design->size(), 5u);
-  EXPECT_EQ(argumentsText(design->run(0)), "--ants 2 --good-smell 0.06 --events 500 --seed 7");
-  EXPECT_EQ(argumentsText(design->run(2)),
+  Design design;
+  ASSERT_TRUE(
+      Design::fromCsv(path, {{{"events", "500"}}, std::nullopt, std::nullopt}, design, error))
+      << error;
+  ASSERT_EQ(design.size(), 5u);
+  EXPECT_EQ(argumentsText(design.run(0)), "--ants 2 --good-smell 0.06 --events 500 --seed 7");
+  EXPECT_EQ(argumentsText(design.run(2)),
             "--ants 10 --events 500 --seed " + std::to_string(Design::derivedSeed(7, 2)));
-  EXPECT_EQ(argumentsText(design->run(4)), "--good-smell 0.12 --events 500");
+  EXPECT_EQ(argumentsText(design.run(4)), "--good-smell 0.12 --events 500");
 }
 
 TEST(Design, BadDesignsAreRefusedWithTheirReason) {
@@ -119,7 +123,8 @@ TEST(Design, BadDesignsAreRefusedWithTheirReason) {
   for (const auto& file : files) {
     std::string error;
     const std::string path = folder.write("design.csv", file.csv);
-    EXPECT_FALSE(Design::fromCsv(path, {}, error)) << file.csv;
+    Design refused;
+    EXPECT_FALSE(Design::fromCsv(path, {}, refused, error)) << file.csv;
     EXPECT_NE(error.find(file.reason), std::string::npos) << error;
   }
   const struct {
@@ -139,7 +144,8 @@ TEST(Design, BadDesignsAreRefusedWithTheirReason) {
   };
   for (const auto& grid : grids) {
     std::string error;
-    EXPECT_FALSE(Design::fromGrid(grid.vary, grid.defaults, error)) << grid.reason;
+    Design refused;
+    EXPECT_FALSE(Design::fromGrid(grid.vary, grid.defaults, refused, error)) << grid.reason;
     EXPECT_NE(error.find(grid.reason), std::string::npos) << error;
   }
 }
@@ -148,15 +154,17 @@ TEST(Design, AHugeGridCostsNoMemoryAndTooHugeOneIsRefused) {
   std::string error;
   std::string thousand;
   for (int i = 0; i < 1000; ++i) thousand += (i ? "," : "") + std::to_string(i);
-  const auto huge =
-      Design::fromGrid({{"ants", thousand}, {"good", thousand}}, {{}, std::nullopt, 10}, error);
-  ASSERT_TRUE(huge) << error;
-  EXPECT_EQ(huge->size(), 10000000u);
-  EXPECT_EQ(argumentsText(huge->run(9999999)).substr(0, 21), "--ants 999 --good 999");
+  Design huge;
+  ASSERT_TRUE(Design::fromGrid({{"ants", thousand}, {"good", thousand}}, {{}, std::nullopt, 10},
+                               huge, error))
+      << error;
+  EXPECT_EQ(huge.size(), 10000000u);
+  EXPECT_EQ(argumentsText(huge.run(9999999)).substr(0, 21), "--ants 999 --good 999");
   std::vector<Setting> axes;
   for (const char* name : {"ants", "good", "bad", "events", "seed", "delay", "search"})
     axes.emplace_back(name, thousand);
-  EXPECT_FALSE(Design::fromGrid(axes, {}, error));
+  EXPECT_FALSE(Design::fromGrid(axes, {}, huge, error));
+  EXPECT_EQ(huge.size(), 10000000u);  // a design refused leaves the one before
   EXPECT_EQ(error, "the design has more than 2^62 runs");
 }
 
@@ -175,22 +183,24 @@ TEST(Design, TheValuesAreCheckedAsFormixRunChecksThem) {
   std::string error;
   const test_support::TemporaryFolder folder;
   // A spreadsheet's byte order mark is no part of the first column's name.
-  const auto marked = Design::fromCsv(folder.write("bom.csv",
-                                                   "\xEF\xBB\xBF"
-                                                   "ants\n3\n"),
-                                      {}, error);
-  ASSERT_TRUE(marked) << error;
-  EXPECT_EQ(argumentsText(marked->run(0)), "--ants 3");
+  Design marked;
+  ASSERT_TRUE(Design::fromCsv(folder.write("bom.csv",
+                                           "\xEF\xBB\xBF"
+                                           "ants\n3\n"),
+                              {}, marked, error))
+      << error;
+  EXPECT_EQ(argumentsText(marked.run(0)), "--ants 3");
   // Seeds below 2^53, derived ones too.
-  EXPECT_FALSE(Design::fromGrid({{"seed", "9007199254740992"}}, {}, error));
+  Design refused;
+  EXPECT_FALSE(Design::fromGrid({{"seed", "9007199254740992"}}, {}, refused, error));
   EXPECT_NE(error.find("2^53 - 1"), std::string::npos) << error;
   for (std::uint64_t i = 0; i < 1000; ++i)
     EXPECT_LT(Design::derivedSeed(i * 7919, i), std::uint64_t{1} << 53);
   // Seeds given and a base seed: one of them.
-  EXPECT_FALSE(Design::fromGrid({{"seed", "1,2"}}, {{}, 9, std::nullopt}, error));
+  EXPECT_FALSE(Design::fromGrid({{"seed", "1,2"}}, {{}, 9, std::nullopt}, refused, error));
   EXPECT_EQ(error, "--vary seed and --seed: give the seeds or a base seed, not both");
-  EXPECT_FALSE(
-      Design::fromCsv(folder.write("seeds.csv", "ants,seed\n2,5\n"), {{}, 9, std::nullopt}, error));
+  EXPECT_FALSE(Design::fromCsv(folder.write("seeds.csv", "ants,seed\n2,5\n"), {{}, 9, std::nullopt},
+                               refused, error));
   EXPECT_NE(error.find("a seed column and --seed"), std::string::npos) << error;
 }
 
@@ -198,13 +208,13 @@ TEST(Design, ASampleMapsItsPointsOntoTheRanges) {
   std::string error;
   SamplePlan plan{
       SampleMethod::sobol, 8, {{"ants", 2, 40, true}, {"good-smell", 0.01, 0.5, false}}};
-  const auto design = Design::fromSample(plan, {{{"until", "300"}}, 4, 2}, error);
-  ASSERT_TRUE(design) << error;
-  EXPECT_EQ(design->size(), 8u * 4 * 2);  // N (k + 2) points, two replicates each
-  EXPECT_EQ(design->combinations(), 32u);
-  EXPECT_EQ(design->variedParameters(), (std::vector<std::string>{"ants", "good-smell"}));
-  for (std::uint64_t i = 0; i < design->size(); ++i) {
-    const DesignRun run = design->run(i);
+  Design design;
+  ASSERT_TRUE(Design::fromSample(plan, {{{"until", "300"}}, 4, 2}, design, error)) << error;
+  EXPECT_EQ(design.size(), 8u * 4 * 2);  // N (k + 2) points, two replicates each
+  EXPECT_EQ(design.combinations(), 32u);
+  EXPECT_EQ(design.variedParameters(), (std::vector<std::string>{"ants", "good-smell"}));
+  for (std::uint64_t i = 0; i < design.size(); ++i) {
+    const DesignRun run = design.run(i);
     ASSERT_EQ(run.settings.size(), 3u);
     const int ants = std::stoi(run.settings[0].second);
     const double smell = std::stod(run.settings[1].second);
@@ -214,9 +224,9 @@ TEST(Design, ASampleMapsItsPointsOntoTheRanges) {
     ASSERT_TRUE(run.seed);  // replicates: a seed each
   }
   // The description makes the same design again, as the folder keeps it.
-  const auto again = Design::fromDescription(design->description(), error);
-  ASSERT_TRUE(again) << error;
-  EXPECT_EQ(runsOf(SweepDesign(*again)), runsOf(SweepDesign(*design)));
+  Design again;
+  ASSERT_TRUE(Design::fromDescription(design.description(), again, error)) << error;
+  EXPECT_EQ(runsOf(SweepDesign(again)), runsOf(SweepDesign(design)));
 
   const struct {
     SamplePlan plan;
@@ -229,7 +239,8 @@ TEST(Design, ASampleMapsItsPointsOntoTheRanges) {
       {{SampleMethod::sobol, 400000, {{"ants", 1, 2, true}}}, "more than 1000000 points"},
   };
   for (const auto& c : bad) {
-    EXPECT_FALSE(Design::fromSample(c.plan, {}, error)) << c.reason;
+    Design refused;
+    EXPECT_FALSE(Design::fromSample(c.plan, {}, refused, error)) << c.reason;
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
   }
 }
@@ -239,14 +250,14 @@ TEST(Design, ASampleMapsItsPointsOntoTheRanges) {
 TEST(SweepDesign, AGrownDesignKeepsEveryRunAndAddsTheNewOnesAfterThem) {
   std::string error, why;
   const DesignDefaults two{{{"events", "500"}}, 3, 2}, three{{{"events", "500"}}, 3, 3};
-  const auto first = Design::fromGrid({{"ants", "2,5"}}, two, error);
-  const auto more = Design::fromGrid({{"ants", "2,5"}}, three, error);
-  const auto wider = Design::fromGrid({{"ants", "2,5,10"}}, three, error);
-  ASSERT_TRUE(first && more && wider) << error;
-  SweepDesign sweep(*first);
+  Design first, more, wider;
+  ASSERT_TRUE(Design::fromGrid({{"ants", "2,5"}}, two, first, error)) << error;
+  ASSERT_TRUE(Design::fromGrid({{"ants", "2,5"}}, three, more, error)) << error;
+  ASSERT_TRUE(Design::fromGrid({{"ants", "2,5,10"}}, three, wider, error)) << error;
+  SweepDesign sweep(first);
   const std::vector<std::string> before = runsOf(sweep);
-  ASSERT_TRUE(sweep.grow(*more, why)) << why;
-  ASSERT_TRUE(sweep.grow(*wider, why)) << why;
+  ASSERT_TRUE(sweep.grow(more, why)) << why;
+  ASSERT_TRUE(sweep.grow(wider, why)) << why;
   const std::vector<std::string> after = runsOf(sweep);
   ASSERT_EQ(after.size(), 9u);
   EXPECT_EQ(std::vector<std::string>(after.begin(), after.begin() + 4), before);
@@ -258,19 +269,24 @@ TEST(SweepDesign, AGrownDesignKeepsEveryRunAndAddsTheNewOnesAfterThem) {
   EXPECT_EQ(distinct.size(), 9u);
 
   // Kept as the folder keeps it, and cut back to an earlier design.
-  const auto stored = SweepDesign::fromDescription(sweep.description(), error);
-  ASSERT_TRUE(stored) << error;
+  std::optional<SweepDesign> stored;
+  ASSERT_TRUE(SweepDesign::fromDescription(sweep.description(), stored, error)) << error;
+  ASSERT_TRUE(stored);
   EXPECT_EQ(runsOf(*stored), after);
-  ASSERT_TRUE(stored->upTo(*first));
-  EXPECT_EQ(runsOf(*stored->upTo(*first)), before);
+  ASSERT_TRUE(stored->upTo(first));
+  EXPECT_EQ(runsOf(*stored->upTo(first)), before);
+  EXPECT_FALSE(SweepDesign::fromDescription(nlohmann::ordered_json::array(), stored, error));
+  EXPECT_EQ(error, "not a design");
+  EXPECT_EQ(runsOf(*stored), after);  // a description refused leaves the sweep before
 
   // Rows of a CSV design grow too, a duplicate row as a row of its own.
   const test_support::TemporaryFolder folder;
-  const auto rows = Design::fromCsv(folder.write("a.csv", "ants\n2\n2\n"), {}, error);
-  const auto moreRows = Design::fromCsv(folder.write("b.csv", "ants\n4\n2\n2\n2\n"), {}, error);
-  ASSERT_TRUE(rows && moreRows) << error;
-  SweepDesign table(*rows);
-  ASSERT_TRUE(table.grow(*moreRows, why)) << why;
+  Design rows, moreRows;
+  ASSERT_TRUE(Design::fromCsv(folder.write("a.csv", "ants\n2\n2\n"), {}, rows, error)) << error;
+  ASSERT_TRUE(Design::fromCsv(folder.write("b.csv", "ants\n4\n2\n2\n2\n"), {}, moreRows, error))
+      << error;
+  SweepDesign table(rows);
+  ASSERT_TRUE(table.grow(moreRows, why)) << why;
   EXPECT_EQ(runsOf(table),
             (std::vector<std::string>{"--ants 2", "--ants 2", "--ants 4", "--ants 2"}));
 
@@ -287,11 +303,11 @@ TEST(SweepDesign, AGrownDesignKeepsEveryRunAndAddsTheNewOnesAfterThem) {
       {{{"good", "2,5"}}, three, "made otherwise"},
   };
   for (const auto& other : others) {
-    SweepDesign grown(*first);
-    const auto design = Design::fromGrid(other.vary, other.defaults, error);
-    ASSERT_TRUE(design) << error;
+    SweepDesign grown(first);
+    Design design;
+    ASSERT_TRUE(Design::fromGrid(other.vary, other.defaults, design, error)) << error;
     why.clear();
-    EXPECT_FALSE(grown.grow(*design, why)) << other.reason;
+    EXPECT_FALSE(grown.grow(design, why)) << other.reason;
     EXPECT_NE(why.find(other.reason), std::string::npos) << why;
   }
 }

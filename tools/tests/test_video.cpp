@@ -24,6 +24,7 @@
 #include "tools/formix-run/run/run_progress.h"
 #include "tools/formix-run/video/video_format.h"
 #include "tools/formix-run/video/video_frame_schedule.h"
+#include "tools/tests/parsed_words.h"
 #include "tools/tests/tool_runs.h"
 #include "tools/tests/video_checks.h"
 
@@ -35,24 +36,19 @@ using namespace tooltest;
 using test_support::runProgram;
 using namespace videotest;
 
-ParsedOptions parse(std::vector<const char*> words) {
-  words.insert(words.begin(), "formix-run");
-  return parseRunOptions(static_cast<int>(words.size()), words.data());
-}
-
 TEST(VideoOptions, DefaultsValuesAndOneLineErrors) {
-  const VideoOptions none = parse({}).options.video;
+  const VideoOptions none = parseWords({}).options.video;
   EXPECT_TRUE(none.file.empty());
   EXPECT_EQ(none.framesPerSecond(), 25);
   EXPECT_EQ(none.simulatedSecondsPerSecond(), 10.0);
   EXPECT_FALSE(none.every);
 
-  const ParsedOptions timed = parse({"--video", "a.mp4", "--fps", "240", "--speed", "0.25"});
+  const ParsedWords timed = parseWords({"--video", "a.mp4", "--fps", "240", "--speed", "0.25"});
   ASSERT_TRUE(timed.error.empty()) << timed.error;
   EXPECT_EQ(timed.options.video.file, "a.mp4");
   EXPECT_EQ(timed.options.video.framesPerSecond(), 240);
   EXPECT_EQ(timed.options.video.simulatedSecondsPerSecond(), 0.25);
-  const ParsedOptions ticks = parse({"--video-every", "7", "--fps", "1", "--video", "b.gif"});
+  const ParsedWords ticks = parseWords({"--video-every", "7", "--fps", "1", "--video", "b.gif"});
   ASSERT_TRUE(ticks.error.empty()) << ticks.error;
   EXPECT_EQ(ticks.options.video.every, 7u);
 
@@ -77,7 +73,7 @@ TEST(VideoOptions, DefaultsValuesAndOneLineErrors) {
       {{"--video", "a.mp4", "--video-every", "3", "--speed", "2"}, "--speed: frames are on ticks"},
   };
   for (const auto& c : cases) {
-    const ParsedOptions parsed = parse(c.words);
+    const ParsedWords parsed = parseWords(c.words);
     EXPECT_EQ(parsed.error.rfind(c.says, 0), 0u) << c.says << " / " << parsed.error;
     EXPECT_EQ(parsed.error.find('\n'), std::string::npos);
   }

@@ -6,7 +6,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -15,10 +17,13 @@
 #include <thread>
 #include <vector>
 
+#include "kernel/dssimobj.h"
+#include "platform/gdi/image.h"
 #include "testing/sanitizers.h"
 #include "testing/temporary_folder.h"
 #include "tools/formix-run/video/video_frame_schedule.h"
 #include "tools/formix-run/video/video_temporary.h"
+#include "tools/formix-run/video/video_writer.h"
 #include "tools/tests/tool_runs.h"
 #include "tools/tests/video_checks.h"
 
@@ -349,6 +354,40 @@ TEST_F(VideoFaultTest, StalledEncodersCannotHoldTheRun) {
   EXPECT_EQ(mute.errors,
             "formix-run: --video: ffmpeg did not answer 'ffmpeg -encoders' within 10 s\n");
   EXPECT_EQ(fileText(video.string()), "older");
+}
+
+// A video given up before its end (the run unwinding past it), while the
+// sending thread waits on an encoder that reads nothing: the writer goes at
+// once, and its encoder and temporary file go with it.
+TEST_F(VideoFaultTest, AVideoGivenUpMidwayTakesItsEncoderAndTemporaryAlong) {
+  const fs::path video = directory / "given-up.mp4", pidFile = directory / "child.pid";
+  script("sleeper", "ffmpeg",
+         "case \"$*\" in *-encoders*) echo ' V....D libx264  H.264'; exit 0;; esac\n"
+         "sleep 300 & echo $! > '" +
+             pidFile.string() + "'\nwait\n");
+  const std::string path = std::getenv("PATH");
+  ::setenv("PATH", pathWith("sleeper").substr(5).c_str(), 1);
+  {
+    VideoWriter writer({video.string(), {}, {}, std::uint64_t{1}, {}, false},
+                       {100, {}, false, false});
+    std::string error;
+    ASSERT_TRUE(writer.prepare(error)) << error;
+    DSSimulatedObject ant("DSAnt[1]", nullptr);
+    // Frames larger than the socket holds: the first blocks its sender, the others wait.
+    const gdi::Image picture(gdi::Size{400, 400}, gdi::whitePixel);
+    for (std::uint64_t n = 1; n <= 3; ++n) {
+      ASSERT_TRUE(writer.pictureDue({n, 0.1 * static_cast<double>(n), "ANI", ant}, 1.0));
+      ASSERT_TRUE(writer.takePicture(picture, error)) << error;
+    }
+    for (int wait = 0; wait < 500 && !fs::exists(pidFile); ++wait)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(::kill(pidIn(pidFile), 0), 0);  // the encoder runs
+    EXPECT_EQ(hiddenIn(directory).size(), 1u);
+  }
+  ::setenv("PATH", path.c_str(), 1);
+  EXPECT_FALSE(alive(pidIn(pidFile))) << "the encoder's child outlived its video";
+  EXPECT_TRUE(hiddenIn(directory).empty());
+  EXPECT_FALSE(fs::exists(video));
 }
 
 // With few descriptors to spare, the run says that files could not be

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "antmodel/dsant.h"
 #include "antmodel/dsantcol.h"
@@ -11,19 +12,33 @@
 
 namespace {
 
+// Why the query is not understood; "" when it is.
+std::string errorOf(std::string_view query) {
+  RunOptions options;
+  std::string error;
+  const bool read = readColonyAddress(query, options, error);
+  EXPECT_EQ(read, error.empty()) << query;
+  return error;
+}
+
 TEST(ColonyAddress, ReadsTheParametersAndTheSeedByFormixRunsNames) {
-  const ColonyAddress address =
-      readColonyAddress("?ants=30&seed=5&walk-width=0.012&bad-smell=1e-1&good=%2B7&delay=2.5");
-  ASSERT_EQ(address.error, "");
-  EXPECT_EQ(address.options.parameter("ants"), 30);
-  EXPECT_EQ(address.options.seed, std::uint64_t{5});
-  EXPECT_EQ(address.options.parameter("walk-width"), 0.012);
-  EXPECT_EQ(address.options.parameter("bad-smell"), 0.1);
-  EXPECT_EQ(address.options.parameter("good"), 7);  // %2B is '+'
-  EXPECT_EQ(address.options.parameter("delay"), 2.5);
-  EXPECT_FALSE(address.options.parameter("bad"));
-  EXPECT_TRUE(readColonyAddress("").error.empty());
-  EXPECT_TRUE(readColonyAddress("?").error.empty());
+  RunOptions address;
+  std::string error;
+  ASSERT_TRUE(readColonyAddress(
+      "?ants=30&seed=5&walk-width=0.012&bad-smell=1e-1&good=%2B7&delay=2.5", address, error))
+      << error;
+  EXPECT_EQ(address.parameter("ants"), 30);
+  EXPECT_EQ(address.seed, std::uint64_t{5});
+  EXPECT_EQ(address.parameter("walk-width"), 0.012);
+  EXPECT_EQ(address.parameter("bad-smell"), 0.1);
+  EXPECT_EQ(address.parameter("good"), 7);  // %2B is '+'
+  EXPECT_EQ(address.parameter("delay"), 2.5);
+  EXPECT_FALSE(address.parameter("bad"));
+  EXPECT_EQ(errorOf(""), "");
+  EXPECT_EQ(errorOf("?"), "");
+  // A query refused leaves the options as they were.
+  EXPECT_FALSE(readColonyAddress("?ants=5&bad=x", address, error));
+  EXPECT_EQ(address.parameter("ants"), 30);
 }
 
 TEST(ColonyAddress, SaysWhatItDoesNotUnderstand) {
@@ -45,7 +60,7 @@ TEST(ColonyAddress, SaysWhatItDoesNotUnderstand) {
       {"?ants=+5", "ants: ' 5' is not a count from -32768 to 32767"},  // '+' is a blank
       {"?ants=--5", "ants: '--5' is not a value"},
   };
-  for (const auto& c : cases) EXPECT_EQ(readColonyAddress(c.query).error, c.error) << c.query;
+  for (const auto& c : cases) EXPECT_EQ(errorOf(c.query), c.error) << c.query;
 }
 
 TEST(ColonyAddress, NamesWhatDiffersFromTheDefaultsAndReadsBackTheSameColony) {
@@ -59,11 +74,12 @@ TEST(ColonyAddress, NamesWhatDiffersFromTheDefaultsAndReadsBackTheSameColony) {
   searchIntensity = -0.0;  // not the default 0.14, and not 0 either
   const std::string query = colonyQuery(std::uint64_t{5});
   EXPECT_EQ(query, "?ants=30&max-turn=0.7853981633974483&walk-width=0.012&search=-0&seed=5");
-  const ColonyAddress back = readColonyAddress(query);
-  ASSERT_EQ(back.error, "");
-  EXPECT_EQ(back.options.parameter("max-turn"), maxDirectionChange);
-  EXPECT_EQ(back.options.parameter("walk-width"), walkWidth);
-  EXPECT_TRUE(std::signbit(*back.options.parameter("search")));
+  RunOptions back;
+  std::string error;
+  ASSERT_TRUE(readColonyAddress(query, back, error)) << error;
+  EXPECT_EQ(back.parameter("max-turn"), maxDirectionChange);
+  EXPECT_EQ(back.parameter("walk-width"), walkWidth);
+  EXPECT_TRUE(std::signbit(*back.parameter("search")));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "platform/gdi/png/png_encoder.h"
-#include "tools/common/held_output.h"
+#include "tools/common/frame_listener.h"
 
 namespace {
 
@@ -19,11 +19,11 @@ bool ready(const std::future<T>& result) {
 
 }  // namespace
 
-FrameWriter::FrameWriter(std::string directory, std::uint64_t every, HeldOutput* trace,
+FrameWriter::FrameWriter(std::string directory, std::uint64_t every, FrameListener* listener,
                          unsigned workers)
     : directory_(std::move(directory)),
       every_(every),
-      trace_(trace),
+      listener_(listener),
       inFlightLimit_(2 * static_cast<std::size_t>(std::max(workers, 1u))),
       copies_(inFlightLimit_ + 2),  // one per frame in flight, the last and the one on its way
       pool_(workers) {
@@ -51,28 +51,22 @@ std::string FrameWriter::pathOf(std::uint64_t number) const {
   return (std::filesystem::path(directory_) / name).string();
 }
 
-// The PNG bytes of the picture. A new picture is encoded by its own frame's
-// task, so that no worker sits waiting for another; a picture with the pixels
-// of the one before shares that frame's bytes.
-FrameWriter::FrameBytes FrameWriter::bytesOf(const gdi::Image& picture) {
-  if (previousBytes_.valid() && picture == *previous_) return {{}, nullptr, previousBytes_};
+// The PNG bytes of the picture. A new picture is encoded by whichever frame's
+// task asks for its bytes first (its own, as a rule), not by a task of its
+// own: each frame's task would then wait for one, and with few workers the
+// frames came about 40% slower. A picture with the pixels of the one before
+// shares that frame's bytes. Out of memory while encoding: every frame that
+// shares the bytes fails with it.
+std::shared_future<FrameWriter::Bytes> FrameWriter::bytesOf(const gdi::Image& picture) {
+  if (previousBytes_.valid() && picture == *previous_) return previousBytes_;
   previous_ = copies_.copyOf(picture);
-  auto made = std::make_shared<std::promise<Bytes>>();
-  previousBytes_ = made->get_future().share();
-  return {previous_, std::move(made), previousBytes_};
-}
-
-FrameWriter::Bytes FrameWriter::FrameBytes::get() const {
-  if (!made) return shared.get();
-  try {
-    auto png = std::make_shared<std::string>();
-    if (!gdi::EncodePng(*toEncode, *png)) png.reset();
-    made->set_value(png);
-    return png;
-  } catch (...) {  // out of memory: the frames that share these bytes fail with it
-    made->set_exception(std::current_exception());
-    throw;
-  }
+  previousBytes_ = std::async(std::launch::deferred, [picture = previous_]() mutable -> Bytes {
+                     auto png = std::make_shared<std::string>();
+                     if (!gdi::EncodePng(*picture, *png)) png.reset();
+                     picture.reset();  // its copy may serve again while the bytes are in use
+                     return png;
+                   }).share();
+  return previousBytes_;
 }
 
 bool FrameWriter::takePicture(const gdi::Image& picture, std::string& error) {
@@ -81,7 +75,7 @@ bool FrameWriter::takePicture(const gdi::Image& picture, std::string& error) {
   Pending frame{path, pool_.submit([bytes = bytesOf(picture), path] {
                   // Thousands of frames: syncing each would make the run several times slower.
                   Written result{WholeFile(path, WholeFile::Sync::left), {}};
-                  const Bytes png = bytes.get();
+                  const Bytes& png = bytes.get();
                   if (!png)
                     result.error = "cannot encode the picture as PNG";
                   else  // the error says whether every byte was written
@@ -89,7 +83,7 @@ bool FrameWriter::takePicture(const gdi::Image& picture, std::string& error) {
                   return result;
                 })};
   pending_.push_back(std::move(frame));
-  if (trace_) trace_->holdForFrame();
+  if (listener_) listener_->frameHandedOn();
   return commit(false, error);
 }
 
@@ -110,11 +104,11 @@ bool FrameWriter::commitFront(std::string& error) {
   Written result = frame.written.get();
   if (result.error.empty() && result.file.commit(result.error)) {
     ++written_;
-    if (trace_) trace_->frameWritten();
+    if (listener_) listener_->frameCommitted();
     return true;
   }
   error = "--frames: cannot write " + frame.path + ": " + result.error;
-  if (trace_) trace_->frameFailed();
+  if (listener_) listener_->frameFailed();
   abandon();
   return false;
 }

@@ -2,8 +2,9 @@
 // one after every K ticks. Frames are encoded and written on worker threads
 // and take their names in frame order, each whole or not at all; a frame with
 // the pixels of the one before takes its bytes. The first frame that cannot
-// be written ends the run: no later frame takes its name, and the trace held
-// behind the frames ends at that frame's event.
+// be written ends the run: no later frame takes its name. A listener (the
+// trace held behind the frames) is told of each frame as it is handed on and
+// as it takes its name or fails.
 #pragma once
 
 #include <cstdint>
@@ -18,12 +19,12 @@
 #include "tools/common/worker_pool.h"
 #include "tools/formix-run/frames/picture_copies.h"
 
-class HeldOutput;
+class FrameListener;
 
 class FrameWriter : public PictureTaker {
  public:
-  // `trace` (none: no trace) is the output held behind the frames.
-  FrameWriter(std::string directory, std::uint64_t every, HeldOutput* trace = nullptr,
+  // `listener` (none: nobody) is told what becomes of each frame.
+  FrameWriter(std::string directory, std::uint64_t every, FrameListener* listener = nullptr,
               unsigned workers = WorkerPool::spareCores());
   ~FrameWriter() override;
   FrameWriter(const FrameWriter&) = delete;
@@ -48,17 +49,8 @@ class FrameWriter : public PictureTaker {
     std::future<Written> written;
   };
 
-  // A frame's PNG bytes: encoded by the frame's own task when `made` is set,
-  // otherwise those another frame's task makes.
-  struct FrameBytes {
-    std::shared_ptr<const gdi::Image> toEncode;
-    std::shared_ptr<std::promise<Bytes>> made;
-    std::shared_future<Bytes> shared;
-    [[nodiscard]] Bytes get() const;
-  };
-
   [[nodiscard]] std::string pathOf(std::uint64_t number) const;
-  FrameBytes bytesOf(const gdi::Image& picture);
+  std::shared_future<Bytes> bytesOf(const gdi::Image& picture);
   // Gives the finished frames their names, in order; with `all`, waits for
   // every frame. False at the first that fails, which ends the frames.
   bool commit(bool all, std::string& error);
@@ -67,7 +59,7 @@ class FrameWriter : public PictureTaker {
 
   std::string directory_;
   std::uint64_t every_;
-  HeldOutput* trace_;
+  FrameListener* listener_;
   std::uint64_t submitted_ = 0;
   std::uint64_t written_ = 0;
   std::shared_ptr<const gdi::Image> previous_;  // the last picture, shared with its task

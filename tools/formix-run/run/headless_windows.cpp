@@ -3,26 +3,9 @@
 #include "platform/owl/owl.h"
 #include "platform/user/headless.h"
 #include "views/colonywindow.h"
-#include "views/sim.h"
+#include "views/timelinewindow.h"
 
 namespace {
-
-// The control window's time line and nothing else.
-class TimeLineWindow : public TWindow {
- public:
-  explicit TimeLineWindow(TWindow* parent) : TWindow(parent, "Steuerung") {
-    Attr.X = 0;
-    Attr.Y = 0;
-    Attr.W = 200;
-    Attr.H = 300;
-  }
-  void SetupWindow() override {
-    TWindow::SetupWindow();
-    timeLine = CreateWindow("STATIC", "Zeit:", WS_CHILD | WS_VISIBLE | SS_LEFT, 25, 170, 140, 30,
-                            HWindow, reinterpret_cast<HMENU>(timeLineItem), nullptr, nullptr);
-  }
-  HWND timeLine = nullptr;
-};
 
 void resizeClient(HWND window, int width, int height) {
   RECT outer{}, client{};
@@ -39,7 +22,7 @@ HeadlessWindows::HeadlessWindows(std::optional<int> clientWidth, std::optional<i
                                  std::optional<gdi::Rect> view)
     : frame_(new TMDIFrame("formix-run", "")),
       colony_(new TDSColonyWindow(frame_)),
-      control_(new TimeLineWindow(frame_)) {
+      control_(new TDSTimeLineWindow(frame_)) {
   frame_->Attr.X = 0;
   frame_->Attr.Y = 0;
   frame_->Attr.W = 800;
@@ -66,11 +49,7 @@ TDSAnimationWindow& HeadlessWindows::colonyWindow() { return *colony_; }
 
 void HeadlessWindows::paintPending() { user::RunPending(); }
 
-std::string HeadlessWindows::timeLine() const {
-  char text[64] = {};
-  GetDlgItemText(control_->HWindow, timeLineItem, text, sizeof text);
-  return text;
-}
+std::string HeadlessWindows::timeLine() const { return control_->timeLine(); }
 
 const gdi::Image& HeadlessWindows::colonyPicture() const {
   return user::ClientSurface(colony_->HWindow);

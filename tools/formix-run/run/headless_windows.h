@@ -8,10 +8,10 @@
 
 #include "platform/gdi/image.h"
 #include "views/runcontroller.h"
+#include "views/timelinewindow.h"
 
 class TDSColonyWindow;
 class TMDIFrame;
-class TWindow;
 
 class HeadlessWindows : public DSRunHost {
  public:
@@ -42,5 +42,5 @@ class HeadlessWindows : public DSRunHost {
  private:
   TMDIFrame* frame_;
   TDSColonyWindow* colony_;
-  TWindow* control_;
+  TDSTimeLineWindow* control_;
 };

@@ -4,10 +4,18 @@
 
 #include "tools/common/stop_signals.h"
 
-EncoderFeed::EncoderFeed(FfmpegProcess& encoder, std::size_t depth)
-    : encoder_(encoder), depth_(depth), sender_([this] { sendAll(); }) {}
+EncoderFeed::~EncoderFeed() {
+  encoder_.abort();
+  static_cast<void>(close());
+}
 
-EncoderFeed::~EncoderFeed() { static_cast<void>(close()); }
+bool EncoderFeed::start(const std::vector<std::string>& arguments, std::size_t depth,
+                        std::string& error) {
+  if (!encoder_.start(arguments, error)) return false;
+  depth_ = depth;
+  sender_ = std::thread([this] { sendAll(); });
+  return true;
+}
 
 bool EncoderFeed::push(const unsigned char* bytes, std::size_t size, std::uint64_t copies) {
   std::unique_lock lock(mutex_);

@@ -1,8 +1,8 @@
-// Frames on their way to the encoder, sent by a thread of their own: the run
-// goes on painting the next frames while FFmpeg takes the last ones. At most
-// `depth` frames wait; then the run waits for the encoder. A stop signal ends
-// the sending after the frame being sent, even among the copies of one
-// picture: the video then ends with the frames sent.
+// The encoder (an FFmpeg child) and the frames on their way to it, sent by a
+// thread of their own: the run goes on painting the next frames while FFmpeg
+// takes the last ones. At most `depth` frames wait; then the run waits for the
+// encoder. A stop signal ends the sending after the frame being sent, even
+// among the copies of one picture: the video then ends with the frames sent.
 #pragma once
 
 #include <atomic>
@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -18,10 +19,17 @@
 
 class EncoderFeed {
  public:
-  EncoderFeed(FfmpegProcess& encoder, std::size_t depth);
-  ~EncoderFeed();  // sends what waits, then ends the thread
+  EncoderFeed() = default;
+  // Gives up an encoder not finished: kills it, so that a send the thread is
+  // blocked in fails, then ends the thread.
+  ~EncoderFeed();
   EncoderFeed(const EncoderFeed&) = delete;
   EncoderFeed& operator=(const EncoderFeed&) = delete;
+
+  // Starts the encoder with `arguments` (FfmpegProcess::start) and the thread
+  // that sends to it; false with the reason.
+  [[nodiscard]] bool start(const std::vector<std::string>& arguments, std::size_t depth,
+                           std::string& error);
 
   // Queues `copies` of the frame; false once a send has failed (the encoder
   // stopped reading), and then nothing more is sent. After a stop signal the
@@ -32,6 +40,9 @@ class EncoderFeed {
   [[nodiscard]] bool close();
   // Frames the encoder has taken whole.
   [[nodiscard]] std::uint64_t sent() const { return sent_; }
+  // To finish or give up the encoder once the feed is closed, and read what it did.
+  [[nodiscard]] FfmpegProcess& encoder() { return encoder_; }
+  [[nodiscard]] const FfmpegProcess& encoder() const { return encoder_; }
 
  private:
   struct Frame {
@@ -41,8 +52,8 @@ class EncoderFeed {
 
   void sendAll();
 
-  FfmpegProcess& encoder_;
-  std::size_t depth_;
+  FfmpegProcess encoder_;
+  std::size_t depth_ = 1;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<Frame> waiting_;

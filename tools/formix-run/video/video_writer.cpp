@@ -43,10 +43,8 @@ VideoWriter::VideoWriter(const VideoOptions& options, const Run& run)
   if (options.overlay) overlay_.emplace(run.coloursByState);
 }
 
-VideoWriter::~VideoWriter() {
-  ffmpeg_.abort();  // first, so that a send the feed is blocked in fails
-  feed_.reset();
-}
+// The encoder ends before the temporary file it writes is removed.
+VideoWriter::~VideoWriter() { feed_.reset(); }
 
 bool VideoWriter::fail(const std::string& why, std::string& error) {
   error = "--video: " + why;
@@ -150,17 +148,17 @@ bool VideoWriter::startEncoder(gdi::Size pictures, std::string& error) {
     arguments.push_back(std::move(word));
   // "file:" keeps any name, even one with a colon or a leading dash, a plain file.
   arguments.insert(arguments.end(), {"-f", std::string(format_->muxer), "file:" + file_.path()});
-  std::string why;
-  if (!ffmpeg_.start(arguments, why)) return fail(why, error);
   const auto pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  feed_.emplace(ffmpeg_, framesWaiting(format_->input == VideoInput::pal8
-                                           ? pixels + PaletteFrame::paletteSize * 4
-                                           : pixels * 4));
-  return true;
+  const std::size_t depth = framesWaiting(
+      format_->input == VideoInput::pal8 ? pixels + PaletteFrame::paletteSize * 4 : pixels * 4);
+  std::string why;
+  if (feed_.emplace().start(arguments, depth, why)) return true;
+  feed_.reset();
+  return fail(why, error);
 }
 
 std::string VideoWriter::encoderFailure(const std::string& why) const {
-  const std::string write = failedWriteIn(ffmpeg_.messages());
+  const std::string write = failedWriteIn(encoder().messages());
   if (write == "No space left on device")
     return "the disk is full: cannot write '" + options_.file + "'";
   if (!write.empty()) return "cannot write '" + options_.file + "': " + write;
@@ -172,9 +170,9 @@ bool VideoWriter::sendFrames(const unsigned char* bytes, std::size_t size, std::
   if (!feed_->push(bytes, size, copies)) {
     // It stopped reading: it has failed, and says why when it ends.
     static_cast<void>(feed_->close());
-    if (ffmpeg_.gaveUp()) return givenUp(error);
+    if (encoder().gaveUp()) return givenUp(error);
     std::string why;
-    if (ffmpeg_.finish(why)) why = "ffmpeg ended before the last frame";
+    if (encoder().finish(why)) why = "ffmpeg ended before the last frame";
     return fail(encoderFailure(why), error);
   }
   pushed_ += copies;
@@ -219,7 +217,7 @@ bool VideoWriter::sendPicture(const gdi::Image& picture, std::uint64_t copies, s
 }
 
 bool VideoWriter::takePicture(const gdi::Image& picture, std::string& error) {
-  if (!ffmpeg_.running() && !startEncoder(picture.size(), error)) return false;
+  if (!feed_ && !startEncoder(picture.size(), error)) return false;
   if (picture.size() != pictures_)
     return fail("the colony window changed its size during the run", error);
   if (!run_.force && pushed_ + due_ > mostFrames)
@@ -240,7 +238,7 @@ bool VideoWriter::takePicture(const gdi::Image& picture, std::string& error) {
 }
 
 bool VideoWriter::givenUp(std::string& error) {
-  ffmpeg_.abort();
+  encoder().abort();
   return fail("ffmpeg did no work for " + std::to_string(Patience::grace.count()) +
                   " s after the stop signal: '" + options_.file + "' is not written",
               error);
@@ -249,16 +247,16 @@ bool VideoWriter::givenUp(std::string& error) {
 // Ends the encoder's input, waits for it and checks what it wrote.
 bool VideoWriter::finishVideo(std::string& error) {
   const bool sent = feed_->close();
-  if (ffmpeg_.gaveUp()) return givenUp(error);
+  if (encoder().gaveUp()) return givenUp(error);
   std::string why;
-  const bool finished = ffmpeg_.finish(why);
-  if (ffmpeg_.gaveUp()) return givenUp(error);
+  const bool finished = encoder().finish(why);
+  if (encoder().gaveUp()) return givenUp(error);
   if (!finished || !sent)
     return fail(encoderFailure(why.empty() ? "ffmpeg ended before the last frame" : why), error);
-  if (!failedWriteIn(ffmpeg_.messages()).empty()) return fail(encoderFailure(""), error);
-  if (!ffmpeg_.reportedSize())
+  if (!failedWriteIn(encoder().messages()).empty()) return fail(encoderFailure(""), error);
+  if (!encoder().reportedSize())
     return fail(encoderFailure("ffmpeg did not say that it finished the file"), error);
-  if (!videoIsWhole(file_.path(), *ffmpeg_.reportedSize(),
+  if (!videoIsWhole(file_.path(), *encoder().reportedSize(),
                     {feed_->sent(), options_.framesPerSecond()}, why))
     return fail(encoderFailure(why), error);
   if (!file_.commit(why))
@@ -268,7 +266,6 @@ bool VideoWriter::finishVideo(std::string& error) {
 
 bool VideoWriter::runEnded(std::string& error) {
   if (failed_) return true;  // said already
-  if (!ffmpeg_.running())
-    return fail("the run gave no frame, so there is no video to write", error);
+  if (!feed_) return fail("the run gave no frame, so there is no video to write", error);
   return finishVideo(error);
 }

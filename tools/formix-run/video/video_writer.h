@@ -14,7 +14,6 @@
 #include "tools/common/run_observer.h"
 #include "tools/common/video_options.h"
 #include "tools/formix-run/video/encoder_feed.h"
-#include "tools/formix-run/video/ffmpeg_process.h"
 #include "tools/formix-run/video/palette_frame.h"
 #include "tools/formix-run/video/video_format.h"
 #include "tools/formix-run/video/video_frame_schedule.h"
@@ -55,10 +54,15 @@ class VideoWriter : public PictureTaker {
   // Frames the encoder has taken.
   [[nodiscard]] std::uint64_t written() const { return feed_ ? feed_->sent() : 0; }
   // Processor seconds FFmpeg spent, once the video is finished.
-  [[nodiscard]] double encodingSeconds() const { return ffmpeg_.cpuSeconds(); }
+  [[nodiscard]] double encodingSeconds() const {
+    return feed_ ? feed_->encoder().cpuSeconds() : 0.0;
+  }
 
  private:
   [[nodiscard]] bool startEncoder(gdi::Size size, std::string& error);
+  // Once the encoder runs.
+  [[nodiscard]] FfmpegProcess& encoder() { return feed_->encoder(); }
+  [[nodiscard]] const FfmpegProcess& encoder() const { return feed_->encoder(); }
   // The picture as the video shows it: zoomed, with room for the overlay.
   [[nodiscard]] const gdi::Image& videoPicture(const gdi::Image& picture);
   [[nodiscard]] bool sendPicture(const gdi::Image& picture, std::uint64_t copies,
@@ -90,7 +94,6 @@ class VideoWriter : public PictureTaker {
   std::vector<unsigned char> frame_;
   PaletteFrame palette_;
   VideoTemporary file_;              // the video beside its name until it is whole
-  FfmpegProcess ffmpeg_;             // after file_: ends before the temporary file is removed
-  std::optional<EncoderFeed> feed_;  // after ffmpeg_, which it sends to
+  std::optional<EncoderFeed> feed_;  // once the encoder runs
   bool failed_ = false;
 };
