@@ -55,7 +55,8 @@ constexpr auto widePowersOfTen = [] {
 // m * 10^k / 2^shift, rounded to nearest with ties to even, as printf rounds.
 // Exact: within the fast path's bounds m < 2^53 and k <= 22, so the product
 // takes at most 127 bits. Without branches: the trace's numbers round up or
-// down at random, and a guess missed costs more than the arithmetic.
+// down at random, and a guess missed costs more than the arithmetic. Inlined,
+// as eightDigits: a call's spills are a tenth of a number's instructions.
 [[gnu::always_inline]] inline std::uint64_t scaledRounded(std::uint64_t m, int k, int shift) {
   const WidePower power = widePowersOfTen[static_cast<std::size_t>(k)];
   const u128 product = u128{m} * power.low + (u128{m * power.high} << 64);
