@@ -12,7 +12,7 @@ constexpr const char* module = "DSBLOCK";
 
 double stepLength(const DSAnt& ant) { return (1.0 / ant.stepsPerSecond) * ant.speed; }
 
-void moveOneStep(DSAnt& ant, double s) { ant.position += DSPolarPoint(ant.direction, s); }
+inline void moveOneStep(DSAnt& ant, double s) { ant.position += DSPolarPoint(ant.direction, s); }
 
 DSAntColony& colonyOf(const DSAnt& ant) { return asAntColony(ant.world); }
 

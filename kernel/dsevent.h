@@ -20,7 +20,7 @@ enum DSEventKind : std::int16_t {
   UNDEF = 4,
 };
 
-class DSEvent : public classlib::Sortable {
+class DSEvent final : public classlib::Sortable {
  public:
   DSEvent(std::int16_t aKind, DSSimulatedObject* aReceiver, DSSimulatedObject* aSender,
           DSAction* anArgument)

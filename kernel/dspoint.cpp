@@ -46,22 +46,10 @@ DSPoint& DSCartesianPoint::setPolar(double anAngle, double aRadius) {
 
 // Polar form.
 
-DSPolarPoint::DSPolarPoint(double anAngle, double aRadius) {
-  DSPolarPoint::setPolar(anAngle, aRadius);
-}
-
 void DSPolarPoint::print(std::ostream& stream) const { stream << angle_ / pi << "pi " << radius_; }
 
 std::unique_ptr<DSPoint> DSPolarPoint::copy() const {
   return std::make_unique<DSPolarPoint>(angle_, radius_);
-}
-
-DSPoint& DSPolarPoint::setPolar(double anAngle, double aRadius) {
-  angle_ = std::fmod(anAngle, twoPi);
-  radius_ = aRadius;
-  x_ = radius_ * std::cos(angle_);
-  y_ = radius_ * std::sin(angle_);
-  return *this;
 }
 
 DSPoint& DSPolarPoint::setXY(double anX, double aY) {

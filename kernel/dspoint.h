@@ -9,6 +9,7 @@
 // forms are final) an operator folds to the arithmetic it stands for.
 #pragma once
 
+#include <cmath>
 #include <memory>
 #include <variant>
 
@@ -96,7 +97,9 @@ class DSCartesianPoint final : public DSPoint {
 
 class DSPolarPoint final : public DSPoint {
  public:
-  DSPolarPoint(double anAngle, double aRadius);
+  // Inline, as is setPolar: every step of an ant moves it by a polar point
+  // made for the purpose, of which only the cartesian form is read.
+  DSPolarPoint(double anAngle, double aRadius) { DSPolarPoint::setPolar(anAngle, aRadius); }
 
   [[nodiscard]] bool equals(const classlib::Object& p) const override { return sameCoordinates(p); }
   void print(std::ostream& stream) const override;
@@ -106,7 +109,13 @@ class DSPolarPoint final : public DSPoint {
   [[nodiscard]] double x() const override { return x_; }
   [[nodiscard]] double y() const override { return y_; }
   // Keeps the remainder of the angle after division by 2pi, with its sign.
-  DSPoint& setPolar(double anAngle, double aRadius) override;
+  DSPoint& setPolar(double anAngle, double aRadius) override {
+    angle_ = std::fmod(anAngle, twoPi);
+    radius_ = aRadius;
+    x_ = radius_ * std::cos(angle_);
+    y_ = radius_ * std::sin(angle_);
+    return *this;
+  }
   DSPoint& setXY(double anX, double aY) override;
 
  protected:
@@ -136,26 +145,46 @@ class DSPointHandle final : public DSPoint {
   [[nodiscard]] bool equals(const classlib::Object&) const override { return false; }
   void print(std::ostream&) const override {}
   [[nodiscard]] std::unique_ptr<DSPoint> copy() const override;  // not supported
-  [[nodiscard]] double angle() const override { return point().angle(); }
-  [[nodiscard]] double radius() const override { return point().radius(); }
-  [[nodiscard]] double x() const override { return point().x(); }
-  [[nodiscard]] double y() const override { return point().y(); }
+  [[nodiscard]] double angle() const override {
+    return onForm([](const auto& p) { return p.angle(); });
+  }
+  [[nodiscard]] double radius() const override {
+    return onForm([](const auto& p) { return p.radius(); });
+  }
+  [[nodiscard]] double x() const override {
+    return onForm([](const auto& p) { return p.x(); });
+  }
+  [[nodiscard]] double y() const override {
+    return onForm([](const auto& p) { return p.y(); });
+  }
   DSPoint& setPolar(double anAngle, double aRadius) override {
     return point().setPolar(anAngle, aRadius);
   }
   DSPoint& setXY(double anX, double aY) override { return point().setXY(anX, aY); }
 
   [[nodiscard]] DSPoint& point() {
-    return std::visit([](DSPoint& p) -> DSPoint& { return p; }, point_);
+    if (std::holds_alternative<DSCartesianPoint>(point_)) return std::get<DSCartesianPoint>(point_);
+    return std::get<DSPolarPoint>(point_);
   }
   [[nodiscard]] const DSPoint& point() const {
-    return std::visit([](const DSPoint& p) -> const DSPoint& { return p; }, point_);
+    if (std::holds_alternative<DSCartesianPoint>(point_)) return std::get<DSCartesianPoint>(point_);
+    return std::get<DSPolarPoint>(point_);
   }
 
  protected:
   [[nodiscard]] Handle handleAt(double anX, double aY) const override;  // not supported
 
  private:
+  // `f` of the point as its own, final form: the call is then direct and
+  // folds, where std::visit calls through a table (a walk's every step reads
+  // a handle's coordinates).
+  template <class F>
+  [[nodiscard]] double onForm(F f) const {
+    if (std::holds_alternative<DSCartesianPoint>(point_))
+      return f(std::get<DSCartesianPoint>(point_));
+    return f(std::get<DSPolarPoint>(point_));
+  }
+
   std::variant<DSCartesianPoint, DSPolarPoint> point_;
 };
 

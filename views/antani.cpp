@@ -185,6 +185,8 @@ void TDSHoleAnimation::drawFigure(TDSTurtle& t, std::int16_t atX, std::int16_t a
 
 // TDSAntAnimation.
 
+static_assert(sizeof(TDSAntAnimation) == 64, "an ant figure fills one cache line");
+
 TDSAntAnimation::TDSAntAnimation(TDSAnimationWindow& aWindow, std::int16_t aDirection,
                                  std::int16_t anX, std::int16_t aY)
     : TDSAnimation(aWindow, anX, aY, antReach, antReach), direction(aDirection) {}
@@ -275,18 +277,35 @@ void TDSAntAnimation::drawLegPair(TDSTurtle& t, std::int16_t rootAngle, std::int
 }
 
 void TDSAntAnimation::takeStepOf(const DSAnt& anAnt) {
-  advancePhase(stepsBehind);
+  if (lag_ != nullptr) advancePhase(lag_->steps);
   takePoseOf(anAnt);
 }
 
 void TDSAntAnimation::catchUp() {
-  if (stepsBehind == 0) return;
-  advancePhase(stepsBehind - 1);  // the last step's is advanced by setPosition
-  takePoseOf(*behind);
+  if (!isBehind()) return;
+  advancePhase(lag_->steps - 1);  // the last step's is advanced by setPosition
+  takePoseOf(*lag_->ant);
+}
+
+void TDSAntAnimation::countStepsIn(TDSStepsBehind& counter) {
+  if (lag_ != nullptr) {
+    counter.steps += lag_->steps;
+    counter.ant = lag_->ant;
+  }
+  lag_ = &counter;
+  ownLag_.reset();
+}
+
+TDSStepsBehind& TDSAntAnimation::stepsBehind() {
+  if (lag_ == nullptr) {
+    ownLag_ = std::make_unique<TDSStepsBehind>();
+    lag_ = ownLag_.get();
+  }
+  return *lag_;
 }
 
 void TDSAntAnimation::takePoseOf(const DSAnt& anAnt) {
-  stepsBehind = 0;
+  if (lag_ != nullptr) lag_->steps = 0;
   setDirection(drawingDirection(anAnt.direction));
   setPosition(windowCoordinate(anAnt.position.x()), windowCoordinate(anAnt.position.y()));
   if (carriedFood) updateCarriedFood();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "platform/classlib/object.h"
@@ -95,6 +96,12 @@ class TDSHoleAnimation : public TDSAnimation {
   void drawFigure(TDSTurtle& turtle, std::int16_t atX, std::int16_t atY);
 };
 
+// The steps of an ant that its figure put off while the window did not draw.
+struct TDSStepsBehind {
+  std::uint64_t steps = 0;
+  const DSAnt* ant = nullptr;  // whose steps they are
+};
+
 // Aligned on a cache line, which it fills: a step of a large colony touches
 // the figure of an ant chosen at random.
 class alignas(64) TDSAntAnimation : public TDSAnimation {
@@ -134,10 +141,19 @@ class alignas(64) TDSAntAnimation : public TDSAnimation {
   // step before the drop put it.
   void follow(const DSAnt& anAnt) {
     if (window.isDrawing() || carriedFood) return takeStepOf(anAnt);
-    behind = &anAnt;
-    ++stepsBehind;
+    TDSStepsBehind& behind = stepsBehind();
+    behind.ant = &anAnt;
+    ++behind.steps;
   }
   void catchUp() override;
+  // Whether steps are put off, waiting for the next follow or catchUp.
+  [[nodiscard]] bool isBehind() const { return lag_ != nullptr && lag_->steps > 0; }
+  // From now on the steps put off are counted in `counter`, which the caller
+  // keeps and which outlives the figure's use of it: a large colony's put-off
+  // steps are then counted side by side rather than each in its own figure.
+  void countStepsIn(TDSStepsBehind& counter);
+  // Where the steps put off are counted, or nullptr while none were.
+  [[nodiscard]] TDSStepsBehind* stepCounter() const { return lag_; }
 
   [[nodiscard]] std::int16_t getPhase() const { return phase; }
 
@@ -153,10 +169,11 @@ class alignas(64) TDSAntAnimation : public TDSAnimation {
   void takeStepOf(const DSAnt& anAnt);
   void takePoseOf(const DSAnt& anAnt);
   void advancePhase(std::uint64_t steps);
+  TDSStepsBehind& stepsBehind();
 
   std::int16_t direction;
   std::int16_t phase = 1;
   COLORREF colour = 0x000000;
-  const DSAnt* behind = nullptr;  // the ant whose steps are put off
-  std::uint64_t stepsBehind = 0;
+  TDSStepsBehind* lag_ = nullptr;           // the counter in use: ownLag_ or the caller's
+  std::unique_ptr<TDSStepsBehind> ownLag_;  // made when needed, unless the caller keeps one
 };

@@ -62,19 +62,18 @@ void DSRunController::setClockPeriod(std::int16_t periodMs) {
   }
 }
 
-bool eventDue(const DSEventQueue& queue) {
-  return !queue.pendingEvents->isEmpty() && queue.running;
-}
-
 void DSRunController::tick() {
   TDSAnimationWindow& window = host.colonyWindow();
-  window.beginUpdate();
+  // A window that does not draw collects no damage, and so has no batch to
+  // paint: a headless run without pictures ticks millions of times.
+  const bool batched = window.isDrawing();
+  if (batched) window.beginUpdate();
   // A timer message that was already on its way when the run ended finds no colony.
   if (TheAntColony != nullptr) {
     DSEventQueue& queue = *TheAntColony->eventQueue;
     if (eventDue(queue)) queue.dispatch(queue.nextEvent());
   }
-  window.endUpdate();
+  if (batched) window.endUpdate();
 }
 
 // The new run's animations are painted in one pass over the whole window when

@@ -6,15 +6,20 @@
 
 #include <cstdint>
 
-class DSEventQueue;
+#include "kernel/dseventqueue.h"
+
 class TDSAnimationWindow;
 class TWindow;
 
 enum DSRunState : std::int16_t { running = 1, paused = 2, stopped = 3 };
 
-// What a run needs of the program that hosts it.
 // Whether a tick dispatches an event: one is pending and the queue runs.
-[[nodiscard]] bool eventDue(const DSEventQueue& queue);
+// Inline: asked before every event.
+[[nodiscard]] inline bool eventDue(const DSEventQueue& queue) {
+  return !queue.pendingEvents->isEmpty() && queue.running;
+}
+
+// What a run needs of the program that hosts it.
 
 class DSRunHost {
  public:

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <numbers>
+#include <vector>
 
 #include "antmodel/dsant.h"
 #include "antmodel/dsantcol.h"
@@ -62,10 +63,63 @@ void addFoodAnimations(TDSAnimationWindow& window, const classlib::Array& positi
   }
 }
 
+// While the colony window does not draw, a figure that carries nothing only
+// counts its ant's steps (TDSAntAnimation::follow). Told of each step, the
+// figures of a large colony, spread through memory, would cost a cache miss a
+// step: once a figure puts off a step, its ant's observer counts the steps in
+// a counter kept here beside the others, until something else happens to the
+// ant or the window draws again, and the figure reads its steps from there.
+// The counters are made once, for the ants of the run, and do not move.
+std::vector<TDSStepsBehind> antStepsBehind;
+std::vector<TDSAntAnimation*> antFigures;  // the figure of each counter
+const TDSAnimationWindow* antWindow = nullptr;
+
+// Anything but a step put off: the figure follows its ant again, from this change on.
+[[gnu::noinline]] void followAgain(TDSStepsBehind& behind, classlib::Object& sender,
+                                   const char* aspect, classlib::Object* argument) {
+  TDSAntAnimation* const figure =
+      antFigures[static_cast<std::size_t>(&behind - antStepsBehind.data())];
+  DSAnt& ant = asAnt(&sender);
+  ant.observer = updateAntAnimation;
+  ant.observerContext = figure;
+  updateAntAnimation(figure, sender, aspect, argument);
+}
+
+void countStepPutOff(void* context, classlib::Object& sender, const char* aspect,
+                     classlib::Object* argument) {
+  auto& behind = *static_cast<TDSStepsBehind*>(context);
+  if (aspect != nullptr || antWindow->isDrawing() || antWindow->showsStateColours())
+    return followAgain(behind, sender, aspect, argument);
+  ++behind.steps;
+}
+
+// After a step the figure put off: the ant's next steps go to its counter.
+void putOffSteps(TDSAntAnimation& animation, DSAnt& ant) {
+  TDSStepsBehind* const behind = animation.stepCounter();
+  // std::less orders any two pointers, also those of other counters.
+  const bool ours = !antStepsBehind.empty() && !std::less<>{}(behind, antStepsBehind.data()) &&
+                    std::less<>{}(behind, antStepsBehind.data() + antStepsBehind.size());
+  if (!ours || behind->ant != &ant || antWindow->showsStateColours()) return;
+  ant.observer = countStepPutOff;
+  ant.observerContext = behind;
+}
+
 void addAntAnimations(TDSAnimationWindow& window, const DSAntColony& colony) {
+  // A run announces its ants once; should it do so again, the figures made
+  // then count their steps themselves, for the counters must not move.
+  const bool counted = antStepsBehind.empty();
+  if (counted) {
+    antWindow = &window;
+    antStepsBehind.reserve(colony.simulatedObjects->itemsInContainer());
+    antFigures.reserve(colony.simulatedObjects->itemsInContainer());
+  }
   for (const classlib::Association& entry : *colony.simulatedObjects) {
     DSAnt& ant = asAnt(&entry.value());
     auto* animation = new TDSAntAnimation(window, 0, 300, 300);
+    if (counted && antStepsBehind.size() < antStepsBehind.capacity()) {
+      animation->countStepsIn(antStepsBehind.emplace_back());
+      antFigures.push_back(animation);
+    }
     window.addAnimation(animation);
     ant.observer = updateAntAnimation;
     ant.observerContext = animation;
@@ -105,6 +159,7 @@ void updateAntAnimation(void* context, classlib::Object& sender, const char* asp
   DSAnt& ant = asAnt(&sender);
   if (aspect == nullptr) {
     animation.follow(ant);  // direction, place, carried food
+    if (animation.isBehind()) putOffSteps(animation, ant);
   } else if (isAspect(aspect, "adoptFood")) {
     PRECONDITION_AT(argument, module, 63);
     adoptFood(animation, ant, *argument, *BadFoodAnimations);
@@ -157,6 +212,9 @@ void tearDownColony(TDSAnimationWindow& colonyWindow) {
   GoodFoodAnimations->flush();
   colonyWindow.removeAllAnimations();
   delete TheAntColony;
+  antStepsBehind.clear();
+  antFigures.clear();
+  antWindow = nullptr;
   delete BadFoodAnimations;
   delete GoodFoodAnimations;
   TheAntColony = nullptr;

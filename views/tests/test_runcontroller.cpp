@@ -224,6 +224,36 @@ TEST_F(RunTest, WithDrawingOffTheViewsFollowTheModelUnpainted) {
   }
 }
 
+// Figures that put off their steps take the colours of the states as well:
+// with the states' colours switched on while drawing is off (their steps then
+// counted apart) and off again, a run drawn at the end shows what the same
+// run drawn throughout shows.
+TEST_F(RunTest, WithDrawingOffTheFiguresTakeTheColoursSwitchedOnMeanwhile) {
+  numberOfAnts = 30;
+  antStartDelay = 0.05;
+  const auto pictureAfter = [this](bool drawing) {
+    window->setColoursByState(false);
+    window->setDrawing(drawing);
+    run.start();
+    std::vector<gdi::Image> pictures;
+    for (const bool colours : {true, false, true}) {
+      ticks(700);
+      window->setColoursByState(colours);
+      ticks(700);
+      window->setDrawing(true);
+      pictures.push_back(user::ClientSurface(window->HWindow));
+      window->setDrawing(drawing);
+    }
+    run.stop();
+    return pictures;
+  };
+  const std::vector<gdi::Image> drawn = pictureAfter(true);
+  const std::vector<gdi::Image> undrawn = pictureAfter(false);
+  ASSERT_EQ(undrawn.size(), drawn.size());
+  for (std::size_t i = 0; i < drawn.size(); ++i)
+    EXPECT_TRUE(undrawn[i] == drawn[i]) << "picture " << i;
+}
+
 TEST_F(RunTest, APeriodSetWhileStoppedIsUsedByTheNextStart) {
   run.setClockPeriod(100);
   EXPECT_TRUE(platform.arms.empty());

@@ -22,7 +22,7 @@ const char* runEndName(RunEndReason reason) {
 RunEnd::RunEnd(const RunOptions& options)
     : limit_(options.events), until_(options.until), untilClear_(options.untilClear) {}
 
-bool RunEnd::nextEventDue(std::uint64_t dispatched) {
+bool RunEnd::decide(std::uint64_t dispatched) {
   if (dispatched >= limit_)
     reason_ = RunEndReason::events;
   else if (!eventDue(*TheAntColony->eventQueue))

@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <optional>
 
+#include "antmodel/dsantcol.h"
 #include "tools/common/run_options.h"
+#include "views/runcontroller.h"
+#include "views/sim.h"
 
 class DSAnt;
 
@@ -21,10 +24,17 @@ class RunEnd {
 
   // Whether the running colony's next event is to be dispatched, `dispatched`
   // events into the run; once not, reason() tells why.
-  [[nodiscard]] bool nextEventDue(std::uint64_t dispatched);
+  // Inline, for it is asked before every event: of a run that ends only at its
+  // limit or when idle, the two plain questions are asked here.
+  [[nodiscard]] bool nextEventDue(std::uint64_t dispatched) {
+    if (dispatched < limit_ && !until_ && !untilClear_ && eventDue(*TheAntColony->eventQueue))
+      return true;
+    return decide(dispatched);
+  }
   [[nodiscard]] RunEndReason reason() const { return reason_; }
 
  private:
+  [[nodiscard]] bool decide(std::uint64_t dispatched);
   [[nodiscard]] bool foodAllHome();
 
   std::uint64_t limit_;
