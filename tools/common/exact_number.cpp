@@ -1,6 +1,7 @@
 #include "tools/common/exact_number.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -36,17 +37,41 @@ constexpr std::uint64_t powersOfTen[] = {1u,
                                          1000000000000000000u,
                                          10000000000000000000u};
 
+// 10^0 ... 10^22 in two words each, the high one below 2^10.
+struct WidePower {
+  std::uint64_t low;
+  std::uint64_t high;
+};
+constexpr auto widePowersOfTen = [] {
+  std::array<WidePower, 23> powers{};
+  u128 power = 1;
+  for (WidePower& p : powers) {
+    p = {static_cast<std::uint64_t>(power), static_cast<std::uint64_t>(power >> 64)};
+    power *= 10;
+  }
+  return powers;
+}();
+
 // m * 10^k / 2^shift, rounded to nearest with ties to even, as printf rounds.
 // Exact: within the fast path's bounds m < 2^53 and k <= 22, so the product
-// takes at most 127 bits, and m * 10^(k - 19) fits 64.
-std::uint64_t scaledRounded(std::uint64_t m, int k, int shift) {
-  const u128 product =
-      k <= 19 ? u128{m} * powersOfTen[k] : u128{m * powersOfTen[k - 19]} * powersOfTen[19];
-  auto n = static_cast<std::uint64_t>(product >> shift);
+// takes at most 127 bits. Without branches: the trace's numbers round up or
+// down at random, and a guess missed costs more than the arithmetic. Inlined,
+// as eightDigits: a call's spills are a tenth of a number's instructions.
+[[gnu::always_inline]] inline std::uint64_t scaledRounded(std::uint64_t m, int k, int shift) {
+  const WidePower power = widePowersOfTen[static_cast<std::size_t>(k)];
+  const u128 product = u128{m} * power.low + (u128{m * power.high} << 64);
+  const auto low = static_cast<std::uint64_t>(product);
+  const auto high = static_cast<std::uint64_t>(product >> 64);
+  if (shift < 64) {  // the trace's numbers but the smallest: the rest is in the low word
+    const std::uint64_t n = (high << (64 - shift)) | (low >> shift);
+    const std::uint64_t rest = low & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    return n + ((rest > half) | ((rest == half) & ((n & 1) != 0)));
+  }
+  const auto n = static_cast<std::uint64_t>(product >> shift);
   const u128 rest = product & ((u128{1} << shift) - 1);
   const u128 half = u128{1} << (shift - 1);
-  if (rest > half || (rest == half && (n & 1) != 0)) ++n;
-  return n;
+  return n + ((rest > half) | ((rest == half) & ((n & 1) != 0)));
 }
 
 constexpr int lowestExponent = -4;
@@ -67,7 +92,7 @@ bool significantDigits(double value, std::uint64_t& significand, int& exponent) 
   // one or one less; the powers of ten tell which but next to one of them,
   // where the exact product settles it.
   exponent = std::max(((52 - shift) * 78913) >> 18, lowestExponent - 1);
-  if (value >= powersOfTenNearly[exponent + 1 - lowestExponent]) ++exponent;
+  exponent += value >= powersOfTenNearly[exponent + 1 - lowestExponent];
   significand = scaledRounded(m, digits - 1 - exponent, shift);
   if (significand >= powersOfTen[digits]) {
     ++exponent;
@@ -83,26 +108,27 @@ bool significantDigits(double value, std::uint64_t& significand, int& exponent) 
   return true;
 }
 
-// Four digits of v < 10000, two at a time.
-void writeFourDigits(char* out, std::uint32_t v) {
-  static constexpr char pairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
-  std::memcpy(out, pairs + 2 * (v / 100), 2);
-  std::memcpy(out + 2, pairs + 2 * (v % 100), 2);
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the digits are put in place as words");
+
+// The eight decimal digits of v < 10^8, the first in the lowest byte, as
+// values 0 to 9: halves, quarters and eighths split off in the lanes of one
+// word, with multiplications in place of divisions ((x * 10486) >> 20 is x /
+// 100 below 43699, (x * 103) >> 10 is x / 10 below 179).
+[[gnu::always_inline]] inline std::uint64_t eightDigits(std::uint32_t v) {
+  std::uint64_t x = (v / 10000) | (std::uint64_t{v % 10000} << 32);
+  std::uint64_t q = ((x * 10486) >> 20) & 0x0000007F0000007Fu;
+  x = q | ((x - q * 100) << 16);
+  q = ((x * 103) >> 10) & 0x000F000F000F000Fu;
+  return q | ((x - q * 10) << 8);
 }
 
-// The digits of n < 10^17, in four independent groups rather than one chain
-// of divisions.
-void writeSeventeenDigits(char* out, std::uint64_t n) {
-  const auto high = static_cast<std::uint32_t>(n / 100000000);  // nine digits
-  const auto low = static_cast<std::uint32_t>(n % 100000000);
-  out[0] = static_cast<char>('0' + high / 100000000);
-  writeFourDigits(out + 1, high / 10000 % 10000);
-  writeFourDigits(out + 5, high % 10000);
-  writeFourDigits(out + 9, low / 10000);
-  writeFourDigits(out + 13, low % 10000);
+constexpr std::uint64_t asciiZeros = 0x3030303030303030u;
+
+void storeWord(char* at, std::uint64_t word) { std::memcpy(at, &word, sizeof word); }
+
+// Trailing zero digits of eight digit values, the last in the highest byte; 8 for none.
+int trailingZeroDigits(std::uint64_t digitValues) {
+  return digitValues == 0 ? 8 : __builtin_clzll(digitValues) / 8;
 }
 
 // The standard library's own where it has them (in <charconv>, which tells);
@@ -150,26 +176,35 @@ char* writeGeneral17(char* out, double value) {
     return general17(out, out + room, value).ptr;
   *out = '-';
   out += negative;
-  int used = digits;  // the digits left when the trailing zeros are dropped
-  if (significand % 10 == 0)
-    for (std::uint64_t rest = significand; used > 1 && rest % 10 == 0; rest /= 10) --used;
-  // The text is put together from copies of fixed sizes, which need no
-  // branches; the room given takes what they write beyond its end.
-  char text[34] = {};
+  // The first digit, then the other sixteen in two words. The text is put
+  // together with stores of whole words at fixed and computed places, never
+  // read back: bytes stored and then loaded in wider pieces would stall.
+  const auto firstNine = static_cast<std::uint32_t>(significand / powersOfTen[8]);
+  const auto first = static_cast<char>('0' + firstNine / powersOfTen[8]);
+  const std::uint64_t middle = eightDigits(static_cast<std::uint32_t>(firstNine % powersOfTen[8]));
+  const std::uint64_t last =
+      eightDigits(static_cast<std::uint32_t>(significand - firstNine * powersOfTen[8]));
+  const int lastZeros = trailingZeroDigits(last);
+  const int used = digits - (lastZeros < 8 ? lastZeros : 8 + trailingZeroDigits(middle));
   if (exponent < 0) {  // "0.", the zeros after the point, the digits
-    std::memcpy(text, "0.000", 5);
     const int zeros = -exponent - 1;
-    writeSeventeenDigits(text + 2 + zeros, significand);
-    std::memcpy(out, text, sizeof text);
+    storeWord(out, 0x3030303030302E30u);  // "0.000000"
+    out[2 + zeros] = first;
+    storeWord(out + 3 + zeros, middle | asciiZeros);
+    storeWord(out + 11 + zeros, last | asciiZeros);
     return out + 2 + zeros + used;
   }
+  // The digits after the first, once in place and once moved past the point.
   const int whole = exponent + 1;
-  char digitsText[2 * digits - 1] = {};
-  writeSeventeenDigits(digitsText, significand);
-  std::memcpy(text, digitsText, digits);
-  text[whole] = '.';
-  std::memcpy(text + whole + 1, digitsText + whole, digits - 1);
-  std::memcpy(out, text, sizeof text);
+  const u128 after = u128{middle | asciiZeros} | (u128{last | asciiZeros} << 64);
+  const int beforePoint = whole - 1;
+  const u128 afterPoint = beforePoint < 16 ? after >> (8 * beforePoint) : 0;
+  out[0] = first;
+  storeWord(out + 1, static_cast<std::uint64_t>(after));
+  storeWord(out + 9, static_cast<std::uint64_t>(after >> 64));
+  out[whole] = '.';
+  storeWord(out + whole + 1, static_cast<std::uint64_t>(afterPoint));
+  storeWord(out + whole + 9, static_cast<std::uint64_t>(afterPoint >> 64));
   return out + (used > whole ? used + 1 : whole);
 }
 

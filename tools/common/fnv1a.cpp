@@ -13,14 +13,16 @@ std::uint64_t power(std::uint64_t base, std::uint64_t exponent) {
   return result;
 }
 
-// The 256 low bytes in 16-bit lanes, 32 to a vector: only a lane's low byte
-// matters, and it stays exact, since neither the xor with a byte nor the
+// The low bytes 0 to 127 in 16-bit lanes, 32 to a vector: only a lane's low
+// byte matters, and it stays exact, since neither the xor with a byte nor the
 // product carries into it from above. x86-64 machines get the code for their
 // widest vectors.
 using Lanes = std::uint16_t __attribute__((vector_size(64)));
 constexpr std::size_t lanesPerVector = sizeof(Lanes) / sizeof(std::uint16_t);
-constexpr std::size_t vectors = 256 / lanesPerVector;
+constexpr std::size_t halfStates = 128;
+constexpr std::size_t vectors = halfStates / lanesPerVector;
 constexpr auto primeLow = static_cast<std::uint16_t>(fnvPrime & 0xFFFF);
+constexpr std::size_t parts = FnvSplit::parts;
 
 #if defined(__x86_64__)
 #define FORMIX_WIDEST_VECTORS \
@@ -29,40 +31,41 @@ constexpr auto primeLow = static_cast<std::uint16_t>(fnvPrime & 0xFFFF);
 #define FORMIX_WIDEST_VECTORS
 #endif
 
-// The bytes are taken as two halves side by side, so that the vector unit
-// always has another lane's product to work on while one is on its way; the
-// second half's map is then applied to the first's.
+// Where part k of the split text begins; the last part takes what the equal
+// shares leave over.
+std::size_t partBegin(std::size_t size, std::size_t k) { return k * (size / parts); }
+
+// The parts' maps side by side, so that the vector unit always has another
+// part's product to work on while one is on its way.
 FORMIX_WIDEST_VECTORS void mapLowBytes(const unsigned char* bytes, std::size_t size,
-                                       std::uint8_t* map) {
-  Lanes first[vectors];
-  Lanes second[vectors];
-  for (std::size_t v = 0; v < vectors; ++v)
-    for (std::size_t i = 0; i < lanesPerVector; ++i)
-      first[v][i] = second[v][i] = static_cast<std::uint16_t>(v * lanesPerVector + i);
-  const std::size_t half = size / 2;
-  const unsigned char* secondHalf = bytes + half;
-  for (std::size_t at = 0; at < half; ++at) {
-    const std::uint16_t a = bytes[at];
-    const std::uint16_t b = secondHalf[at];
-#pragma GCC unroll 8
-    for (std::size_t v = 0; v < vectors; ++v) {
-      first[v] = (first[v] ^ a) * primeLow;
-      second[v] = (second[v] ^ b) * primeLow;
+                                       LowByteMap* maps) {
+  Lanes lanes[parts][vectors];
+  for (auto& part : lanes)
+    for (std::size_t v = 0; v < vectors; ++v)
+      for (std::size_t i = 0; i < lanesPerVector; ++i)
+        part[v][i] = static_cast<std::uint16_t>(v * lanesPerVector + i);
+  const std::size_t share = size / parts;
+  for (std::size_t at = 0; at < share; ++at) {
+#pragma GCC unroll 4
+    for (std::size_t k = 0; k < parts; ++k) {
+      const std::uint16_t byte = bytes[partBegin(size, k) + at];
+#pragma GCC unroll 4
+      for (Lanes& lane : lanes[k]) lane = (lane ^ byte) * primeLow;
     }
   }
-  if (size % 2 != 0) {
-    const std::uint16_t last = secondHalf[half];
-#pragma GCC unroll 8
-    for (Lanes& lane : second) lane = (lane ^ last) * primeLow;
+  for (std::size_t at = parts * share; at < size; ++at) {
+    const std::uint16_t byte = bytes[at];
+#pragma GCC unroll 4
+    for (Lanes& lane : lanes[parts - 1]) lane = (lane ^ byte) * primeLow;
   }
-  std::uint8_t afterFirst[256];
-  std::uint8_t afterSecond[256];
-  for (std::size_t v = 0; v < vectors; ++v)
-    for (std::size_t i = 0; i < lanesPerVector; ++i) {
-      afterFirst[v * lanesPerVector + i] = static_cast<std::uint8_t>(first[v][i]);
-      afterSecond[v * lanesPerVector + i] = static_cast<std::uint8_t>(second[v][i]);
-    }
-  for (std::size_t low = 0; low < 256; ++low) map[low] = afterSecond[afterFirst[low]];
+  for (std::size_t k = 0; k < parts; ++k)
+    for (std::size_t v = 0; v < vectors; ++v)
+      for (std::size_t i = 0; i < lanesPerVector; ++i) {
+        const std::size_t low = v * lanesPerVector + i;
+        const auto after = static_cast<std::uint8_t>(lanes[k][v][i]);
+        maps[k][low] = after;
+        maps[k][low + halfStates] = static_cast<std::uint8_t>(after ^ 0x80);
+      }
 }
 
 }  // namespace
@@ -79,13 +82,55 @@ std::string hexDigits(std::uint64_t value) {
 }
 
 LowByteMap lowByteMap(std::string_view bytes) {
+  const FnvSplit split = FnvSplit::of(bytes);
   LowByteMap map{};
-  mapLowBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), map.data());
+  for (std::size_t low = 0; low < 256; ++low)
+    map[low] = split.lowByteAfter(static_cast<std::uint8_t>(low));
   return map;
+}
+
+FnvSplit FnvSplit::of(std::string_view bytes) {
+  FnvSplit split{bytes, {}};
+  mapLowBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+              split.maps.data());
+  return split;
+}
+
+std::uint8_t FnvSplit::lowByteAfter(std::uint8_t lowByte) const {
+  for (const LowByteMap& map : maps) lowByte = map[lowByte];
+  return lowByte;
+}
+
+std::uint64_t FnvSplit::hash(std::uint64_t hash) const {
+  const auto* text = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t size = bytes.size();
+  const std::size_t share = size / parts;
+  std::uint8_t lowBytes[parts];
+  std::uint64_t chains[parts];
+  lowBytes[0] = static_cast<std::uint8_t>(hash);
+  for (std::size_t k = 0; k < parts; ++k) {
+    if (k > 0) lowBytes[k] = maps[k - 1][lowBytes[k - 1]];
+    chains[k] = lowBytes[k];
+  }
+  for (std::size_t at = 0; at < share; ++at)
+#pragma GCC unroll 4
+    for (std::size_t k = 0; k < parts; ++k)
+      chains[k] = (chains[k] ^ text[partBegin(size, k) + at]) * fnvPrime;
+  for (std::size_t at = parts * share; at < size; ++at)
+    chains[parts - 1] = (chains[parts - 1] ^ text[at]) * fnvPrime;
+  for (std::size_t k = 0; k < parts; ++k) {
+    const std::size_t length = k + 1 < parts ? share : size - partBegin(size, k);
+    hash = FnvPart{lowBytes[k], chains[k], power(fnvPrime, length)}.after(hash);
+  }
+  return hash;
 }
 
 FnvPart FnvPart::of(std::string_view bytes, std::uint8_t lowByte) {
   return {lowByte, fnv1a64(bytes, lowByte), power(fnvPrime, bytes.size())};
+}
+
+FnvPart FnvPart::of(const FnvSplit& split, std::uint8_t lowByte) {
+  return {lowByte, split.hash(lowByte), power(fnvPrime, split.bytes.size())};
 }
 
 std::uint64_t FnvPart::after(std::uint64_t hash) const {

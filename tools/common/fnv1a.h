@@ -27,6 +27,25 @@ inline constexpr std::uint64_t fnvPrime = 0x100000001B3u;
 using LowByteMap = std::array<std::uint8_t, 256>;
 [[nodiscard]] LowByteMap lowByteMap(std::string_view bytes);
 
+// A text cut in parts of about one length, with the map of each part: from
+// the low byte before the text, the maps tell where each part begins, and the
+// parts are hashed side by side, each a chain of its own. One chain waits on
+// every product; the processor has room for several.
+struct FnvSplit {
+  static constexpr std::size_t parts = 4;
+
+  // The parts' maps, found side by side.
+  [[nodiscard]] static FnvSplit of(std::string_view bytes);
+
+  // The low byte after the whole text, from the low byte before it.
+  [[nodiscard]] std::uint8_t lowByteAfter(std::uint8_t lowByte) const;
+  // fnv1a64(bytes, hash).
+  [[nodiscard]] std::uint64_t hash(std::uint64_t hash) const;
+
+  std::string_view bytes;
+  std::array<LowByteMap, parts> maps;
+};
+
 // A part of a text, hashed from the low byte the hash has where it begins.
 struct FnvPart {
   std::uint8_t lowByte;       // of the hash before the part
@@ -34,6 +53,7 @@ struct FnvPart {
   std::uint64_t primePower;   // fnvPrime to the part's length
 
   [[nodiscard]] static FnvPart of(std::string_view bytes, std::uint8_t lowByte);
+  [[nodiscard]] static FnvPart of(const FnvSplit& split, std::uint8_t lowByte);
   // The hash after the part, from `hash` (whose low byte must be lowByte).
   [[nodiscard]] std::uint64_t after(std::uint64_t hash) const;
 };

@@ -97,15 +97,18 @@ TEST(JsonSummary, TellsTheRunItReplaces) {
 }
 
 // A run of many batches is hashed in parts on the workers, joined in order:
-// however many workers there are, the hash is the whole trace's.
+// however many workers there are, the hash is the whole trace's; so it is for
+// a run of exactly one batch of 4096 lines, which leaves none to end with.
 TEST(JsonSummary, TheHashOfALongRunIsTheTracesWhateverTheWorkers) {
-  const Words options = {"--events", "30000", "--ants", "40", "--delay", "0.05"};
-  char hash[17];
-  std::snprintf(hash, sizeof hash, "%016llx",
-                static_cast<unsigned long long>(fnv1a(traceOf(options))));
-  for (const char* workers : {"1", "3", "16"})
-    EXPECT_EQ(summaryOf(concat({options, {"--workers", workers}}))["trace_hash"], hash)
-        << workers << " workers";
+  for (const char* events : {"4096", "30000"}) {
+    const Words options = {"--events", events, "--ants", "40", "--delay", "0.05"};
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx",
+                  static_cast<unsigned long long>(fnv1a(traceOf(options))));
+    for (const char* workers : {"1", "3", "16"})
+      EXPECT_EQ(summaryOf(concat({options, {"--workers", workers}}))["trace_hash"], hash)
+          << events << " events, " << workers << " workers";
+  }
 }
 
 TEST(JsonSummary, TheDefaultRunBringsEverythingHome) {

@@ -20,11 +20,11 @@ TEST(Fnv1a, TheKnownHashes) {
   EXPECT_EQ(hexDigits(0xaf63dc4c8601ec8cu), "af63dc4c8601ec8c");
 }
 
-// The map tells for every low byte where a part takes it, for parts of odd
-// and even lengths (the map runs over two halves side by side).
+// The map tells for every low byte where a part takes it, for parts of every
+// length modulo the split's parts, shorter than the parts too.
 TEST(Fnv1a, TheLowByteMapIsWhereTheHashTakesEachLowByte) {
   std::mt19937_64 random(7);
-  for (const std::size_t size : {0u, 1u, 2u, 3u, 64u, 1001u}) {
+  for (const std::size_t size : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 64u, 1001u}) {
     const std::string part = randomBytes(random, size);
     const LowByteMap map = lowByteMap(part);
     for (unsigned low = 0; low < 256; ++low)
@@ -47,6 +47,23 @@ TEST(Fnv1a, PartsHashedFromTheirLowBytesJoinToTheWhole) {
     at += size;
   }
   EXPECT_EQ(hash, fnv1a64(text));
+}
+
+TEST(Fnv1a, ASplitTextHashesAsTheWhole) {
+  std::mt19937_64 random(13);
+  for (const std::size_t size : {0u, 1u, 3u, 4u, 5u, 8u, 11u, 4096u, 100003u}) {
+    const std::string text = randomBytes(random, size);
+    const FnvSplit split = FnvSplit::of(text);
+    for (int start = 0; start < 8; ++start) {
+      const std::uint64_t hash = start == 0 ? fnvOffsetBasis : random();
+      const std::uint64_t whole = fnv1a64(text, hash);
+      ASSERT_EQ(split.hash(hash), whole) << size << " bytes from " << hash;
+      ASSERT_EQ(split.lowByteAfter(static_cast<std::uint8_t>(hash)),
+                static_cast<std::uint8_t>(whole));
+      const auto lowByte = static_cast<std::uint8_t>(hash);
+      ASSERT_EQ(FnvPart::of(split, lowByte).after(hash), whole);
+    }
+  }
 }
 
 }  // namespace

@@ -22,13 +22,25 @@ std::string linesOf(const std::vector<TraceFields>& lines) {
 // Lines ahead of the one being gathered that are asked for in time.
 constexpr std::size_t prefetchLines = 8;
 
+// Asks for the cache line at `at` to be owned, ready to be written. For the
+// machines of x86-64 at large, GCC asks for a line only to be read, which then
+// must still be taken from the core that read it last when it is written, and
+// the run waits on its stores; the instruction to own it is taken as no
+// operation where it is missing.
+void prefetchToWrite(const void* at) {
+#if defined(__x86_64__)
+  asm volatile("prefetchw %0" : : "m"(*static_cast<const char*>(at)));
+#else
+  __builtin_prefetch(at, 1);
+#endif
+}
+
 }  // namespace
 
 struct TraceHash::Batch {
   Text text;
-  bool written = false;
-  std::optional<LowByteMap> map;
-  std::optional<FnvPart> part;  // once hashed
+  std::optional<FnvSplit> split;  // once written
+  std::optional<FnvPart> part;    // once hashed
 };
 
 TraceHash::TraceHash(unsigned workers)
@@ -41,7 +53,7 @@ TraceHash::~TraceHash() = default;
 bool TraceHash::eventDispatched(const DispatchedEvent& event, std::string&) {
   // The batch's memory was last read by a worker on another core: owning its
   // lines ahead before they are written keeps the run from waiting on stores.
-  __builtin_prefetch(lines_.data() + std::min(lines_.size() + prefetchLines, batchLines - 1), 1);
+  prefetchToWrite(lines_.data() + std::min(lines_.size() + prefetchLines, batchLines - 1));
   TraceFields::take(lines_.emplace_back(), event.time, event.kind, event.receiver);
   if (lines_.size() == batchLines) submit();
   return true;
@@ -79,11 +91,9 @@ void TraceHash::submit() {
   join(false);
 }
 
-// When the batches before are hashed, the low byte this one begins with is
-// known, and hashing it tells the next one's. When they are not, the map of
-// low bytes lets the next one begin as soon as this one's low byte is known,
-// without waiting for its hash: so the batches are hashed side by side when
-// the workers are many, and the map is not made when they keep up anyway.
+// The batch's text and the maps of its parts: with them, the batch can be
+// hashed as soon as the batches before are written, whether or not they are
+// hashed yet, so that the batches are hashed side by side.
 void TraceHash::write(const std::shared_ptr<Batch>& batch, std::vector<TraceFields> lines) {
   Text text;
   {
@@ -98,50 +108,27 @@ void TraceHash::write(const std::shared_ptr<Batch>& batch, std::vector<TraceFiel
   if (!text.bytes) text.bytes.reset(new char[batchLines * traceLineRoom]);
   text.size = static_cast<std::size_t>(writeLines(text.bytes.get(), lines) - text.bytes.get());
   lines.clear();
-  std::unique_lock lock(mutex_);
+  // The split's view stays the text's: the buffer moves with it, not its bytes.
+  const FnvSplit split = FnvSplit::of(text.view());
+  std::lock_guard lock(mutex_);
   spareLines_.push_back(std::move(lines));
-  if (handed_ < batches_.size() && batches_[handed_] == batch && lowByte_) {
-    batch->text = std::move(text);
-    batch->written = true;
-    const std::uint8_t lowByte = *lowByte_;
-    lowByte_.reset();
-    ++handed_;
-    lock.unlock();
-    hash(batch, lowByte);
-    return;
-  }
-  // The text is the batch's only with its map: handed to be hashed before,
-  // it could be joined, and its buffer taken for another, while still read here.
-  lock.unlock();
-  const LowByteMap map = lowByteMap(text.view());
-  lock.lock();
   batch->text = std::move(text);
-  batch->written = true;
-  batch->map = map;
+  batch->split = split;
   handWhatCanBeHashed();
 }
 
 void TraceHash::hash(const std::shared_ptr<Batch>& batch, std::uint8_t lowByte) {
-  const FnvPart part = FnvPart::of(batch->text.view(), lowByte);
+  const FnvPart part = FnvPart::of(*batch->split, lowByte);
   std::lock_guard lock(mutex_);
   batch->part = part;
-  const auto at = static_cast<std::size_t>(std::find(batches_.begin(), batches_.end(), batch) -
-                                           batches_.begin());
-  if (at + 1 == handed_ && !lowByte_) {  // the next one waits for this one's low byte
-    lowByte_ = static_cast<std::uint8_t>(part.fromLowByte);
-    handWhatCanBeHashed();
-  }
   hashed_.notify_all();
 }
 
 void TraceHash::handWhatCanBeHashed() {
-  while (lowByte_ && handed_ < batches_.size() && batches_[handed_]->written) {
+  while (handed_ < batches_.size() && batches_[handed_]->split) {
     std::shared_ptr<Batch> batch = batches_[handed_++];
-    const std::uint8_t lowByte = *lowByte_;
-    if (batch->map)
-      lowByte_ = (*batch->map)[lowByte];
-    else
-      lowByte_.reset();  // known when this one is hashed
+    const std::uint8_t lowByte = lowByte_;
+    lowByte_ = batch->split->lowByteAfter(lowByte);
     pool_->run([this, batch, lowByte] { hash(batch, lowByte); });
   }
 }

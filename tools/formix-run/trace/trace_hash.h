@@ -3,9 +3,10 @@
 //
 // FNV-1a is a chain from byte to byte, slower than the run that makes the
 // bytes, so the hashing goes on beside the run: the lines' fields are
-// gathered in batches, and worker threads write out each batch's lines and
-// hash them as parts of the whole (fnv1a.h tells how the parts join). A run
-// shorter than a batch is hashed on its own thread when it ends.
+// gathered in batches, and worker threads write out each batch's lines, map
+// how its parts take the hash's low byte, and hash them as parts of the whole
+// (fnv1a.h tells how the parts join). A run shorter than a batch is hashed on
+// its own thread when it ends.
 #pragma once
 
 #include <condition_variable>
@@ -49,12 +50,12 @@ class TraceHash : public RunObserver {
   };
 
   void submit();
-  // A worker's part: writes the batch's lines and hashes them if it can, or
-  // else finds how they take the low byte, for which nothing before is needed.
+  // A worker's part: writes the batch's lines and maps their parts, for
+  // which nothing before is needed.
   void write(const std::shared_ptr<Batch>& batch, std::vector<TraceFields> lines);
   void hash(const std::shared_ptr<Batch>& batch, std::uint8_t lowByte);
-  // Hands to the workers every batch that can be hashed: written, with the
-  // low byte it begins with known. Under the lock.
+  // Hands to the workers every batch that can be hashed: written, and the
+  // batches before it too, which tell the low byte it begins with. Under the lock.
   void handWhatCanBeHashed();
   // Joins the batches hashed, in order; with `all`, waits for every one.
   void join(bool all);
@@ -72,8 +73,8 @@ class TraceHash : public RunObserver {
   std::vector<std::vector<TraceFields>> spareLines_;
   // Texts of batches joined, kept for the next batches for the same reason.
   std::vector<Text> spareTexts_;
-  // The low byte the hash has where the first batch not handed begins, once known.
-  std::optional<std::uint8_t> lowByte_;
+  // The low byte the hash has where the first batch not handed begins.
+  std::uint8_t lowByte_;
 
   std::optional<WorkerPool> pool_;  // last: its workers finish before the rest goes
 };

@@ -8,10 +8,21 @@
 
 namespace {
 
-char* writeText(char* out, const char* text, std::size_t limit) {
-  const std::size_t length = strnlen(text, limit);
-  std::memcpy(out, text, length);
-  return out + length;
+// Kind and name are short: a name is cut at textLimit characters, as a kind.
+constexpr std::size_t textLimit = 128;
+
+// A kind's few letters, copied here rather than measured and copied by calls.
+char* writeKind(char* out, const char* kind) {
+  for (std::size_t i = 0; i < textLimit && kind[i] != '\0'; ++i) *out++ = kind[i];
+  return out;
+}
+
+// A name knows its length (it was made from a zero-terminated text, which it
+// ends at).
+char* writeName(char* out, const classlib::String& name) {
+  const std::string_view text = name.view().substr(0, textLimit);
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
 }
 
 }  // namespace
@@ -19,7 +30,7 @@ char* writeText(char* out, const char* text, std::size_t limit) {
 TraceFields TraceFields::of(double time, const char* kind, const DSSimulatedObject& receiver) {
   if (receiver.isA() != classDSAnt) return {time, kind, nullptr, 0.0, 0.0, 0.0, 0, false};
   const DSAnt& ant = static_cast<const DSAnt&>(receiver);
-  return {time,          kind,      &ant,      ant.position.x(), ant.position.y(),
+  return {time,          kind,      ant.name,  ant.position.x(), ant.position.y(),
           ant.direction, ant.state, ant.active};
 }
 
@@ -29,15 +40,13 @@ void TraceFields::take(TraceFields& into, double time, const char* kind,
 }
 
 char* writeTraceLine(char* out, const TraceFields& fields) {
-  if (fields.ant == nullptr) return out;
-  // Kind and name are short; a number takes at most 24 characters, and
-  // writtenNumberRoom as it is written.
-  constexpr std::size_t textLimit = 128;
+  if (fields.name == nullptr) return out;
+  // A number takes at most 24 characters, and writtenNumberRoom as it is written.
   out = writeGeneral17(out, fields.time);
   *out++ = ' ';
-  out = writeText(out, fields.kind, textLimit);
+  out = writeKind(out, fields.kind);
   *out++ = ' ';
-  out = writeText(out, fields.ant->name->c_str(), textLimit);
+  out = writeName(out, *fields.name);
   *out++ = ' ';
   out = writeGeneral17(out, fields.x);
   *out++ = ' ';

@@ -9,18 +9,21 @@
 
 #include "tools/common/run_observer.h"
 
-class DSAnt;
 class DSSimulatedObject;
+namespace classlib {
+class String;
+}
 
 // What the line of an event shows, taken right after the event is dispatched;
 // it can be written out later, on another thread, while the run goes on.
 struct TraceFields {
   double time;
   const char* kind;
-  // The ant, for its name, which stays; none when the receiver is no ant,
-  // whose line is empty. Its name is read when the line is written, not when
-  // it is taken: the run need not fetch it from memory.
-  const DSAnt* ant;
+  // The ant's name, which stays; none when the receiver is no ant, whose
+  // line is empty. The text is read when the line is written, not when it is
+  // taken: the run need not fetch it from memory, and the ant's own memory,
+  // which the run writes, is not read on the threads that write the lines.
+  const classlib::String* name;
   double x;
   double y;
   double direction;
