@@ -221,12 +221,15 @@ TEST_F(VideoFaultTest, HugePlansAreRefusedAndSignalsEndThemBetweenFrames) {
   EXPECT_TRUE(hiddenIn(directory).empty());
 
   // One event is due for about 900 000 frames; the signal comes once some are written.
+  // Small frames: the encoder holds back its first 256 KiB, which at the
+  // window's own size takes seconds of encoding on a busy machine.
   RunConditions stopped;
   stopped.patience = std::chrono::seconds(40);
   stopped.interruption = {SIGINT,
                           [&](const std::string&) { return hiddenFileHolds(directory, 20000); }};
-  const ProgramRun run = runDriver(
-      {"--events", "4", "--fps", "50", "--speed", "0.00002", "--video", video.string()}, stopped);
+  const ProgramRun run = runDriver({"--events", "4", "--fps", "50", "--speed", "0.00002", "--size",
+                                    "60x60", "--video", video.string()},
+                                   stopped);
   ASSERT_TRUE(run.interrupted);
   EXPECT_FALSE(run.hung);
   EXPECT_EQ(run.signal, SIGINT) << run.errors;
