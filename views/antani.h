@@ -154,8 +154,8 @@ class alignas(64) TDSAntAnimation : public TDSAnimation {
   // keeps and which outlives the figure's use of it: a large colony's put-off
   // steps are then counted side by side rather than each in its own figure.
   void countStepsIn(TDSStepsBehind& counter);
-  // Where the steps put off are counted, or nullptr while none were.
-  [[nodiscard]] TDSStepsBehind* stepCounter() const { return lag_; }
+  // The caller's counter given to countStepsIn, or nullptr while the figure counts its own.
+  [[nodiscard]] TDSStepsBehind* callersStepCounter() const { return ownLag_ ? nullptr : lag_; }
 
   [[nodiscard]] std::int16_t getPhase() const { return phase; }
 

@@ -95,11 +95,8 @@ void countStepPutOff(void* context, classlib::Object& sender, const char* aspect
 
 // After a step the figure put off: the ant's next steps go to its counter.
 void putOffSteps(TDSAntAnimation& animation, DSAnt& ant) {
-  TDSStepsBehind* const behind = animation.stepCounter();
-  // std::less orders any two pointers, also those of other counters.
-  const bool ours = !antStepsBehind.empty() && !std::less<>{}(behind, antStepsBehind.data()) &&
-                    std::less<>{}(behind, antStepsBehind.data() + antStepsBehind.size());
-  if (!ours || behind->ant != &ant || antWindow->showsStateColours()) return;
+  TDSStepsBehind* const behind = animation.callersStepCounter();  // one of antStepsBehind
+  if (behind == nullptr || behind->ant != &ant || antWindow->showsStateColours()) return;
   ant.observer = countStepPutOff;
   ant.observerContext = behind;
 }
